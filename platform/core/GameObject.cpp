@@ -1,0 +1,38 @@
+#include "platform/core/GameObject.h"
+
+#include "platform/core/Engine.h"
+
+namespace platform {
+
+GameObject::~GameObject() {
+  // Components go before the object so their references to it stay valid while they die.
+  while (!components_.empty()) components_.pop_back();
+}
+
+void GameObject::SetActive(bool value) {
+  if (activeSelf_ == value) return;
+  activeSelf_ = value;
+  engine->RefreshActivity(this);
+}
+
+void GameObject::ParentChanged() {
+  if (engine) engine->RefreshActivity(this);
+}
+
+void GameObject::Attach(Component* c, std::uint16_t hooks, Component::CloneFn clone) {
+  c->gameObject = this;
+  c->transform = &transform;
+  c->engine = engine;
+  c->hooks_ = hooks;
+  c->clone_ = clone;
+  components_.emplace_back(c);
+  engine->ComponentAttached(c);
+}
+
+void Component::SetEnabled(bool value) {
+  if (enabled_ == value) return;
+  enabled_ = value;
+  if (engine) engine->ComponentEnabledChanged(this);
+}
+
+}  // namespace platform

@@ -1,0 +1,172 @@
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+
+namespace platform {
+
+namespace {
+Vector3 SafeDivide(Vector3 a, Vector3 b) {
+  return {b.x != 0.0f ? a.x / b.x : 0.0f, b.y != 0.0f ? a.y / b.y : 0.0f, b.z != 0.0f ? a.z / b.z : 0.0f};
+}
+}  // namespace
+
+void Transform::MarkDirty() {
+  ++version_;
+  // A dirty node's subtree is already dirty: a child is only cleaned after its parent.
+  if (dirty_) return;
+  dirty_ = true;
+  for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::UpdateWorld() const {
+  if (!dirty_) return;
+  if (parent_) {
+    parent_->UpdateWorld();
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
+    worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * Vector3::Scale(parent_->worldScale_, localPosition_);
+  } else {
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+    worldPosition_ = localPosition_;
+  }
+  dirty_ = false;
+}
+
+Vector3 Transform::Position() const {
+  UpdateWorld();
+  return worldPosition_;
+}
+
+Quaternion Transform::Rotation() const {
+  UpdateWorld();
+  return worldRotation_;
+}
+
+Vector3 Transform::LossyScale() const {
+  UpdateWorld();
+  return worldScale_;
+}
+
+void Transform::SetPosition(Vector3 p) {
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
+
+void Transform::SetRotation(Quaternion q) {
+  SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->Rotation()) * q : q);
+}
+
+void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
+  SetPosition(p);
+  SetRotation(q);
+}
+
+void Transform::SetLocalPosition(Vector3 p) {
+  localPosition_ = p;
+  MarkDirty();
+}
+
+void Transform::SetLocalRotation(Quaternion q) {
+  localRotation_ = Quaternion::Normalize(q);
+  MarkDirty();
+}
+
+void Transform::SetLocalScale(Vector3 s) {
+  localScale_ = s;
+  MarkDirty();
+}
+
+Vector3 Transform::TransformPoint(Vector3 p) const {
+  UpdateWorld();
+  return worldPosition_ + worldRotation_ * Vector3::Scale(worldScale_, p);
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 p) const {
+  UpdateWorld();
+  return SafeDivide(Quaternion::Inverse(worldRotation_) * (p - worldPosition_), worldScale_);
+}
+
+Vector3 Transform::TransformVector(Vector3 v) const {
+  UpdateWorld();
+  return worldRotation_ * Vector3::Scale(worldScale_, v);
+}
+
+void Transform::Translate(Vector3 v, bool relativeToSelf) {
+  SetPosition(Position() + (relativeToSelf ? TransformDirection(v) : v));
+}
+
+void Transform::Rotate(Vector3 euler, bool relativeToSelf) {
+  Quaternion r = Quaternion::Euler(euler);
+  if (relativeToSelf) {
+    SetLocalRotation(localRotation_ * r);
+  } else {
+    Quaternion w = Rotation();
+    SetRotation(w * (Quaternion::Inverse(w) * r * w));
+  }
+}
+
+void Transform::LookAt(Vector3 worldPoint, Vector3 up) {
+  Vector3 d = worldPoint - Position();
+  if (d.sqrMagnitude() > 1e-12f) SetRotation(Quaternion::LookRotation(d, up));
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_ || parent == this || (parent && parent->IsChildOf(this))) return;
+  Vector3 wp = Position();
+  Quaternion wr = Rotation();
+  Vector3 ws = LossyScale();
+  if (parent_) {
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  }
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (worldPositionStays) {
+    if (parent_) {
+      localPosition_ = parent_->InverseTransformPoint(wp);
+      localRotation_ = Quaternion::Normalize(Quaternion::Inverse(parent_->Rotation()) * wr);
+      localScale_ = SafeDivide(ws, parent_->LossyScale());
+    } else {
+      localPosition_ = wp;
+      localRotation_ = wr;
+      localScale_ = ws;
+    }
+  }
+  dirty_ = false;  // force the subtree walk: the parent chain itself changed
+  MarkDirty();
+  if (gameObject) gameObject->ParentChanged();
+}
+
+Transform* Transform::Root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* cur = this;
+  while (!path.empty()) {
+    std::size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* c : cur->children_)
+      if (c->gameObject && c->gameObject->name == part) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    cur = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return cur == this ? nullptr : const_cast<Transform*>(cur);
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == other) return true;
+  return false;
+}
+
+}  // namespace platform

@@ -1,0 +1,101 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+
+namespace platform {
+
+class GameObject;
+
+/// Position, rotation and scale of a scene object, local to its parent; world values are cached.
+class Transform {
+ public:
+  /// The object this transform belongs to.
+  GameObject* gameObject = nullptr;
+
+  Transform() = default;
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  /// World position.
+  Vector3 Position() const;
+  void SetPosition(Vector3 p);
+  /// World rotation.
+  Quaternion Rotation() const;
+  void SetRotation(Quaternion q);
+  void SetPositionAndRotation(Vector3 p, Quaternion q);
+  /// World rotation as Euler angles in degrees, each in [0, 360).
+  Vector3 EulerAngles() const { return Rotation().eulerAngles(); }
+  void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+
+  Vector3 LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(Vector3 p);
+  Quaternion LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(Quaternion q);
+  Vector3 LocalEulerAngles() const { return localRotation_.eulerAngles(); }
+  void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
+  Vector3 LocalScale() const { return localScale_; }
+  void SetLocalScale(Vector3 s);
+  /// World scale as the product of the scales up the hierarchy.
+  Vector3 LossyScale() const;
+
+  /// World forward (+z), right (+x) and up (+y) directions.
+  Vector3 Forward() const { return Rotation() * Vector3::forward(); }
+  Vector3 Right() const { return Rotation() * Vector3::right(); }
+  Vector3 Up() const { return Rotation() * Vector3::up(); }
+
+  /// Local point to world space (scale, rotation, position).
+  Vector3 TransformPoint(Vector3 p) const;
+  /// World point to local space.
+  Vector3 InverseTransformPoint(Vector3 p) const;
+  /// Local direction to world space (rotation only).
+  Vector3 TransformDirection(Vector3 d) const { return Rotation() * d; }
+  /// World direction to local space (rotation only).
+  Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(Rotation()) * d; }
+  /// Local vector to world space (scale and rotation).
+  Vector3 TransformVector(Vector3 v) const;
+
+  /// Moves by a vector in world space, or in local axes when relativeToSelf.
+  void Translate(Vector3 v, bool relativeToSelf = true);
+  /// Turns by Euler angles about local axes (or world axes).
+  void Rotate(Vector3 euler, bool relativeToSelf = true);
+  /// Turns so forward points at a world point.
+  void LookAt(Vector3 worldPoint, Vector3 up = Vector3::up());
+
+  Transform* Parent() const { return parent_; }
+  /// Re-parents; keeps the world pose when worldPositionStays, else keeps the local values.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  Transform* Root();
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int i) const { return children_[static_cast<std::size_t>(i)]; }
+  const std::vector<Transform*>& Children() const { return children_; }
+  /// Direct child by name, or a path of names separated by '/'; null when absent.
+  Transform* Find(std::string_view path) const;
+  /// True when this is other or lies below it.
+  bool IsChildOf(const Transform* other) const;
+
+  /// Changes whenever the world pose may have changed (physics uses it to sync moved objects).
+  std::uint32_t Version() const { return version_; }
+
+ private:
+  friend class Engine;
+  void MarkDirty();
+  void UpdateWorld() const;
+
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vector3 localPosition_{};
+  Quaternion localRotation_{};
+  Vector3 localScale_{1, 1, 1};
+
+  mutable bool dirty_ = false;
+  mutable Vector3 worldPosition_{};
+  mutable Quaternion worldRotation_{};
+  mutable Vector3 worldScale_{1, 1, 1};
+  std::uint32_t version_ = 0;
+};
+
+}  // namespace platform
