@@ -9,6 +9,7 @@ namespace platform {
 
 namespace detail {
 thread_local CloneCapture* CloneCapture::current = nullptr;
+CloneCapture* CloneCapture::Active() { return current; }
 
 void EmptyRefDereferenced() {
   std::fputs("fatal: an empty reference was used (its target was never set or has been removed)\n", stderr);

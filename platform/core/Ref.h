@@ -13,6 +13,9 @@ class RefBase;
 /// While a template is copied, every weak reference copy-constructed is listed here for remapping.
 struct CloneCapture {
   static thread_local CloneCapture* current;
+  /// current, read out of line: GCC 12's sanitizer build can misread a thread_local member inlined
+  /// into large functions as a null address.
+  static CloneCapture* Active();
   virtual ~CloneCapture() = default;
   virtual void Captured(RefBase* ref) = 0;
   virtual void Forget(RefBase* ref) = 0;
@@ -27,7 +30,7 @@ class RefBase {
   explicit RefBase(Object* o) { Bind(o); }
   RefBase(const RefBase& o) : anchor_(o.anchor_) {
     Retain();
-    if (CloneCapture::current) CloneCapture::current->Captured(this);
+    if (CloneCapture* c = CloneCapture::Active()) c->Captured(this);
   }
   RefBase(RefBase&& o) noexcept : anchor_(o.anchor_) { o.anchor_ = nullptr; }
   RefBase& operator=(const RefBase& o) {
@@ -47,7 +50,7 @@ class RefBase {
     return *this;
   }
   ~RefBase() {
-    if (CloneCapture::current) CloneCapture::current->Forget(this);
+    if (CloneCapture* c = CloneCapture::Active()) c->Forget(this);
     Release();
   }
 
