@@ -1,0 +1,35 @@
+#include "platform/app/Application.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+
+namespace platform {
+
+void Application::Quit() {
+  engine_.log.Info("application quit requested");
+  engine_.Quit();
+}
+
+void Application::AllowLink(std::string url) {
+  if (url.empty()) return;
+  if (std::find(allowed_.begin(), allowed_.end(), url) == allowed_.end()) allowed_.push_back(std::move(url));
+}
+
+bool Application::OpenURL(std::string_view url) {
+  if (std::find(allowed_.begin(), allowed_.end(), url) == allowed_.end()) {
+    engine_.log.Error("refused to open a link that is not in the game's settings: " + std::string(url));
+    return false;
+  }
+  std::string link(url);
+  opened_.push_back(link);
+  if (openUrlHandler) {
+    engine_.log.Info("opening link " + link);
+    openUrlHandler(link);
+  } else {
+    engine_.log.Info("open link requested (no browser here): " + link);
+  }
+  return true;
+}
+
+}  // namespace platform

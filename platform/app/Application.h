@@ -1,0 +1,43 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/app/Screen.h"
+#include "platform/core/Subsystem.h"
+
+namespace platform {
+
+class Engine;
+
+/// The running application: screen, quitting, external links and the frame-rate target.
+class Application : public Subsystem {
+ public:
+  explicit Application(Engine& engine) : engine_(engine) {}
+
+  /// Screen size and density (the front end writes it).
+  Screen screen;
+  /// Frames per second the front end should aim for; -1 for the platform default (no cap).
+  int targetFrameRate = -1;
+  /// Set by the desktop front end to open a link in the system browser; headless leaves it empty
+  /// and requests are only logged.
+  std::function<void(const std::string&)> openUrlHandler;
+
+  /// Asks the front end to stop after this frame.
+  void Quit();
+  /// Adds a link from the game's settings to the links that may be opened.
+  void AllowLink(std::string url);
+  /// Opens a configured link (hands it to openUrlHandler, or logs it headless). A link that is not
+  /// configured is refused with an error line. Returns whether it was opened.
+  bool OpenURL(std::string_view url);
+  /// Links opened so far, in order.
+  const std::vector<std::string>& OpenedLinks() const { return opened_; }
+
+ private:
+  Engine& engine_;
+  std::vector<std::string> allowed_;
+  std::vector<std::string> opened_;
+};
+
+}  // namespace platform
