@@ -1,0 +1,260 @@
+#include "platform/input/InputScript.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace platform {
+
+InputEvent InputEvent::KeyEvent(KeyCode k, bool isDown) {
+  InputEvent e;
+  e.kind = Kind::Key;
+  e.key = k;
+  e.down = isDown;
+  return e;
+}
+
+InputEvent InputEvent::TouchEvent(int finger, TouchAction a, Vector2 p) {
+  InputEvent e;
+  e.kind = Kind::Touch;
+  e.fingerId = finger;
+  e.action = a;
+  e.position = p;
+  return e;
+}
+
+InputEvent InputEvent::Motion(Vector2 p, Vector2 d) {
+  InputEvent e;
+  e.kind = Kind::MouseMotion;
+  e.position = p;
+  e.delta = d;
+  return e;
+}
+
+InputEvent InputEvent::Wheel(float amount) {
+  InputEvent e;
+  e.kind = Kind::MouseWheel;
+  e.delta = {0.0f, amount};
+  return e;
+}
+
+InputScript& InputScript::At(long frame, InputEvent e) {
+  items_.push_back({frame < 1 ? 1 : frame, 0.0, e});
+  return *this;
+}
+
+InputScript& InputScript::AtTime(double seconds, InputEvent e) {
+  items_.push_back({0, seconds < 0.0 ? 0.0 : seconds, e});
+  return *this;
+}
+
+InputScript& InputScript::Tap(long frame, int fingerId, Vector2 position, long frames) {
+  At(frame, InputEvent::TouchEvent(fingerId, TouchAction::Down, position));
+  return At(frame + (frames < 1 ? 1 : frames), InputEvent::TouchEvent(fingerId, TouchAction::Up, position));
+}
+
+InputScript& InputScript::Drag(long frame, int fingerId, Vector2 from, Vector2 to, long frames) {
+  if (frames < 1) frames = 1;
+  At(frame, InputEvent::TouchEvent(fingerId, TouchAction::Down, from));
+  for (long i = 1; i <= frames; ++i) {
+    float t = static_cast<float>(i) / static_cast<float>(frames);
+    At(frame + i, InputEvent::TouchEvent(fingerId, TouchAction::Move, from + (to - from) * t));
+  }
+  return At(frame + frames + 1, InputEvent::TouchEvent(fingerId, TouchAction::Up, to));
+}
+
+InputScript& InputScript::Press(long frame, KeyCode key, long frames) {
+  At(frame, InputEvent::KeyEvent(key, true));
+  return At(frame + (frames < 1 ? 1 : frames), InputEvent::KeyEvent(key, false));
+}
+
+void InputScript::AddFrameDelta(long frame, double delta) { deltas_.push_back({frame, delta}); }
+
+std::optional<double> InputScript::DeltaOf(long frame) const {
+  for (const FrameDelta& d : deltas_)
+    if (d.frame == frame) return d.delta;
+  return std::nullopt;
+}
+
+long InputScript::LastFrame() const {
+  long last = 0;
+  for (const Item& i : items_) last = std::max(last, i.frame);
+  for (const FrameDelta& d : deltas_) last = std::max(last, d.frame);
+  return last;
+}
+
+namespace {
+
+const char* ActionName(TouchAction a) {
+  switch (a) {
+    case TouchAction::Down: return "down";
+    case TouchAction::Move: return "move";
+    case TouchAction::Up: return "up";
+    case TouchAction::Cancel: return "cancel";
+  }
+  return "down";
+}
+
+// %.9g reads back to the same float, %.17g to the same double.
+std::string F(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
+  return buf;
+}
+std::string D(double v) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.17g", v);
+  return buf;
+}
+
+std::string When(const InputScript::Item& i) { return i.frame > 0 ? std::to_string(i.frame) : "@" + D(i.time); }
+
+bool ParseDouble(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return end == s.c_str() + s.size();
+}
+
+bool ParseFloat(const std::string& s, float& out) {
+  double d;
+  if (!ParseDouble(s, d)) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
+bool ParseLong(const std::string& s, long& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+}  // namespace
+
+std::string InputScript::ToText() const {
+  std::string out = "# zombies input, version 1\n";
+  // Deltas and events interleaved by frame so a recording reads in play order.
+  std::size_t d = 0;
+  for (std::size_t k = 0; k <= items_.size(); ++k) {
+    long frame = k < items_.size() ? items_[k].frame : -1;
+    while (d < deltas_.size() && (frame < 0 || frame == 0 || deltas_[d].frame <= frame)) {
+      out += "frame " + std::to_string(deltas_[d].frame) + " " + D(deltas_[d].delta) + "\n";
+      ++d;
+    }
+    if (k == items_.size()) break;
+    const Item& i = items_[k];
+    const InputEvent& e = i.event;
+    switch (e.kind) {
+      case InputEvent::Kind::Key:
+        out += "key " + When(i) + (e.down ? " down " : " up ") + std::string(KeyName(e.key)) + "\n";
+        break;
+      case InputEvent::Kind::Touch:
+        out += "touch " + When(i) + " " + ActionName(e.action) + " " + std::to_string(e.fingerId) + " " +
+               F(e.position.x) + " " + F(e.position.y) + "\n";
+        break;
+      case InputEvent::Kind::MouseMotion:
+        out += "mouse " + When(i) + " " + F(e.position.x) + " " + F(e.position.y) + " " + F(e.delta.x) + " " +
+               F(e.delta.y) + "\n";
+        break;
+      case InputEvent::Kind::MouseWheel:
+        out += "wheel " + When(i) + " " + F(e.delta.y) + "\n";
+        break;
+    }
+  }
+  return out;
+}
+
+std::optional<InputScript> InputScript::Parse(std::string_view text, std::string* error) {
+  InputScript script;
+  std::istringstream in{std::string(text)};
+  std::string line;
+  int lineNo = 0;
+  auto fail = [&](const std::string& why) -> std::optional<InputScript> {
+    if (error) *error = "line " + std::to_string(lineNo) + ": " + why;
+    return std::nullopt;
+  };
+  while (std::getline(in, line)) {
+    ++lineNo;
+    if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string s; words >> s;) w.push_back(s);
+    if (w.empty()) continue;
+    const std::string& kind = w[0];
+    if (kind == "frame") {
+      long f;
+      double delta;
+      if (w.size() != 3 || !ParseLong(w[1], f) || f < 1 || !ParseDouble(w[2], delta) || delta < 0.0)
+        return fail("expected 'frame N DELTA'");
+      script.AddFrameDelta(f, delta);
+      continue;
+    }
+    if (w.size() < 2) return fail("missing frame or time");
+    long frame = 0;
+    double time = 0.0;
+    if (w[1][0] == '@') {
+      if (!ParseDouble(w[1].substr(1), time) || time < 0.0) return fail("bad time '" + w[1] + "'");
+    } else if (!ParseLong(w[1], frame) || frame < 1) {
+      return fail("bad frame '" + w[1] + "'");
+    }
+    InputEvent e;
+    if (kind == "key") {
+      if (w.size() != 4 || (w[2] != "down" && w[2] != "up")) return fail("expected 'key WHEN down|up NAME'");
+      KeyCode k = KeyFromName(w[3]);
+      if (k == KeyCode::None) return fail("unknown key '" + w[3] + "'");
+      e = InputEvent::KeyEvent(k, w[2] == "down");
+    } else if (kind == "touch") {
+      static const std::pair<const char*, TouchAction> kActions[] = {
+          {"down", TouchAction::Down}, {"move", TouchAction::Move}, {"up", TouchAction::Up},
+          {"cancel", TouchAction::Cancel}};
+      long finger;
+      Vector2 p;
+      if (w.size() != 6 || !ParseLong(w[3], finger) || !ParseFloat(w[4], p.x) || !ParseFloat(w[5], p.y))
+        return fail("expected 'touch WHEN down|move|up|cancel FINGER X Y'");
+      const TouchAction* action = nullptr;
+      for (const auto& [name, a] : kActions)
+        if (w[2] == name) action = &a;
+      if (!action) return fail("unknown touch action '" + w[2] + "'");
+      e = InputEvent::TouchEvent(static_cast<int>(finger), *action, p);
+    } else if (kind == "mouse") {
+      Vector2 p, d;
+      if (w.size() != 6 || !ParseFloat(w[2], p.x) || !ParseFloat(w[3], p.y) || !ParseFloat(w[4], d.x) ||
+          !ParseFloat(w[5], d.y))
+        return fail("expected 'mouse WHEN X Y DX DY'");
+      e = InputEvent::Motion(p, d);
+    } else if (kind == "wheel") {
+      float amount;
+      if (w.size() != 3 || !ParseFloat(w[2], amount)) return fail("expected 'wheel WHEN AMOUNT'");
+      e = InputEvent::Wheel(amount);
+    } else {
+      return fail("unknown item '" + kind + "'");
+    }
+    if (frame > 0) {
+      script.At(frame, e);
+    } else {
+      script.AtTime(time, e);
+    }
+  }
+  return script;
+}
+
+bool InputScript::Save(const std::string& path) const {
+  std::ofstream out(path, std::ios::binary);
+  if (!out) return false;
+  out << ToText();
+  return static_cast<bool>(out);
+}
+
+std::optional<InputScript> InputScript::Load(const std::string& path, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = "cannot read '" + path + "'";
+    return std::nullopt;
+  }
+  std::stringstream buf;
+  buf << in.rdbuf();
+  return Parse(buf.str(), error);
+}
+
+}  // namespace platform

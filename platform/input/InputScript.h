@@ -1,0 +1,91 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input/KeyCode.h"
+#include "platform/math/Vector2.h"
+
+namespace platform {
+
+/// What a finger did, as a backend reports it.
+enum class TouchAction { Down, Move, Up, Cancel };
+
+/// One raw input event as fed by a backend, a script or a recording.
+struct InputEvent {
+  enum class Kind { Key, Touch, MouseMotion, MouseWheel };
+  Kind kind = Kind::Key;
+  KeyCode key = KeyCode::None;  ///< Key: the key or mouse button
+  bool down = false;            ///< Key: pressed (true) or released
+  int fingerId = 0;             ///< Touch
+  TouchAction action = TouchAction::Down;
+  Vector2 position;  ///< Touch and MouseMotion: pixels from the lower-left corner
+  Vector2 delta;     ///< MouseMotion: relative motion (captured mouse); MouseWheel: scroll in y
+
+  static InputEvent KeyEvent(KeyCode k, bool isDown);
+  static InputEvent TouchEvent(int finger, TouchAction a, Vector2 p);
+  static InputEvent Motion(Vector2 p, Vector2 d);
+  static InputEvent Wheel(float amount);
+};
+
+/// A timeline of input events for headless play: each event is due at a frame number (the engine's
+/// frameCount, first frame = 1) or at a wall-clock time in seconds (fed in the first frame that starts at
+/// or after it). Recordings use the same shape and also keep each frame's wall delta.
+///
+/// Text form, one item per line ('#' starts a comment):
+///   frame N DELTA                      wall seconds fed to frame N (recordings)
+///   key WHEN down|up NAME              NAME as KeyName ("W", "Space", "Mouse0")
+///   touch WHEN down|move|up|cancel FINGER X Y
+///   mouse WHEN X Y DX DY
+///   wheel WHEN AMOUNT
+/// where WHEN is a frame number or '@' followed by seconds ("@1.5").
+class InputScript {
+ public:
+  struct Item {
+    long frame = 0;      ///< due frame, or 0 when timed
+    double time = 0.0;   ///< due wall time when frame is 0
+    InputEvent event;
+  };
+  /// A frame's wall delta, as recorded.
+  struct FrameDelta {
+    long frame = 0;
+    double delta = 0.0;
+  };
+
+  /// Adds an event at a frame number.
+  InputScript& At(long frame, InputEvent e);
+  /// Adds an event at a wall-clock time.
+  InputScript& AtTime(double seconds, InputEvent e);
+  /// Finger down at frame, up `frames` later, at the same place.
+  InputScript& Tap(long frame, int fingerId, Vector2 position, long frames = 1);
+  /// Finger down at `from` in frame, moved evenly to `to` over `frames` frames, then lifted one frame later.
+  InputScript& Drag(long frame, int fingerId, Vector2 from, Vector2 to, long frames);
+  /// Key down at frame, up `frames` later.
+  InputScript& Press(long frame, KeyCode key, long frames = 1);
+  /// Records a frame's wall delta (recordings).
+  void AddFrameDelta(long frame, double delta);
+
+  const std::vector<Item>& Items() const { return items_; }
+  const std::vector<FrameDelta>& FrameDeltas() const { return deltas_; }
+  /// The recorded wall delta of a frame, if any.
+  std::optional<double> DeltaOf(long frame) const;
+  /// Highest frame number mentioned by a frame-numbered item or delta.
+  long LastFrame() const;
+  bool Empty() const { return items_.empty() && deltas_.empty(); }
+
+  /// Writes the text form; numbers are written so they read back exactly.
+  std::string ToText() const;
+  /// Parses the text form; on a bad line returns nothing and puts "line N: reason" in error.
+  static std::optional<InputScript> Parse(std::string_view text, std::string* error = nullptr);
+  /// Writes the text form to a file; false when the file cannot be written.
+  bool Save(const std::string& path) const;
+  /// Reads and parses a file; nothing (and error set) when it is missing or malformed.
+  static std::optional<InputScript> Load(const std::string& path, std::string* error = nullptr);
+
+ private:
+  std::vector<Item> items_;
+  std::vector<FrameDelta> deltas_;
+};
+
+}  // namespace platform

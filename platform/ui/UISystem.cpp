@@ -1,0 +1,329 @@
+#include "platform/ui/UISystem.h"
+
+#include <algorithm>
+
+#include "platform/app/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIRect.h"
+
+namespace platform {
+
+namespace {
+
+bool HasReceiver(const GameObject* go) {
+  for (const auto& c : go->Components())
+    if (auto* r = dynamic_cast<PointerReceiver*>(c.get()); r && r->IsActiveAndEnabled()) return true;
+  return false;
+}
+
+// Calls fn on every live receiver of the object; each is checked again just before its call since an
+// earlier one may have hidden or removed it.
+template <class F>
+void Send(GameObject* go, F&& fn) {
+  if (!go || !go->ActiveInHierarchy()) return;
+  std::vector<Ref<PointerReceiver>> receivers;
+  for (const auto& c : go->Components())
+    if (auto* r = dynamic_cast<PointerReceiver*>(c.get()); r && r->IsActiveAndEnabled()) receivers.emplace_back(r);
+  for (const auto& ref : receivers)
+    if (PointerReceiver* r = ref.get(); r && r->IsActiveAndEnabled()) fn(*r);
+}
+
+bool Under(const GameObject* go, const GameObject* root) { return go && go->transform.IsChildOf(&root->transform); }
+
+}  // namespace
+
+UISystem::UISystem(Engine& engine) : engine_(engine), input_(engine.Service<Input>()) {}
+
+void UISystem::Register(Canvas* c) {
+  if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
+}
+
+void UISystem::Unregister(Canvas* c) { canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end()); }
+
+void UISystem::Register(EventSystem* e) {
+  if (std::find(eventSystems_.begin(), eventSystems_.end(), e) == eventSystems_.end()) eventSystems_.push_back(e);
+}
+
+void UISystem::Unregister(EventSystem* e) {
+  eventSystems_.erase(std::remove(eventSystems_.begin(), eventSystems_.end(), e), eventSystems_.end());
+}
+
+EventSystem* UISystem::CurrentEventSystem() const { return eventSystems_.empty() ? nullptr : eventSystems_.front(); }
+
+void UISystem::SetExpanded(Dropdown* d) {
+  if (Dropdown* open = expanded_.get(); open && open != d) open->Hide();
+  expanded_ = d;
+}
+
+// ---------------------------------------------------------------- layout and hits
+
+std::vector<UISystem::Node> UISystem::Layout() const {
+  std::vector<Node> nodes;
+  std::vector<Canvas*> roots;
+  for (Canvas* c : canvases_)
+    if (c->IsActiveAndEnabled() && c->IsRoot()) roots.push_back(c);
+  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  const Screen& s = engine_.Service<Application>().screen;
+  const Rect screen{0.0f, 0.0f, static_cast<float>(s.width), static_cast<float>(s.height)};
+  for (Canvas* c : roots) {
+    const float scale = c->ScaleFactor();
+    auto visit = [&](auto& self, GameObject* go, const Rect& parentRect, bool isRoot) -> void {
+      if (!go->ActiveInHierarchy()) return;
+      const UIRect* r = go->GetComponent<UIRect>();
+      const Rect rect = isRoot || !r ? parentRect : r->Resolve(parentRect, scale);
+      bool hittable = HasReceiver(go) && (r || isRoot);
+      for (const auto& comp : go->Components())
+        if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->raycastTarget && g->IsActiveAndEnabled()) hittable = true;
+      nodes.push_back({go, rect, scale, hittable});
+      for (Transform* child : go->transform.Children()) self(self, child->gameObject, rect, false);
+    };
+    visit(visit, c->gameObject, screen, true);
+  }
+  return nodes;
+}
+
+GameObject* UISystem::HitAt(Vector2 position) const {
+  const std::vector<Node> nodes = Layout();
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+    if (it->hittable && it->rect.Contains(position)) return it->object;
+  return nullptr;
+}
+
+GameObject* UISystem::ReceiverAt(Vector2 position) const {
+  GameObject* hit = HitAt(position);
+  for (GameObject* go = hit; go; go = go->transform.Parent() ? go->transform.Parent()->gameObject : nullptr) {
+    if (HasReceiver(go)) return go;
+    const Canvas* c = go->GetComponent<Canvas>();
+    if (c && c->IsRoot()) break;
+  }
+  return nullptr;
+}
+
+bool UISystem::IsPointerOverUI(int pointerId) const {
+  if (pointerId == -1) return HitAt(input_.mousePosition()) != nullptr;
+  for (const Touch& t : input_.Touches())
+    if (t.fingerId == pointerId) return HitAt(t.position) != nullptr;
+  return false;
+}
+
+// ---------------------------------------------------------------- routing
+
+UISystem::Pointer* UISystem::Find(int id) {
+  for (Pointer& p : pointers_)
+    if (p.id == id) return &p;
+  return nullptr;
+}
+
+PointerEventData UISystem::EventFor(const Pointer& p, Vector2 position, Vector2 delta, PointerButton b) const {
+  PointerEventData e;
+  e.pointerId = p.id;
+  e.position = position;
+  e.delta = delta;
+  e.pressPosition = p.pressPosition;
+  e.button = b;
+  e.pointerPress = p.press.get();
+  e.pointerEnter = p.hover.get();
+  return e;
+}
+
+void UISystem::Hover(Pointer& p, GameObject* target, const PointerEventData& base) {
+  GameObject* old = p.hover.get();
+  if (old == target) return;
+  PointerEventData e = base;
+  p.hover = target;
+  e.pointerEnter = target;
+  if (old) Send(old, [&](PointerReceiver& r) { r.OnPointerExit(e); });
+  if (target && p.hover.get() == target) Send(target, [&](PointerReceiver& r) { r.OnPointerEnter(e); });
+}
+
+void UISystem::Press(Pointer& p, Vector2 position, PointerButton b) {
+  GameObject* target = ReceiverAt(position);
+  p.position = position;
+  p.pressPosition = position;
+  p.down = true;
+  Hover(p, target, EventFor(p, position, {}, b));
+  p.press = target;
+  PointerEventData e = EventFor(p, position, {}, b);
+  Send(target, [&](PointerReceiver& r) { r.OnPointerDown(e); });
+}
+
+void UISystem::Move(Pointer& p, Vector2 position, Vector2 delta, PointerButton b) {
+  p.position = position;
+  Hover(p, ReceiverAt(position), EventFor(p, position, delta, b));
+  if (!p.down) return;
+  PointerEventData e = EventFor(p, position, delta, b);
+  Send(p.press.get(), [&](PointerReceiver& r) { r.OnDrag(e); });
+}
+
+void UISystem::Release(Pointer& p, Vector2 position, PointerButton b, bool canClick) {
+  p.position = position;
+  GameObject* pressed = p.press.get();
+  const bool wasDown = p.down;
+  p.down = false;
+  if (!wasDown || !pressed) {
+    p.press.reset();
+    return;
+  }
+  PointerEventData e = EventFor(p, position, {}, b);
+  Send(pressed, [&](PointerReceiver& r) { r.OnPointerUp(e); });
+  // The press may have been dropped by a release-all during the up.
+  if (canClick && p.press.get() == pressed && ReceiverAt(position) == pressed)
+    Send(pressed, [&](PointerReceiver& r) { r.OnPointerClick(e); });
+  p.press.reset();
+}
+
+bool UISystem::CaptureByDropdown(Vector2 position) {
+  Dropdown* d = expanded_.get();
+  if (!d) return false;
+  if (!d->IsActiveAndEnabled() || !d->IsExpanded()) {
+    expanded_.reset();
+    return false;
+  }
+  for (int i = 0; i < static_cast<int>(d->options.size()); ++i) {
+    if (d->OptionRect(i).Contains(position)) {
+      d->Hide();
+      d->SetValue(i);
+      return true;
+    }
+  }
+  d->Hide();
+  return true;
+}
+
+void UISystem::RouteTouches(const Input& input) {
+  const std::vector<Touch> touches = input.Touches();
+  for (const Touch& t : touches) {
+    if (t.phase == TouchPhase::Began) {
+      if (CaptureByDropdown(t.position)) continue;
+      pointers_.push_back(NewPointer(t.fingerId));
+      Press(pointers_.back(), t.position, PointerButton::Left);
+      continue;
+    }
+    Pointer* p = Find(t.fingerId);
+    if (!p) continue;
+    switch (t.phase) {
+      case TouchPhase::Moved: Move(*p, t.position, t.deltaPosition, PointerButton::Left); break;
+      case TouchPhase::Ended:
+      case TouchPhase::Canceled: {
+        Release(*p, t.position, PointerButton::Left, t.phase == TouchPhase::Ended);
+        if ((p = Find(t.fingerId))) Hover(*p, nullptr, EventFor(*p, t.position, {}, PointerButton::Left));
+        pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(), [&](const Pointer& q) { return q.id == t.fingerId; }),
+                        pointers_.end());
+        break;
+      }
+      default: break;
+    }
+  }
+  // Fingers the system lost track of (the event system was off when they lifted).
+  pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(),
+                                 [&](const Pointer& q) {
+                                   if (q.id < 0) return false;
+                                   return std::none_of(touches.begin(), touches.end(),
+                                                       [&](const Touch& t) { return t.fingerId == q.id; });
+                                 }),
+                 pointers_.end());
+}
+
+void UISystem::RouteMouse(const Input& input) {
+  if (!Find(-1)) pointers_.push_back(NewPointer(-1));
+  const Vector2 pos = input.mousePosition();
+  if (!mouseSeen_ || !(pos == lastMouse_)) {
+    Move(*Find(-1), pos, pos - lastMouse_, PointerButton::Left);
+    mouseSeen_ = true;
+    lastMouse_ = pos;
+  }
+  if (input.GetMouseButtonDown(0) && !CaptureByDropdown(pos)) Press(*Find(-1), pos, PointerButton::Left);
+  if (input.GetMouseButtonUp(0)) Release(*Find(-1), pos, PointerButton::Left, true);
+}
+
+void UISystem::BeginFrame(float) {
+  EventSystem* es = CurrentEventSystem();
+  if (!es) {
+    pointers_.clear();
+    mouseSeen_ = false;
+    return;
+  }
+  RouteTouches(input_);
+  if (es->routeMouse && input_.touchCount() == 0) RouteMouse(input_);
+}
+
+void UISystem::ReleaseAllUnder(GameObject* root) {
+  if (!root) return;
+  std::vector<Ref<PointerReceiver>> receivers;
+  for (PointerReceiver* r : root->GetComponentsInChildren<PointerReceiver>())
+    if (r->IsActiveAndEnabled()) receivers.emplace_back(r);
+  for (const auto& ref : receivers) {
+    PointerEventData fresh;
+    if (PointerReceiver* r = ref.get(); r && r->IsActiveAndEnabled()) r->OnPointerUp(fresh);
+    if (PointerReceiver* r = ref.get(); r && r->IsActiveAndEnabled()) r->OnPointerExit(fresh);
+  }
+  for (Pointer& p : pointers_) {
+    if (Under(p.press.get(), root)) {
+      p.press.reset();
+      p.down = false;
+    }
+    if (Under(p.hover.get(), root)) p.hover.reset();
+  }
+}
+
+// ---------------------------------------------------------------- drawing
+
+std::vector<UIDrawItem> UISystem::DrawList() const {
+  std::vector<UIDrawItem> out;
+  for (const Node& n : Layout()) {
+    const Button* button = n.object->GetComponent<Button>();
+    for (const auto& comp : n.object->Components()) {
+      auto* g = dynamic_cast<Graphic*>(comp.get());
+      if (!g || !g->IsActiveAndEnabled()) continue;
+      UIDrawItem item;
+      item.rect = n.rect;
+      item.color = g->color;
+      if (button && button->IsActiveAndEnabled() &&
+          (button->targetGraphic.get() == g || (!button->targetGraphic && dynamic_cast<Image*>(g))))
+        item.color = item.color * button->Tint();
+      if (auto* img = dynamic_cast<Image*>(g)) {
+        item.kind = UIDrawItem::Kind::Image;
+        item.sprite = img->sprite;
+        item.fillAmount = img->fillAmount;
+      } else if (auto* txt = dynamic_cast<Text*>(g)) {
+        item.kind = UIDrawItem::Kind::Text;
+        item.text = txt->text;
+        item.fontSize = static_cast<int>(static_cast<float>(txt->fontSize) * n.scale + 0.5f);
+        item.alignment = txt->alignment;
+      } else {
+        continue;
+      }
+      out.push_back(std::move(item));
+    }
+  }
+  // The open dropdown's list goes over everything.
+  if (const Dropdown* d = expanded_.get(); d && d->IsActiveAndEnabled() && d->IsExpanded()) {
+    const Text* caption = d->captionText.get();
+    const float scale = d->GetComponent<UIRect>() ? d->GetComponent<UIRect>()->CanvasScale() : 1.0f;
+    for (int i = 0; i < static_cast<int>(d->options.size()); ++i) {
+      UIDrawItem row;
+      row.rect = d->OptionRect(i);
+      row.color = i == d->Value() ? Color{0.85f, 0.85f, 0.85f, 1.0f} : Color::white();
+      out.push_back(row);
+      UIDrawItem label;
+      label.kind = UIDrawItem::Kind::Text;
+      label.rect = row.rect;
+      label.color = Color::black();
+      label.text = d->options[static_cast<std::size_t>(i)].text;
+      label.fontSize = static_cast<int>(static_cast<float>(caption ? caption->fontSize : 14) * scale + 0.5f);
+      label.alignment = TextAnchor::MiddleLeft;
+      out.push_back(std::move(label));
+    }
+  }
+  return out;
+}
+
+}  // namespace platform

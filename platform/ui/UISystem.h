@@ -1,0 +1,108 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/core/Subsystem.h"
+#include "platform/math/Vector2.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/PointerEvents.h"
+#include "platform/ui/Rect.h"
+#include "platform/ui/Text.h"
+
+namespace platform {
+
+class Canvas;
+class Dropdown;
+class Engine;
+class EventSystem;
+class GameObject;
+class Graphic;
+class Input;
+
+/// One thing for the front end to draw, in back-to-front order.
+struct UIDrawItem {
+  enum class Kind { Image, Text };
+  Kind kind = Kind::Image;
+  Rect rect;
+  /// Final colour, button tint included.
+  Color color;
+  std::string sprite;      ///< Image
+  float fillAmount = 1.0f; ///< Image
+  std::string text;        ///< Text
+  int fontSize = 14;       ///< Text, in pixels
+  TextAnchor alignment = TextAnchor::UpperLeft;
+};
+
+/// The UI facility: keeps the canvases and the event system, routes the input's pointers to the UI
+/// at the start of each frame (right after input sampling) and lays the UI out for drawing.
+class UISystem : public Subsystem {
+ public:
+  explicit UISystem(Engine& engine);
+  int Order() const override { return -900; }
+  void BeginFrame(float unscaledDeltaTime) override;
+
+  void Register(Canvas* c);
+  void Unregister(Canvas* c);
+  void Register(EventSystem* e);
+  void Unregister(EventSystem* e);
+  /// The first live event system, or null.
+  EventSystem* CurrentEventSystem() const;
+  /// The open dropdown (at most one), which takes the next press.
+  void SetExpanded(Dropdown* d);
+
+  /// The topmost UI object taking hits at a screen point (null when none).
+  GameObject* HitAt(Vector2 position) const;
+  /// The object whose receivers would take a press at a screen point (null when none or blocked).
+  GameObject* ReceiverAt(Vector2 position) const;
+  /// See EventSystem::ReleaseAllUnder.
+  void ReleaseAllUnder(GameObject* root);
+  /// Whether a tracked pointer (or the mouse for -1) is over a UI element.
+  bool IsPointerOverUI(int pointerId) const;
+
+  /// Every visible image and text, back to front, laid out for the current screen.
+  std::vector<UIDrawItem> DrawList() const;
+
+ private:
+  struct Pointer {
+    int id = 0;
+    Ref<GameObject> hover;
+    Ref<GameObject> press;
+    Vector2 position;
+    Vector2 pressPosition;
+    bool down = false;
+  };
+  struct Node {
+    GameObject* object;
+    Rect rect;
+    float scale;
+    bool hittable;
+  };
+
+  static Pointer NewPointer(int id) {
+    Pointer p;
+    p.id = id;
+    return p;
+  }
+  std::vector<Node> Layout() const;
+  Pointer* Find(int id);
+  PointerEventData EventFor(const Pointer& p, Vector2 position, Vector2 delta, PointerButton b) const;
+  void Press(Pointer& p, Vector2 position, PointerButton b);
+  void Move(Pointer& p, Vector2 position, Vector2 delta, PointerButton b);
+  void Release(Pointer& p, Vector2 position, PointerButton b, bool canClick);
+  void Hover(Pointer& p, GameObject* target, const PointerEventData& e);
+  bool CaptureByDropdown(Vector2 position);
+  void RouteTouches(const Input& input);
+  void RouteMouse(const Input& input);
+
+  Engine& engine_;
+  Input& input_;
+  std::vector<Canvas*> canvases_;
+  std::vector<EventSystem*> eventSystems_;
+  std::vector<Pointer> pointers_;
+  Ref<Dropdown> expanded_;
+  Vector2 lastMouse_;
+  bool mouseSeen_ = false;
+};
+
+}  // namespace platform
