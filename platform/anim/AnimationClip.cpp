@@ -1,0 +1,72 @@
+#include "platform/anim/AnimationClip.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+// Index of the last key at or before t (keys sorted by time, at least one key).
+template <class Key>
+std::size_t KeyBefore(const std::vector<Key>& keys, float t) {
+  auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Key& k) { return v < k.time; });
+  return it == keys.begin() ? 0 : static_cast<std::size_t>(it - keys.begin()) - 1;
+}
+
+template <class Key, class Blend>
+auto SampleKeys(const std::vector<Key>& keys, float t, Blend blend) {
+  if (t <= keys.front().time) return keys.front().value;
+  if (t >= keys.back().time) return keys.back().value;
+  std::size_t i = KeyBefore(keys, t);
+  const Key& a = keys[i];
+  const Key& b = keys[i + 1];
+  float span = b.time - a.time;
+  float u = span > 0.0f ? (t - a.time) / span : 1.0f;
+  return blend(a.value, b.value, u);
+}
+
+}  // namespace
+
+AnimationClip& AnimationClip::AddEvent(float time, std::string operation) {
+  auto it = std::upper_bound(events.begin(), events.end(), time,
+                             [](float v, const AnimationEvent& e) { return v < e.time; });
+  events.insert(it, AnimationEvent{time, std::move(operation)});
+  return *this;
+}
+
+TransformCurve& AnimationClip::Curve(std::string_view path) {
+  for (auto& c : curves)
+    if (c.path == path) return c;
+  curves.push_back(TransformCurve{std::string(path), {}, {}, {}});
+  return curves.back();
+}
+
+AnimationClip& AnimationClip::PositionKey(std::string_view path, float time, Vector3 value) {
+  Curve(path).position.push_back({time, value});
+  return *this;
+}
+
+AnimationClip& AnimationClip::RotationKeyAt(std::string_view path, float time, Quaternion value) {
+  Curve(path).rotation.push_back({time, value});
+  return *this;
+}
+
+AnimationClip& AnimationClip::ScaleKey(std::string_view path, float time, Vector3 value) {
+  Curve(path).scale.push_back({time, value});
+  return *this;
+}
+
+SampledPose AnimationClip::Sample(std::size_t curve, float time) const {
+  const TransformCurve& c = curves[curve];
+  SampledPose pose;
+  auto lerp = [](Vector3 a, Vector3 b, float u) { return Vector3::LerpUnclamped(a, b, u); };
+  if (!c.position.empty()) pose.position = SampleKeys(c.position, time, lerp);
+  if (!c.rotation.empty())
+    pose.rotation = SampleKeys(c.rotation, time, [](Quaternion a, Quaternion b, float u) {
+      return Quaternion::Slerp(a, b, u);
+    });
+  if (!c.scale.empty()) pose.scale = SampleKeys(c.scale, time, lerp);
+  return pose;
+}
+
+}  // namespace platform

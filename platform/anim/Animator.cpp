@@ -1,0 +1,284 @@
+#include "platform/anim/Animator.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Operations.h"
+
+namespace platform {
+
+namespace {
+const AnimationClip& EmptyClip() {
+  static const AnimationClip empty("", 0.0f);
+  return empty;
+}
+const std::string& NoName() {
+  static const std::string none;
+  return none;
+}
+// A chain of transitions that all fire at once (empty states) stops here for the frame.
+constexpr int kMaxTransitionsPerFrame = 8;
+}  // namespace
+
+Animator::Animator(const Animator& o) : Animated(o), controller(o.controller), speed(o.speed) {}
+
+bool Animator::Bind() {
+  if (!controller) {
+    bound_.reset();
+    current_ = {};
+    from_ = {};
+    return false;
+  }
+  if (controller != bound_) {
+    bound_ = controller;
+    values_.clear();
+    for (const auto& p : bound_->Parameters()) values_.push_back(p.type == AnimatorParameterType::Bool && p.defaultBool);
+    from_ = {};
+    current_ = {};
+    if (!bound_->States().empty()) current_.state = bound_->DefaultState();
+    targets_ = {};
+    for (const auto& problem : bound_->Problems()) Report("animator controller '" + bound_->name + "': " + problem);
+  }
+  return current_.state >= 0;
+}
+
+void Animator::Report(const std::string& what) {
+  if (std::find(reported_.begin(), reported_.end(), what) != reported_.end()) return;
+  reported_.push_back(what);
+  if (engine) engine->log.Error(what);
+}
+
+int Animator::Param(std::string_view parameter, AnimatorParameterType type) {
+  if (!Bind() && !bound_) return -1;
+  int i = bound_->FindParameter(parameter);
+  if (i < 0 || bound_->Parameters()[static_cast<std::size_t>(i)].type != type) {
+    Report("animator on '" + gameObject->name + "' has no " +
+           (type == AnimatorParameterType::Trigger ? "trigger '" : "bool '") + std::string(parameter) + "'");
+    return -1;
+  }
+  return i;
+}
+
+void Animator::SetTrigger(std::string_view parameter) {
+  int i = Param(parameter, AnimatorParameterType::Trigger);
+  if (i >= 0) values_[static_cast<std::size_t>(i)] = true;
+}
+
+void Animator::ResetTrigger(std::string_view parameter) {
+  int i = Param(parameter, AnimatorParameterType::Trigger);
+  if (i >= 0) values_[static_cast<std::size_t>(i)] = false;
+}
+
+bool Animator::IsTriggerSet(std::string_view parameter) {
+  int i = Param(parameter, AnimatorParameterType::Trigger);
+  return i >= 0 && values_[static_cast<std::size_t>(i)];
+}
+
+void Animator::SetBool(std::string_view parameter, bool value) {
+  int i = Param(parameter, AnimatorParameterType::Bool);
+  if (i >= 0) values_[static_cast<std::size_t>(i)] = value;
+}
+
+bool Animator::GetBool(std::string_view parameter) {
+  int i = Param(parameter, AnimatorParameterType::Bool);
+  return i >= 0 && values_[static_cast<std::size_t>(i)];
+}
+
+const AnimationClip* Animator::ClipOf(int state) const {
+  const AnimationClip* c = bound_->States()[static_cast<std::size_t>(state)].clip.get();
+  return c ? c : &EmptyClip();
+}
+
+double Animator::Rate(int state) const {
+  return std::max(0.0f, bound_->States()[static_cast<std::size_t>(state)].speed);
+}
+
+void Animator::Enter(int state, float blend) {
+  if (blend > 0.0f && current_.state >= 0) {
+    from_ = current_;
+    blendElapsed_ = 0.0;
+    blendDuration_ = blend;
+  } else {
+    from_ = {};
+  }
+  current_ = {};
+  current_.state = state;
+}
+
+bool Animator::Play(std::string_view state, float normalizedTime) {
+  if (!Bind() && !bound_) return false;
+  int i = bound_->FindState(state);
+  if (i < 0) {
+    Report("animator on '" + gameObject->name + "' has no state '" + std::string(state) + "'");
+    return false;
+  }
+  Enter(i, 0.0f);
+  current_.cursor.elapsed = std::max(0.0f, normalizedTime) * static_cast<double>(ClipOf(i)->length);
+  ++generation_;
+  return true;
+}
+
+bool Animator::CrossFade(std::string_view state, float seconds) {
+  if (!Bind() && !bound_) return false;
+  int i = bound_->FindState(state);
+  if (i < 0) {
+    Report("animator on '" + gameObject->name + "' has no state '" + std::string(state) + "'");
+    return false;
+  }
+  Enter(i, seconds);
+  ++generation_;
+  return true;
+}
+
+const std::string& Animator::CurrentStateName() {
+  if (!Bind()) return NoName();
+  return bound_->States()[static_cast<std::size_t>(current_.state)].name;
+}
+
+float Animator::NormalizedTime() {
+  if (!Bind()) return 0.0f;
+  return static_cast<float>(anim_detail::NormalizedAt(*ClipOf(current_.state), current_.cursor.elapsed));
+}
+
+bool Animator::Conditions(const AnimatorTransition& t) const {
+  if (t.trigger >= 0 && !values_[static_cast<std::size_t>(t.trigger)]) return false;
+  for (const auto& [param, value] : t.bools)
+    if (values_[static_cast<std::size_t>(param)] != value) return false;
+  return true;
+}
+
+void Animator::Consume(const AnimatorTransition& t) {
+  if (t.trigger >= 0) values_[static_cast<std::size_t>(t.trigger)] = false;
+}
+
+const AnimatorTransition* Animator::ReadyTransition() {
+  for (const auto& t : bound_->Transitions()) {
+    if (t.from != -1) continue;
+    if (!t.canTransitionToSelf && t.to == current_.state) continue;
+    if (Conditions(t)) return &t;
+  }
+  double normalized = anim_detail::NormalizedAt(*ClipOf(current_.state), current_.cursor.elapsed);
+  for (const auto& t : bound_->Transitions()) {
+    if (t.from != current_.state) continue;
+    if (t.exitTime && normalized < *t.exitTime) continue;
+    if (Conditions(t)) return &t;
+  }
+  return nullptr;
+}
+
+void Animator::AdvanceCurrent(double step, std::vector<anim_detail::FiredEvent>& fired) {
+  if (from_.state >= 0) {
+    anim_detail::AdvanceTo(*ClipOf(from_.state), from_.cursor, from_.cursor.elapsed + step * Rate(from_.state), fired);
+    blendElapsed_ += step;
+    if (blendElapsed_ >= blendDuration_) from_ = {};
+  }
+  double remaining = step;
+  for (int hops = 0; hops < kMaxTransitionsPerFrame; ++hops) {
+    const AnimationClip& clip = *ClipOf(current_.state);
+    double rate = Rate(current_.state);
+    anim_detail::ClipCursor& cur = current_.cursor;
+    double target = cur.elapsed + remaining * rate;
+    double before = anim_detail::NormalizedAt(clip, cur.elapsed);
+    double after = anim_detail::NormalizedAt(clip, target);
+    // The earliest exit point crossed by this advance whose other conditions hold.
+    const AnimatorTransition* exit = nullptr;
+    for (const auto& t : bound_->Transitions()) {
+      if (t.from != current_.state || !t.exitTime) continue;
+      double e = *t.exitTime;
+      bool crossed = (before < e || (cur.fresh && before <= e)) && e <= after;
+      if (crossed && Conditions(t) && (!exit || e < *exit->exitTime)) exit = &t;
+    }
+    if (!exit) {
+      anim_detail::AdvanceTo(clip, cur, target, fired);
+      return;
+    }
+    double cut = std::max(cur.elapsed, static_cast<double>(*exit->exitTime) * clip.length);
+    double start = cur.elapsed;
+    anim_detail::AdvanceTo(clip, cur, cut, fired);
+    remaining = rate > 0.0 ? std::max(0.0, remaining - (cut - start) / rate) : 0.0;
+    Consume(*exit);
+    Enter(exit->to, exit->duration);
+  }
+}
+
+void Animator::Dispatch(const std::vector<anim_detail::FiredEvent>& fired) {
+  unsigned generation = generation_;
+  for (const auto& f : fired) {
+    // An event may switch the animator off or jump to another state: the rest no longer applies.
+    if (!IsActiveAndEnabled() || generation_ != generation) return;
+    if (SendOperation(*gameObject, f.event->operation) == 0)
+      Report("animation event '" + f.event->operation + "' of clip '" + f.clip->name + "' has no receiver on '" +
+             gameObject->name + "'");
+  }
+}
+
+void Animator::WritePose() {
+  const AnimationClip& clip = *ClipOf(current_.state);
+  float time = static_cast<float>(anim_detail::ClipTimeAt(clip, current_.cursor.elapsed));
+  const AnimationClip* fromClip = from_.state >= 0 ? ClipOf(from_.state) : nullptr;
+  float fromTime = fromClip ? static_cast<float>(anim_detail::ClipTimeAt(*fromClip, from_.cursor.elapsed)) : 0.0f;
+  float weight = blendDuration_ > 0.0 ? static_cast<float>(blendElapsed_ / blendDuration_) : 1.0f;
+  for (std::size_t i = 0; i < clip.curves.size(); ++i) {
+    Transform* t = targets_.Resolve(*gameObject, clip.curves[i].path, engine->log);
+    if (!t) continue;
+    SampledPose pose = clip.Sample(i, time);
+    if (fromClip) {
+      for (std::size_t j = 0; j < fromClip->curves.size(); ++j)
+        if (fromClip->curves[j].path == clip.curves[i].path)
+          pose = anim_detail::BlendPoses(fromClip->Sample(j, fromTime), pose, weight);
+    }
+    anim_detail::ApplyPose(*t, pose);
+  }
+  if (!fromClip) return;
+  // Parts only the outgoing state animates hold its pose until the blend ends.
+  for (std::size_t j = 0; j < fromClip->curves.size(); ++j) {
+    bool shared = std::any_of(clip.curves.begin(), clip.curves.end(),
+                              [&](const TransformCurve& c) { return c.path == fromClip->curves[j].path; });
+    if (shared) continue;
+    if (Transform* t = targets_.Resolve(*gameObject, fromClip->curves[j].path, engine->log))
+      anim_detail::ApplyPose(*t, fromClip->Sample(j, fromTime));
+  }
+}
+
+void Animator::Advance(float dt) {
+  if (!Bind()) return;
+  AnimatorControllerPtr keep = bound_;  // events may swap the controller while theirs are walked
+  scratch_.clear();
+  double step = std::max(0.0f, dt * speed);
+  for (int hops = 0; hops < kMaxTransitionsPerFrame; ++hops) {
+    const AnimatorTransition* t = ReadyTransition();
+    if (!t) break;
+    int to = t->to;
+    float blend = t->duration;
+    Consume(*t);
+    Enter(to, blend);
+    // Only a condition-free chain (empty states) may take several hops in one frame.
+    if (!ClipOf(to)->events.empty() || ClipOf(to)->length > 0.0f) break;
+  }
+  AdvanceCurrent(step, scratch_);
+  std::vector<anim_detail::FiredEvent> fired;
+  fired.swap(scratch_);
+  Dispatch(fired);
+  fired.swap(scratch_);
+  if (IsActiveAndEnabled() && bound_ == keep && current_.state >= 0) WritePose();
+}
+
+std::vector<std::string> Animator::MissingEventReceivers() const {
+  std::vector<std::string> missing;
+  if (!controller) return missing;
+  for (const auto& s : controller->States()) {
+    if (!s.clip) continue;
+    for (const auto& e : s.clip->events) {
+      bool found = false;
+      for (const auto& c : gameObject->Components()) {
+        const OperationTable* table = c->Operations();
+        if (table && table->Find(e.operation)) found = true;
+      }
+      if (!found && std::find(missing.begin(), missing.end(), e.operation) == missing.end())
+        missing.push_back(e.operation);
+    }
+  }
+  return missing;
+}
+
+}  // namespace platform

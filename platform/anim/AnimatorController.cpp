@@ -1,0 +1,85 @@
+#include "platform/anim/AnimatorController.h"
+
+namespace platform {
+
+int AnimatorController::AddState(std::string stateName, AnimationClipPtr clip, float speed) {
+  if (FindState(stateName) >= 0) problems_.push_back("state '" + stateName + "' added twice");
+  states_.push_back({std::move(stateName), std::move(clip), speed});
+  return static_cast<int>(states_.size()) - 1;
+}
+
+void AnimatorController::SetDefaultState(std::string_view stateName) {
+  int i = FindState(stateName);
+  if (i < 0) {
+    problems_.push_back("default state '" + std::string(stateName) + "' does not exist");
+    return;
+  }
+  defaultState_ = i;
+}
+
+int AnimatorController::Declare(std::string_view parameter, AnimatorParameterType type, bool value) {
+  int i = FindParameter(parameter);
+  if (i >= 0) {
+    if (parameters_[static_cast<std::size_t>(i)].type != type)
+      problems_.push_back("parameter '" + std::string(parameter) + "' used as both trigger and bool");
+    return i;
+  }
+  parameters_.push_back({std::string(parameter), type, value});
+  return static_cast<int>(parameters_.size()) - 1;
+}
+
+void AnimatorController::AddTrigger(std::string_view parameter) {
+  Declare(parameter, AnimatorParameterType::Trigger, false);
+}
+
+void AnimatorController::AddBool(std::string_view parameter, bool value) {
+  int i = Declare(parameter, AnimatorParameterType::Bool, value);
+  parameters_[static_cast<std::size_t>(i)].defaultBool = value;
+}
+
+void AnimatorController::Add(int from, std::string_view to, TransitionSpec spec) {
+  int target = FindState(to);
+  if (target < 0) {
+    problems_.push_back("transition to unknown state '" + std::string(to) + "'");
+    return;
+  }
+  AnimatorTransition t;
+  t.from = from;
+  t.to = target;
+  if (!spec.trigger.empty()) t.trigger = Declare(spec.trigger, AnimatorParameterType::Trigger, false);
+  for (const auto& [param, value] : spec.bools)
+    t.bools.emplace_back(Declare(param, AnimatorParameterType::Bool, false), value);
+  t.exitTime = spec.exitTime;
+  t.duration = spec.duration;
+  t.canTransitionToSelf = spec.canTransitionToSelf;
+  transitions_.push_back(std::move(t));
+}
+
+void AnimatorController::AddTransition(std::string_view from, std::string_view to, TransitionSpec spec) {
+  int source = FindState(from);
+  if (source < 0) {
+    problems_.push_back("transition from unknown state '" + std::string(from) + "'");
+    return;
+  }
+  Add(source, to, std::move(spec));
+}
+
+void AnimatorController::AddAnyStateTransition(std::string_view to, TransitionSpec spec) {
+  if (spec.exitTime) problems_.push_back("any-state transition to '" + std::string(to) + "' cannot have an exit time");
+  spec.exitTime.reset();
+  Add(-1, to, std::move(spec));
+}
+
+int AnimatorController::FindState(std::string_view stateName) const {
+  for (std::size_t i = 0; i < states_.size(); ++i)
+    if (states_[i].name == stateName) return static_cast<int>(i);
+  return -1;
+}
+
+int AnimatorController::FindParameter(std::string_view parameter) const {
+  for (std::size_t i = 0; i < parameters_.size(); ++i)
+    if (parameters_[i].name == parameter) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace platform

@@ -1,0 +1,109 @@
+#include "platform/anim/ClipPlayback.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+
+namespace platform::anim_detail {
+
+namespace {
+// A huge step over a short loop still fires the events of at most this many passes (the last ones).
+constexpr double kMaxPassesPerAdvance = 64.0;
+
+bool Loops(const AnimationClip& clip) { return clip.loop && clip.length > 0.0f; }
+
+void Collect(const AnimationClip& clip, double from, double to, bool inclusiveFrom, double passStart,
+             std::vector<FiredEvent>& fired) {
+  for (const AnimationEvent& e : clip.events) {
+    double at = passStart + static_cast<double>(e.time);
+    if ((at > from || (inclusiveFrom && at == from)) && at <= to) fired.push_back({&clip, &e});
+  }
+}
+}  // namespace
+
+double ClipTimeAt(const AnimationClip& clip, double elapsed) {
+  double len = clip.length;
+  if (len <= 0.0) return 0.0;
+  if (!Loops(clip)) return std::min(elapsed, len);
+  return std::fmod(elapsed, len);
+}
+
+double NormalizedAt(const AnimationClip& clip, double elapsed) {
+  double len = clip.length;
+  if (len <= 0.0) return 1.0;
+  if (!Loops(clip)) return std::min(elapsed / len, 1.0);
+  return elapsed / len;
+}
+
+bool Finished(const AnimationClip& clip, const ClipCursor& cursor) {
+  return !Loops(clip) && cursor.elapsed >= std::max(0.0, static_cast<double>(clip.length));
+}
+
+void AdvanceTo(const AnimationClip& clip, ClipCursor& cursor, double to, std::vector<FiredEvent>& fired) {
+  double from = cursor.elapsed;
+  bool fresh = cursor.fresh;
+  double len = std::max(0.0, static_cast<double>(clip.length));
+  if (!Loops(clip)) {
+    to = std::min(to, len);
+    if (to > from || fresh) Collect(clip, from, to, fresh, 0.0, fired);
+  } else if (to > from || fresh) {
+    double firstPass = std::floor(from / len);
+    double lastPass = std::floor(to / len);
+    if (lastPass - firstPass > kMaxPassesPerAdvance) {
+      firstPass = lastPass - kMaxPassesPerAdvance;
+      from = firstPass * len;
+      fresh = true;
+    }
+    // An event at the end of a pass and one at the start of the next both sit at the seam.
+    for (double pass = firstPass - 1.0; pass <= lastPass; pass += 1.0) {
+      if (pass < 0.0) continue;
+      Collect(clip, from, to, fresh, pass * len, fired);
+    }
+  }
+  cursor.elapsed = std::max(cursor.elapsed, to);
+  cursor.fresh = false;
+}
+
+Transform* PoseTargets::Resolve(GameObject& root, const std::string& path, Log& log) {
+  Entry* entry = nullptr;
+  for (auto& e : entries_)
+    if (e.path == path) entry = &e;
+  if (!entry) {
+    entries_.push_back({path, {}, false});
+    entry = &entries_.back();
+  }
+  if (GameObject* go = entry->target.get()) return &go->transform;
+  Transform* t = path.empty() ? &root.transform : root.transform.Find(path);
+  if (!t) {
+    if (!entry->reported) {
+      entry->reported = true;
+      log.Error("animation curve path '" + path + "' not found below '" + root.name + "'");
+    }
+    return nullptr;
+  }
+  entry->target = t->gameObject;
+  return t;
+}
+
+void ApplyPose(Transform& t, const SampledPose& pose) {
+  if (pose.position) t.SetLocalPosition(*pose.position);
+  if (pose.rotation) t.SetLocalRotation(*pose.rotation);
+  if (pose.scale) t.SetLocalScale(*pose.scale);
+}
+
+SampledPose BlendPoses(const SampledPose& a, const SampledPose& b, float w) {
+  SampledPose out;
+  auto vec = [w](const std::optional<Vector3>& x, const std::optional<Vector3>& y) -> std::optional<Vector3> {
+    if (x && y) return Vector3::Lerp(*x, *y, w);
+    return x ? x : y;
+  };
+  out.position = vec(a.position, b.position);
+  out.scale = vec(a.scale, b.scale);
+  if (a.rotation && b.rotation) out.rotation = Quaternion::Slerp(*a.rotation, *b.rotation, w);
+  else out.rotation = a.rotation ? a.rotation : b.rotation;
+  return out;
+}
+
+}  // namespace platform::anim_detail

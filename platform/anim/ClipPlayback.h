@@ -1,0 +1,61 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/anim/AnimationClip.h"
+#include "platform/core/Ref.h"
+
+namespace platform {
+
+class GameObject;
+class Log;
+class Transform;
+
+namespace anim_detail {
+
+/// Where playback of one clip stands: seconds since it started, counting every pass of a loop.
+struct ClipCursor {
+  double elapsed = 0.0;
+  /// Nothing has been reached yet, so events at the cursor's own time are still due.
+  bool fresh = true;
+};
+
+/// An event reached during an advance, with the clip it belongs to.
+struct FiredEvent {
+  const AnimationClip* clip;
+  const AnimationEvent* event;
+};
+
+/// Clip time of an unwrapped position: wrapped for loops, held at the end otherwise.
+double ClipTimeAt(const AnimationClip& clip, double elapsed);
+/// Passes played so far (1 at the end of a non-looping clip).
+double NormalizedAt(const AnimationClip& clip, double elapsed);
+/// Moves the cursor to `to` (unwrapped seconds, not before the cursor) and appends every event
+/// reached on the way: those with prev < t <= to, and t == prev too while the cursor is fresh.
+/// A non-looping clip stops at its end.
+void AdvanceTo(const AnimationClip& clip, ClipCursor& cursor, double to, std::vector<FiredEvent>& fired);
+/// Whether a non-looping clip has reached its end.
+bool Finished(const AnimationClip& clip, const ClipCursor& cursor);
+
+/// Finds and caches the transforms a clip's curve paths name below an animated object.
+class PoseTargets {
+ public:
+  /// The transform for a path below root ("" is root), or null (logged once per path).
+  Transform* Resolve(GameObject& root, const std::string& path, Log& log);
+
+ private:
+  struct Entry {
+    std::string path;
+    Ref<GameObject> target;
+    bool reported = false;
+  };
+  std::vector<Entry> entries_;
+};
+
+/// Writes the animated parts of a pose to a transform.
+void ApplyPose(Transform& t, const SampledPose& pose);
+/// Blends two poses part by part (weight of b in [0, 1]); a part only one pose has is taken as is.
+SampledPose BlendPoses(const SampledPose& a, const SampledPose& b, float weightB);
+
+}  // namespace anim_detail
+}  // namespace platform
