@@ -1,0 +1,72 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/math/Vector3.h"
+#include "platform/render/Material.h"
+#include "platform/render/Matrix4x4.h"
+#include "platform/ui/Color.h"
+
+namespace platform {
+
+class Mesh;
+class RenderScene;
+
+/// Which pass a draw list feeds.
+enum class DrawPass : std::uint8_t { Color, Shadow };
+
+/// Per-instance data uploaded as-is to the GPU (28 floats).
+struct InstanceData {
+  float model[16];
+  /// Base colour.
+  float color[4];
+  /// Emission rgb; w holds the flags below.
+  float emission[4];
+  /// Texture kind, cells per metre, contrast, smoothness.
+  float params[4];
+
+  static constexpr float kUnlit = 1.0f;
+  static constexpr float kNoShadowReceive = 2.0f;
+};
+
+/// A run of instances of one mesh drawn with one call.
+struct DrawBatch {
+  const Mesh* mesh = nullptr;
+  BlendMode blend = BlendMode::Opaque;
+  std::uint32_t first = 0;
+  std::uint32_t count = 0;
+};
+
+/// One camera-facing line quad corner: position and colour.
+struct LineVertex {
+  float position[3];
+  float color[4];
+};
+
+/// The instanced draws of one pass: renderers that pass the layer mask and the view volume, grouped
+/// by mesh so that every copy of a shape costs one draw call. Opaque batches come first, then
+/// transparent, then additive. Reused frame to frame without reallocating.
+class DrawList {
+ public:
+  std::vector<InstanceData> instances;
+  std::vector<DrawBatch> batches;
+  /// Triangles the batches draw.
+  long triangles = 0;
+
+  /// Rebuilds the list from the scene's active renderers.
+  void Build(const RenderScene& scene, const Frustum& view, unsigned cullingMask, DrawPass pass);
+
+ private:
+  struct Item {
+    std::uint64_t key;
+    std::uint32_t index;
+  };
+  std::vector<Item> items_;
+  std::vector<InstanceData> scratch_;
+  std::vector<const Mesh*> meshes_;
+};
+
+/// Camera-facing quads (two triangles, six corners each) for every active line on the masked layers.
+void BuildLineQuads(const RenderScene& scene, Vector3 eye, unsigned cullingMask, std::vector<LineVertex>& out);
+
+}  // namespace platform

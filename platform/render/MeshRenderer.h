@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/core/Component.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+namespace platform {
+
+/// Whether and how a renderer casts shadows.
+enum class ShadowCastingMode : std::uint8_t { Off, On, TwoSided, ShadowsOnly };
+
+/// Draws a mesh with a material at its object's transform. Disabling the component hides it.
+class MeshRenderer : public Component {
+ public:
+  MeshPtr mesh;
+  MaterialPtr material;
+  ShadowCastingMode shadowCasting = ShadowCastingMode::On;
+  bool receiveShadows = true;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  /// Shows a shared primitive shape.
+  void SetPrimitive(PrimitiveType type) { mesh = Mesh::Primitive(type); }
+};
+
+}  // namespace platform

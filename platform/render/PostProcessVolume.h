@@ -1,0 +1,43 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/ui/Color.h"
+
+namespace platform {
+
+/// Bloom override of a volume: glow around bright pixels.
+struct BloomOverride {
+  bool active = false;
+  float intensity = 1.0f;
+  /// Brightness above which pixels glow.
+  float threshold = 0.9f;
+};
+
+/// Motion-blur override of a volume: smears the picture along camera motion.
+struct MotionBlurOverride {
+  bool active = false;
+  float intensity = 0.5f;
+};
+
+/// Vignette override of a volume: darkens (or tints) the screen edges, e.g. when hurt.
+struct VignetteOverride {
+  bool active = false;
+  float intensity = 0.45f;
+  Color color = Color::black();
+};
+
+/// A global post-processing volume: its overrides apply to every camera, scaled by weight.
+class PostProcessVolume : public Component {
+ public:
+  /// Blend factor of the whole volume, 0..1.
+  float weight = 1.0f;
+  /// Higher priority volumes are listed first when several apply.
+  float priority = 0.0f;
+  BloomOverride bloom;
+  MotionBlurOverride motionBlur;
+  VignetteOverride vignette;
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace platform
