@@ -1,0 +1,94 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/desktop/Gl.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/Matrix4x4.h"
+
+namespace platform {
+class Camera;
+class Engine;
+class Light;
+class RenderScene;
+class RenderSettings;
+}  // namespace platform
+
+namespace app {
+
+/// What the last frame cost the GPU side and our own preparation.
+struct RenderCounters {
+  int drawCalls = 0;
+  long triangles = 0;
+  int instances = 0;
+  /// CPU milliseconds spent building draw lists and instance data (our code, not the driver).
+  double prepareMs = 0.0;
+};
+
+/// A colour (and depth) target; multisampled targets use renderbuffers, others a colour texture.
+struct Target {
+  GLuint fbo = 0, color = 0, depth = 0;
+  int width = 0, height = 0, samples = 0;
+};
+
+/// The OpenGL 3.3 core renderer: draws the platform's render scene (cameras by depth, shadowed sun,
+/// instanced meshes, lines, post effects) into an output image the window or a screenshot takes.
+class GlRenderer {
+ public:
+  /// Compiles the programs; false with a message when the context cannot run them.
+  bool Init(std::string& error);
+  void Shutdown();
+
+  /// Draws every active camera into the output image of width x height pixels.
+  void Render(platform::Engine& engine, int width, int height);
+  /// Output target after Render (the UI draws into it before Present).
+  const Target& Output() const { return output_; }
+  /// Copies the output image to the window.
+  void Present(int windowWidth, int windowHeight);
+  /// The output image as RGBA rows, top row first.
+  std::vector<unsigned char> ReadOutput(int& width, int& height);
+
+  const RenderCounters& Counters() const { return counters_; }
+  /// Counts a draw call made by a helper (the UI) into this frame's totals.
+  void CountDraw(long triangles) {
+    counters_.drawCalls++;
+    counters_.triangles += triangles;
+  }
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    std::uint32_t version = 0;
+  };
+  struct Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> uniforms;
+    GLint U(const char* name);
+  };
+
+  bool Build(Program& p, const char* vs, const char* fs, std::string& error);
+  GpuMesh& MeshFor(const platform::Mesh& mesh);
+  void UploadInstances(const platform::DrawList& list);
+  void DrawBatches(const platform::DrawList& list, bool opaque, bool blended);
+  void EnsureTarget(Target& t, int w, int h, int samples, bool depthTexture);
+  void RenderShadows(platform::RenderScene& scene, platform::RenderSettings& settings, const platform::Camera& camera,
+                     const platform::Light& sun);
+  void RenderCamera(platform::Engine& engine, const platform::Camera& camera, bool shadowsReady, bool firstCamera);
+
+  Program lit_, depth_, line_, sky_, post_;
+  GLuint instanceVbo_ = 0, lineVao_ = 0, lineVbo_ = 0, emptyVao_ = 0;
+  std::size_t instanceCapacity_ = 0, lineCapacity_ = 0;
+  std::unordered_map<std::uint64_t, GpuMesh> meshes_;
+  Target scene_, resolve_, history_, output_, shadow_;
+  bool historyValid_ = false;
+  platform::Matrix4x4 lightViewProj_;
+  platform::DrawList list_;
+  std::vector<platform::LineVertex> lines_;
+  RenderCounters counters_;
+  int sceneW_ = 0, sceneH_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,237 @@
+#include "scenes/render_showcase/RenderShowcase.h"
+
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/PostProcessVolume.h"
+#include "platform/render/ReflectionProbe.h"
+#include "platform/render/RenderSettings.h"
+
+using namespace platform;
+
+namespace scenes {
+
+namespace {
+
+// Swings a figure's limbs in a shambling walk and moves it around a circle.
+struct ShowcaseWalker : Behaviour {
+  float speed = 1.0f;
+  float radius = 6.0f;
+  float phase = 0.0f;
+  Vector3 centre{};
+  Ref<GameObject> armL, armR, legL, legR;
+
+  void Update() override {
+    float t = engine->time.time * speed + phase;
+    float a = t * 0.25f;
+    Vector3 p = centre + Vector3{std::cos(a) * radius, 0, std::sin(a) * radius};
+    transform->SetPosition(p);
+    // Facing along the circle: the tangent of (cos a, sin a) is (-sin a, cos a).
+    transform->SetRotation(Quaternion::LookRotation({-std::sin(a), 0, std::cos(a)}));
+    float swing = std::sin(t * 3.0f) * 30.0f;
+    if (armL) armL->transform.SetLocalEulerAngles({-70 + swing * 0.3f, 0, 0});
+    if (armR) armR->transform.SetLocalEulerAngles({-75 - swing * 0.3f, 0, 0});
+    if (legL) legL->transform.SetLocalEulerAngles({swing, 0, 0});
+    if (legR) legR->transform.SetLocalEulerAngles({-swing, 0, 0});
+  }
+};
+
+// Flashes the muzzle for a few frames now and then, like an automatic rifle's bursts.
+struct ShowcaseMuzzle : Behaviour {
+  Ref<GameObject> flash;
+  void Update() override {
+    if (!flash) return;
+    float t = std::fmod(engine->time.time, 0.5f);
+    flash->SetActive(t < 0.06f);
+  }
+};
+
+struct Palette {
+  MaterialPtr ground, wall, crate, pillar, skin, shirt, pants, gunMetal, gunGrip, flash, glass, lamp;
+};
+
+Palette MakePalette() {
+  Palette p;
+  p.ground = Material::Make("ground", {0.42f, 0.44f, 0.40f, 1}, TextureKind::Checker, 0.5f);
+  p.ground->textureContrast = 0.18f;
+  p.wall = Material::Make("wall", {0.66f, 0.42f, 0.32f, 1}, TextureKind::Bricks, 2.0f);
+  p.crate = Material::Make("crate", {0.55f, 0.40f, 0.22f, 1}, TextureKind::Stripes, 4.0f);
+  p.crate->textureContrast = 0.25f;
+  p.pillar = Material::Make("pillar", {0.75f, 0.75f, 0.72f, 1}, TextureKind::Noise, 1.5f);
+  p.pillar->smoothness = 0.4f;
+  p.skin = Material::Make("skin", {0.45f, 0.56f, 0.38f, 1}, TextureKind::Noise, 6.0f);
+  p.shirt = Material::Make("shirt", {0.52f, 0.18f, 0.16f, 1}, TextureKind::Noise, 3.0f);
+  p.pants = Material::Make("pants", {0.16f, 0.2f, 0.32f, 1});
+  p.gunMetal = Material::Make("gun", {0.12f, 0.12f, 0.13f, 1});
+  p.gunMetal->smoothness = 0.7f;
+  p.gunGrip = Material::Make("grip", {0.25f, 0.17f, 0.1f, 1}, TextureKind::Stripes, 30.0f);
+  p.flash = Material::Make("flash", {1.0f, 0.75f, 0.3f, 0.9f});
+  p.flash->emission = {2.0f, 1.4f, 0.5f, 1};
+  p.flash->blend = BlendMode::Additive;
+  p.flash->unlit = true;
+  p.glass = Material::Make("glass", {0.55f, 0.75f, 0.9f, 0.35f});
+  p.glass->blend = BlendMode::Transparent;
+  p.glass->smoothness = 0.9f;
+  p.lamp = Material::Make("lamp", {1, 0.9f, 0.6f, 1});
+  p.lamp->emission = {1.5f, 1.3f, 0.8f, 1};
+  p.lamp->unlit = true;
+  return p;
+}
+
+GameObject* Part(Engine& e, const char* name, Transform* parent, PrimitiveType type, Vector3 pos, Vector3 scale,
+                 const MaterialPtr& mat, Vector3 euler = {}) {
+  GameObject* go = e.CreateGameObject(name, parent);
+  go->transform.SetLocalPosition(pos);
+  go->transform.SetLocalScale(scale);
+  go->transform.SetLocalEulerAngles(euler);
+  auto* r = go->AddComponent<MeshRenderer>();
+  r->SetPrimitive(type);
+  r->material = mat;
+  return go;
+}
+
+// A limb hangs from a pivot at its top so that rotating the pivot swings it.
+GameObject* Limb(Engine& e, const char* name, Transform* parent, Vector3 pivot, float length, float width,
+                 const MaterialPtr& upper, const MaterialPtr& lower) {
+  GameObject* joint = e.CreateGameObject(name, parent);
+  joint->transform.SetLocalPosition(pivot);
+  Part(e, "upper", &joint->transform, PrimitiveType::Capsule, {0, -length * 0.25f, 0},
+       {width, length * 0.25f, width}, upper);
+  Part(e, "lower", &joint->transform, PrimitiveType::Capsule, {0, -length * 0.72f, 0.02f},
+       {width * 0.9f, length * 0.25f, width * 0.9f}, lower);
+  return joint;
+}
+
+void Zombie(Engine& e, const Palette& p, int index) {
+  GameObject* root = e.CreateGameObject("Zombie");
+  root->tag = "TargetFollow";
+  // Twelve limbs: pelvis, torso, head, jaw, two arms and two legs of two parts each.
+  Part(e, "pelvis", &root->transform, PrimitiveType::Box, {0, 0.95f, 0}, {0.38f, 0.2f, 0.22f}, p.pants);
+  Part(e, "torso", &root->transform, PrimitiveType::Box, {0, 1.32f, 0.03f}, {0.44f, 0.55f, 0.25f}, p.shirt, {8, 0, 0});
+  Part(e, "head", &root->transform, PrimitiveType::Sphere, {0, 1.78f, 0.08f}, {0.26f, 0.3f, 0.27f}, p.skin);
+  Part(e, "jaw", &root->transform, PrimitiveType::Box, {0, 1.66f, 0.13f}, {0.16f, 0.06f, 0.12f}, p.skin);
+  auto* walker = root->AddComponent<ShowcaseWalker>();
+  walker->armL = Limb(e, "armL", &root->transform, {-0.28f, 1.55f, 0.05f}, 0.7f, 0.11f, p.shirt, p.skin);
+  walker->armR = Limb(e, "armR", &root->transform, {0.28f, 1.55f, 0.05f}, 0.7f, 0.11f, p.shirt, p.skin);
+  walker->legL = Limb(e, "legL", &root->transform, {-0.11f, 0.9f, 0}, 0.9f, 0.14f, p.pants, p.pants);
+  walker->legR = Limb(e, "legR", &root->transform, {0.11f, 0.9f, 0}, 0.9f, 0.14f, p.pants, p.pants);
+  int ring = index / 8;
+  walker->radius = 4.0f + static_cast<float>(ring) * 3.0f;
+  walker->phase = static_cast<float>(index % 8) * 3.14159f;
+  walker->speed = 0.8f + 0.1f * static_cast<float>(ring);
+  walker->centre = {0, 0, 14};
+  walker->Update();
+}
+
+void Build(Engine& e) {
+  Palette p = MakePalette();
+  RenderSettings& settings = e.Service<RenderSettings>();
+  settings.fog = true;
+  settings.fogMode = FogMode::ExponentialSquared;
+  settings.fogDensity = 0.018f;
+
+  GameObject* sun = e.CreateGameObject("Sun");
+  sun->transform.SetEulerAngles({42, 145, 0});
+  auto* light = sun->AddComponent<Light>();
+  light->intensity = 1.1f;
+
+  // The yard: ground, brick walls around, crates, pillars, a glass pane and a lamp post.
+  GameObject* level = e.CreateGameObject("Level");
+  level->tag = "Enviroment";
+  Part(e, "Ground", &level->transform, PrimitiveType::Plane, {0, 0, 10}, {6, 1, 6}, p.ground);
+  const float half = 20.0f;
+  Part(e, "WallN", &level->transform, PrimitiveType::Box, {0, 2, 10 + half}, {2 * half, 4, 0.6f}, p.wall);
+  Part(e, "WallS", &level->transform, PrimitiveType::Box, {0, 2, 10 - half}, {2 * half, 4, 0.6f}, p.wall);
+  Part(e, "WallE", &level->transform, PrimitiveType::Box, {half, 2, 10}, {0.6f, 4, 2 * half}, p.wall);
+  Part(e, "WallW", &level->transform, PrimitiveType::Box, {-half, 2, 10}, {0.6f, 4, 2 * half}, p.wall);
+  for (int i = 0; i < 10; ++i) {
+    float x = -14.0f + static_cast<float>(i % 5) * 7.0f, z = 4.0f + static_cast<float>(i / 5) * 18.0f;
+    Part(e, "Crate", &level->transform, PrimitiveType::Box, {x, 0.6f, z}, {1.2f, 1.2f, 1.2f}, p.crate,
+         {0, static_cast<float>(i) * 17.0f, 0});
+    if (i % 2 == 0)
+      Part(e, "Crate", &level->transform, PrimitiveType::Box, {x + 0.2f, 1.6f, z}, {0.8f, 0.8f, 0.8f}, p.crate,
+           {0, static_cast<float>(i) * 31.0f, 0});
+  }
+  for (int i = 0; i < 6; ++i)
+    Part(e, "Pillar", &level->transform, PrimitiveType::Cylinder,
+         {-16.0f + static_cast<float>(i) * 6.4f, 2.0f, 26.0f}, {0.8f, 2.0f, 0.8f}, p.pillar);
+  Part(e, "Glass", &level->transform, PrimitiveType::Box, {6, 1.5f, 5}, {3, 2.4f, 0.08f}, p.glass);
+  Part(e, "LampPost", &level->transform, PrimitiveType::Cylinder, {-6, 1.5f, 6}, {0.12f, 1.5f, 0.12f}, p.gunMetal);
+  GameObject* bulb = Part(e, "Bulb", &level->transform, PrimitiveType::Sphere, {-6, 3.1f, 6}, {0.35f, 0.35f, 0.35f}, p.lamp);
+  bulb->GetComponent<MeshRenderer>()->shadowCasting = ShadowCastingMode::Off;
+  auto* lamp = bulb->AddComponent<Light>();
+  lamp->type = LightType::Point;
+  lamp->color = {1, 0.75f, 0.4f, 1};
+  lamp->intensity = 1.6f;
+  lamp->range = 9;
+  lamp->shadows = LightShadows::None;
+  e.CreateGameObject("Probe")->AddComponent<ReflectionProbe>();
+
+  for (int i = 0; i < 24; ++i) Zombie(e, p, i);
+
+  // The player's eye with the world camera, and the gun's own camera drawn after a depth clear.
+  GameObject* player = e.CreateGameObject("Player");
+  player->tag = "Player";
+  player->transform.SetPosition({0, 1.7f, -6});
+  GameObject* eye = e.CreateGameObject("Main Camera", &player->transform);
+  eye->tag = "MainCamera";
+  eye->transform.SetLocalEulerAngles({6, 0, 0});
+  auto* cam = eye->AddComponent<Camera>();
+  cam->fieldOfView = 65;
+  cam->nearClipPlane = 0.1f;
+  cam->farClipPlane = 300;
+  cam->antialiasing = AntialiasingMode::SubpixelMorphological;
+  cam->cullingMask = Layers::AllMask & ~Layers::Mask(kWeaponLayer);
+
+  GameObject* weaponEye = e.CreateGameObject("WeaponCamera", &eye->transform);
+  auto* wcam = weaponEye->AddComponent<Camera>();
+  wcam->fieldOfView = 50;
+  wcam->nearClipPlane = 0.01f;
+  wcam->farClipPlane = 10;
+  wcam->depth = 1;
+  wcam->clearFlags = CameraClearFlags::Depth;
+  wcam->cullingMask = Layers::Mask(kWeaponLayer);
+
+  GameObject* gun = e.CreateGameObject("Gun", &weaponEye->transform);
+  gun->layer = kWeaponLayer;
+  gun->transform.SetLocalPosition({0.17f, -0.15f, 0.6f});
+  auto onWeapon = [&](GameObject* go) {
+    go->layer = kWeaponLayer;
+    return go;
+  };
+  onWeapon(Part(e, "Body", &gun->transform, PrimitiveType::Box, {0, 0, 0}, {0.07f, 0.09f, 0.42f}, p.gunMetal));
+  onWeapon(Part(e, "Barrel", &gun->transform, PrimitiveType::Cylinder, {0, 0.015f, 0.3f}, {0.03f, 0.12f, 0.03f},
+                p.gunMetal, {90, 0, 0}));
+  onWeapon(Part(e, "Grip", &gun->transform, PrimitiveType::Box, {0, -0.09f, -0.08f}, {0.055f, 0.14f, 0.07f}, p.gunGrip,
+                {15, 0, 0}));
+  onWeapon(Part(e, "Magazine", &gun->transform, PrimitiveType::Box, {0, -0.1f, 0.07f}, {0.045f, 0.13f, 0.06f},
+                p.gunGrip, {-8, 0, 0}));
+  GameObject* flash = onWeapon(Part(e, "MuzzleFlash", &gun->transform, PrimitiveType::Quad, {0, 0.015f, 0.46f},
+                                    {0.14f, 0.14f, 0.14f}, p.flash, {0, 180, 0}));
+  flash->GetComponent<MeshRenderer>()->shadowCasting = ShadowCastingMode::Off;
+  gun->AddComponent<ShowcaseMuzzle>()->flash = flash;
+
+  // A laser sight from the gun's side, seen by the world camera.
+  GameObject* laser = e.CreateGameObject("Laser");
+  auto* line = laser->AddComponent<LineRenderer>();
+  line->SetPosition(0, {0.6f, 1.2f, -4.0f});
+  line->SetPosition(1, {2.0f, 1.0f, 14.0f});
+  line->startWidth = line->endWidth = 0.025f;
+  line->startColor = line->endColor = {1, 0.1f, 0.1f, 0.9f};
+
+  auto* volume = e.CreateGameObject("PostProcess")->AddComponent<PostProcessVolume>();
+  volume->bloom.active = true;
+  volume->bloom.intensity = 0.6f;
+  volume->vignette.active = true;
+  volume->vignette.intensity = 0.5f;
+}
+
+}  // namespace
+
+void RegisterRenderShowcase(Engine& engine) { engine.scenes.Register(kRenderShowcase, Build); }
+
+}  // namespace scenes
