@@ -107,6 +107,8 @@ class Input : public Subsystem {
   bool anyKeyDown() const { return pressed_.any(); }
   /// Mouse position in pixels from the lower-left corner.
   Vector2 mousePosition() const { return mousePosition_; }
+  /// The first touch's position while a finger is down, else the mouse position.
+  Vector2 PrimaryPointerPosition() const { return touches_.empty() ? mousePosition_ : touches_.front().position; }
   /// Relative mouse motion this frame, pixels.
   Vector2 mouseDelta() const { return mouseDelta_; }
   /// Wheel movement this frame (y).

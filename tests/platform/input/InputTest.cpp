@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputDriver.h"
 
 namespace platform {
 namespace {
@@ -213,8 +214,7 @@ TEST(InputRecording, ReplayReproducesTheRun) {
         in.FeedKey(KeyCode::W, true);
       }
       if (f == 4) in.FeedKey(KeyCode::W, false);
-      in.NoteWallDelta(deltas[f]);
-      e.Frame(deltas[f]);
+      RecordedFrame(e, deltas[f]);
       original.push_back(snapshot(in));
     }
     text = in.Recording().ToText();
@@ -223,15 +223,15 @@ TEST(InputRecording, ReplayReproducesTheRun) {
   ASSERT_TRUE(rec);
   Engine e;
   Input& in = e.Service<Input>();
-  in.Play(*rec);
   std::vector<std::string> replayed;
-  for (long f = 1; f <= rec->LastFrame(); ++f) {
-    ASSERT_TRUE(rec->DeltaOf(f));
-    EXPECT_EQ(*rec->DeltaOf(f), deltas[f - 1]);
-    e.Frame(*rec->DeltaOf(f));
+  std::vector<float> fed;
+  e.draw = [&] {
     replayed.push_back(snapshot(in));
-  }
+    fed.push_back(e.time.unscaledDeltaTime);
+  };
+  EXPECT_EQ(Replay(e, *rec), 6);
   EXPECT_EQ(replayed, original);
+  for (int f = 0; f < 6; ++f) EXPECT_EQ(fed[f], static_cast<float>(deltas[f]));
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+#include "platform/ads/Adverts.h"
+
+#include "platform/ads/OfflineAdService.h"
+
+namespace platform {
+
+Adverts::Adverts(Engine& engine) : engine_(engine), service_(std::make_unique<OfflineAdService>(engine)) {}
+
+Adverts::~Adverts() = default;
+
+void Adverts::BeginFrame(float unscaledDeltaTime) { service_->Tick(unscaledDeltaTime); }
+
+}  // namespace platform

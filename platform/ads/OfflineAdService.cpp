@@ -1,0 +1,120 @@
+#include "platform/ads/OfflineAdService.h"
+
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIRect.h"
+
+namespace platform {
+
+namespace {
+
+UIRect* Place(GameObject* go, Vector2 anchorMin, Vector2 anchorMax, Vector2 position, Vector2 size) {
+  UIRect* r = go->AddComponent<UIRect>();
+  r->anchorMin = anchorMin;
+  r->anchorMax = anchorMax;
+  r->anchoredPosition = position;
+  r->sizeDelta = size;
+  return r;
+}
+
+Text* Label(Engine& e, GameObject* parent, const char* name, std::string text, int size, Vector2 anchor, Vector2 pos) {
+  GameObject* go = e.CreateGameObject(name, &parent->transform);
+  Place(go, anchor, anchor, pos, {900, static_cast<float>(size) * 2});
+  Text* t = go->AddComponent<Text>();
+  t->text = std::move(text);
+  t->fontSize = size;
+  t->alignment = TextAnchor::MiddleCenter;
+  return t;
+}
+
+}  // namespace
+
+void OfflineAdService::Initialize(std::function<void()> onComplete) {
+  if (onComplete) engine_.Post(std::move(onComplete));
+}
+
+void OfflineAdService::StartLoad(AdKind kind, const std::string& unitId, AdLoadCallback onLoaded) {
+  pending_.push_back({loadDelay, kind, unitId, std::move(onLoaded)});
+}
+
+void OfflineAdService::Tick(float dt) {
+  std::vector<Pending> due, keep;
+  for (Pending& p : pending_) {
+    p.left -= dt;
+    (p.left <= 0.0f ? due : keep).push_back(std::move(p));
+  }
+  pending_ = std::move(keep);
+  for (Pending& p : due) Complete(p.kind, p.unitId, "offline advert card for " + p.unitId, std::move(p.onLoaded));
+
+  if (!card_) return;
+  shownFor_ += dt;
+  const float left = closeDelay - shownFor_;
+  if (Text* t = countdown_.get()) t->text = left > 0.0f ? "Close in " + std::to_string(static_cast<int>(std::ceil(left))) : "";
+  if (!closable_ && left <= 0.0f) {
+    closable_ = true;
+    if (Button* b = close_.get()) b->gameObject->SetActive(true);
+    if (reward_) Reward(std::move(reward_));
+    reward_ = nullptr;
+  }
+}
+
+void OfflineAdService::Present(AdHandle, AdKind kind, AdRewardCallback onReward) {
+  // One card at a time: a second advert replaces the first.
+  CloseCard();
+  engine_.log.Info(std::string("showing the offline ") + (kind == AdKind::Rewarded ? "rewarded" : "interstitial") +
+                   " advert card");
+  BuildCard(kind);
+  reward_ = kind == AdKind::Rewarded ? std::move(onReward) : nullptr;
+  shownFor_ = 0.0f;
+  closable_ = false;
+  if (closeDelay <= 0.0f) Tick(0.0f);
+}
+
+void OfflineAdService::BuildCard(AdKind kind) {
+  GameObject* root = engine_.CreateGameObject("AdvertCard");
+  engine_.DontDestroyOnLoad(root);
+  Canvas* canvas = root->AddComponent<Canvas>();
+  canvas->sortingOrder = 32000;
+  canvas->scaleWithScreenSize = true;
+  root->AddComponent<UIRect>()->Stretch();
+
+  GameObject* backdrop = engine_.CreateGameObject("Backdrop", &root->transform);
+  backdrop->AddComponent<UIRect>()->Stretch();
+  backdrop->AddComponent<Image>()->color = {0.06f, 0.07f, 0.09f, 0.97f};
+
+  Label(engine_, root, "Headline", headline, 48, {0.5f, 0.5f}, {0, 80});
+  Label(engine_, root, "Body",
+        kind == AdKind::Rewarded ? "Watch to the end to earn your reward" : "Thanks for playing",
+        28, {0.5f, 0.5f}, {0, 0});
+  countdown_ = Label(engine_, root, "Countdown", "", 24, {0.5f, 0.5f}, {0, -80});
+
+  GameObject* closeObject = engine_.CreateGameObject("Close", &root->transform);
+  Place(closeObject, {1, 1}, {1, 1}, {-60, -60}, {80, 80});
+  closeObject->AddComponent<Image>()->sprite = "close";
+  Button* close = closeObject->AddComponent<Button>();
+  close->AddListener([this] { CloseCard(); });
+  Label(engine_, closeObject, "X", "X", 40, {0.5f, 0.5f}, {0, 0});
+  closeObject->SetActive(false);
+
+  card_ = root;
+  close_ = close;
+}
+
+void OfflineAdService::CloseCard() {
+  if (GameObject* card = card_.get()) {
+    // Hidden at once so it stops blocking this frame; removed at the end of it.
+    card->SetActive(false);
+    engine_.Destroy(card);
+  }
+  card_.reset();
+  close_.reset();
+  countdown_.reset();
+  reward_ = nullptr;
+}
+
+}  // namespace platform
