@@ -1,0 +1,74 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+
+namespace platform {
+
+/// A mono sound under construction at 44.1 kHz, for the game's synthesized effects (shots, reloads,
+/// groans, round jingles). Makers start a sound; the shaping steps change it in place and chain:
+///   SoundSynth::Noise(0.3f, 7).LowPass(1800).Envelope({0.002f, 0.06f, 0.25f, 0.2f}).ToClip("shot")
+/// Everything is deterministic: noise comes from the seed it is given.
+class SoundSynth {
+ public:
+  static constexpr int kSampleRate = 44100;
+
+  /// Oscillator shapes.
+  enum class Wave { Sine, Square, Saw, Triangle };
+
+  /// Attack, decay and release in seconds, sustain as a level 0..1. Attack rises from 0 to 1, decay
+  /// falls to the sustain level, and the release fades the last seconds of the sound to 0.
+  struct Adsr {
+    float attack = 0.01f;
+    float decay = 0.05f;
+    float sustain = 0.7f;
+    float release = 0.1f;
+  };
+
+  SoundSynth() = default;
+
+  /// Seconds of silence.
+  static SoundSynth Silence(float seconds);
+  /// A steady tone.
+  static SoundSynth Tone(float frequency, float seconds, Wave wave = Wave::Sine, float amplitude = 1.0f);
+  /// A tone gliding exponentially from one frequency to another (a falling sweep reads as a groan or
+  /// a power-down, a rising one as a pick-up).
+  static SoundSynth Sweep(float fromFrequency, float toFrequency, float seconds, Wave wave = Wave::Sine,
+                          float amplitude = 1.0f);
+  /// White noise from a seed.
+  static SoundSynth Noise(float seconds, std::uint64_t seed, float amplitude = 1.0f);
+
+  /// Shapes the loudness over the whole sound.
+  SoundSynth& Envelope(const Adsr& env);
+  /// Multiplies every sample.
+  SoundSynth& Gain(float factor);
+  /// One-pole low-pass: keeps what is below the cutoff (thumps, muffled bodies).
+  SoundSynth& LowPass(float cutoffHz);
+  /// One-pole high-pass: keeps what is above the cutoff (clicks, hiss).
+  SoundSynth& HighPass(float cutoffHz);
+  /// Loudness wobble at a rate; depth 0..1.
+  SoundSynth& Tremolo(float rateHz, float depth);
+  /// Soft clipping (tanh) with a drive factor: grit for shots and growls.
+  SoundSynth& Saturate(float drive);
+  /// Adds another sound starting at a time, lengthening this one if needed.
+  SoundSynth& Mix(const SoundSynth& other, float atSeconds = 0.0f, float gain = 1.0f);
+  /// Plays another sound after this one.
+  SoundSynth& Append(const SoundSynth& other);
+  /// Scales so the loudest sample reaches peak (silence stays silent).
+  SoundSynth& Normalize(float peak = 0.9f);
+
+  /// Duration in seconds.
+  float Length() const { return static_cast<float>(samples_.size()) / kSampleRate; }
+  /// The samples so far.
+  const std::vector<float>& Samples() const { return samples_; }
+  /// The finished clip (mono, 44.1 kHz), samples clamped to [-1, 1].
+  AudioClipPtr ToClip(std::string name) const;
+
+ private:
+  static std::size_t FramesFor(float seconds);
+  std::vector<float> samples_;
+};
+
+}  // namespace platform
