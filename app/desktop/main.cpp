@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -10,8 +12,14 @@
 
 #include "app/desktop/Gl.h"
 #include "app/desktop/GlRenderer.h"
+#include "app/desktop/SdlInput.h"
+#include "app/desktop/UiRenderer.h"
+#include "platform/app/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
 #include "platform/render/RenderScene.h"
+#include "platform/ui/UISystem.h"
 #include "scenes/SceneList.h"
 #include "scenes/render_showcase/RenderShowcase.h"
 
@@ -72,6 +80,22 @@ bool Parse(int argc, char** argv, Options& o) {
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// The font ships in app/assets: next to the executable when installed, else in the source tree.
+std::string FindAsset(const char* name) {
+  std::vector<std::string> dirs;
+  if (const char* env = std::getenv("ZOMBIES_ASSETS")) dirs.push_back(env);
+  if (char* base = SDL_GetBasePath()) {
+    dirs.push_back(std::string(base) + "assets");
+    SDL_free(base);
+  }
+  dirs.push_back(ZOMBIES_ASSET_DIR);
+  for (const std::string& d : dirs) {
+    std::string path = d + "/" + name;
+    if (std::ifstream(path).good()) return path;
+  }
+  return std::string(ZOMBIES_ASSET_DIR) + "/" + name;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,6 +107,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
     return 1;
   }
+  // Touches arrive as touches only; the mouse stays the mouse.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -118,7 +145,28 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  app::UiRenderer ui;
+  if (!ui.Init(FindAsset("DejaVuSans.ttf"), error)) {
+    std::fprintf(stderr, "ui: %s\n", error.c_str());
+    return 1;
+  }
+
   platform::Engine engine;
+  auto& application = engine.Service<platform::Application>();
+  application.openUrlHandler = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
+  if (!opt.input.empty()) {
+    std::ifstream in(opt.input);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string why;
+    auto script = platform::InputScript::Parse(text.str(), &why);
+    if (!in || !script) {
+      std::fprintf(stderr, "input script %s: %s\n", opt.input.c_str(), in ? why.c_str() : "cannot read");
+      return 2;
+    }
+    engine.Service<platform::Input>().Play(*script);
+  }
+  app::SdlInput sdlInput(window, engine);
   scenes::RegisterAll(engine);
   scenes::RegisterRenderShowcase(engine);
   if (!engine.LoadScene(opt.scene)) {
@@ -129,10 +177,16 @@ int main(int argc, char** argv) {
   int drawW = opt.width, drawH = opt.height;
   using Clock = std::chrono::steady_clock;
   double drawSeconds = 0.0;
+  auto& uiSystem = engine.Service<platform::UISystem>();
   engine.draw = [&] {
     auto t0 = Clock::now();
     renderer.Render(engine, drawW, drawH);
-    drawSeconds += Seconds(Clock::now() - t0);
+    auto t1 = Clock::now();
+    std::vector<platform::UIDrawItem> items = uiSystem.DrawList();
+    double uiPrepare = Seconds(Clock::now() - t1) * 1000.0;
+    long tris = ui.Draw(items, drawW, drawH);
+    if (tris > 0) renderer.CountDraw(tris);
+    drawSeconds += Seconds(Clock::now() - t0) - uiPrepare / 1000.0;
   };
 
   auto& scene = engine.Service<platform::RenderScene>();
@@ -150,7 +204,8 @@ int main(int argc, char** argv) {
         bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
         SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
       }
-      if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_ESCAPE) SDL_SetRelativeMouseMode(SDL_FALSE);
+      // Screenshots take only their scripted input, so that they come out the same every time.
+      if (!capture) sdlInput.Handle(ev, drawW, drawH);
     }
     SDL_GL_GetDrawableSize(window, &drawW, &drawH);
     if (capture) {
@@ -158,12 +213,18 @@ int main(int argc, char** argv) {
       drawW = opt.width;
       drawH = opt.height;
     }
+    application.screen.width = drawW;
+    application.screen.height = drawH;
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+      application.screen.dpi = ddpi;
 
     auto now = Clock::now();
     double wall = capture ? 1.0 / 60.0 : Seconds(now - last);
     last = now;
     drawSeconds = 0.0;
     auto t0 = Clock::now();
+    engine.Service<platform::Input>().NoteWallDelta(wall);
     engine.Frame(wall);
     double frameSeconds = Seconds(Clock::now() - t0);
     // Our own CPU time: the simulation plus draw-list building, without time spent in the GL driver.
@@ -201,8 +262,16 @@ int main(int argc, char** argv) {
     scene.stats.drawCalls = c.drawCalls;
     scene.stats.triangles = c.triangles;
     scene.stats.instances = c.instances;
+
+    // The game's frame-rate target (the pause menu lowers it); vsync already paces normal play.
+    if (!capture && application.targetFrameRate > 0) {
+      double budget = 1.0 / application.targetFrameRate;
+      double spent = Seconds(Clock::now() - now);
+      if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+    }
   }
 
+  ui.Shutdown();
   renderer.Shutdown();
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);

@@ -10,6 +10,11 @@
 #include "platform/render/PostProcessVolume.h"
 #include "platform/render/ReflectionProbe.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIRect.h"
 
 using namespace platform;
 
@@ -127,6 +132,69 @@ void Zombie(Engine& e, const Palette& p, int index) {
   walker->Update();
 }
 
+GameObject* UiElement(Engine& e, const char* name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
+  GameObject* go = e.CreateGameObject(name, parent);
+  go->layer = Layers::UI;
+  auto* r = go->AddComponent<UIRect>();
+  r->anchorMin = r->anchorMax = anchor;
+  r->pivot = anchor;
+  r->anchoredPosition = pos;
+  r->sizeDelta = size;
+  return go;
+}
+
+Image* UiImage(Engine& e, const char* name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size, Color color,
+               const char* sprite = "") {
+  auto* img = UiElement(e, name, parent, anchor, pos, size)->AddComponent<Image>();
+  img->color = color;
+  img->sprite = sprite;
+  return img;
+}
+
+Text* UiText(Engine& e, const char* name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size, const char* text,
+             int fontSize, TextAnchor align, Color color = Color::white()) {
+  auto* t = UiElement(e, name, parent, anchor, pos, size)->AddComponent<Text>();
+  t->text = text;
+  t->fontSize = fontSize;
+  t->alignment = align;
+  t->color = color;
+  return t;
+}
+
+// The HUD as the maps will have it: health, points, ammunition, zombies left, round, touch controls.
+void Hud(Engine& e) {
+  GameObject* canvasObject = e.CreateGameObject("Canvas");
+  canvasObject->layer = Layers::UI;
+  canvasObject->AddComponent<UIRect>()->Stretch();
+  auto* canvas = canvasObject->AddComponent<Canvas>();
+  canvas->scaleWithScreenSize = true;
+  canvas->referenceResolution = {1280, 720};
+  canvas->matchWidthOrHeight = 1.0f;
+  Transform* root = &canvasObject->transform;
+  e.CreateGameObject("EventSystem")->AddComponent<EventSystem>();
+
+  UiImage(e, "Crosshair", root, {0.5f, 0.5f}, {0, 0}, {40, 40}, {1, 1, 1, 0.85f}, "crosshair")->raycastTarget = false;
+  UiImage(e, "HealthBack", root, {0, 1}, {24, -24}, {260, 22}, {0, 0, 0, 0.45f});
+  UiImage(e, "HealthBar", root, {0, 1}, {27, -27}, {254, 16}, {0.8f, 0.12f, 0.1f, 0.9f})->fillAmount = 0.8f;
+  UiText(e, "Vida", root, {0, 1}, {24, -50}, {300, 30}, "Vida 80", 22, TextAnchor::UpperLeft);
+  UiText(e, "Points", root, {0, 1}, {24, -80}, {300, 34}, "1250", 30, TextAnchor::UpperLeft, {1, 0.85f, 0.3f, 1});
+  UiText(e, "Ronda", root, {0.5f, 1}, {0, -16}, {400, 44}, "Round 3", 36, TextAnchor::UpperCenter, {0.75f, 0.05f, 0.05f, 1});
+  UiText(e, "ZombiesLeft", root, {0.5f, 1}, {0, -60}, {400, 30}, "Zombies left: 24", 22, TextAnchor::UpperCenter);
+  UiText(e, "Ammo", root, {1, 0}, {-30, 190}, {260, 50}, "30 / 120", 40, TextAnchor::LowerRight);
+  UiImage(e, "SkullImage", root, {0, 1}, {24, -120}, {48, 48}, {1, 1, 1, 0.9f}, "skull");
+  UiImage(e, "Joystick", root, {0, 0}, {60, 60}, {200, 200}, {1, 1, 1, 0.35f}, "joystick");
+  UiImage(e, "Handle", root, {0, 0}, {120, 120}, {80, 80}, {1, 1, 1, 0.5f}, "circle");
+  GameObject* fire = UiImage(e, "Fire", root, {1, 0}, {-40, 40}, {130, 130}, {0.9f, 0.2f, 0.15f, 0.55f}, "circle")->gameObject;
+  UiText(e, "Label", &fire->transform, {0.5f, 0.5f}, {0, 0}, {130, 130}, "FIRE", 26, TextAnchor::MiddleCenter);
+  GameObject* aim = UiImage(e, "Aim", root, {1, 0}, {-190, 60}, {90, 90}, {0.2f, 0.4f, 0.9f, 0.55f}, "circle")->gameObject;
+  UiText(e, "Label", &aim->transform, {0.5f, 0.5f}, {0, 0}, {90, 90}, "AIM", 22, TextAnchor::MiddleCenter);
+  GameObject* reload = UiImage(e, "Reload", root, {1, 0}, {-60, 250}, {80, 80}, {0.3f, 0.3f, 0.3f, 0.55f}, "rounded")->gameObject;
+  UiText(e, "Label", &reload->transform, {0.5f, 0.5f}, {0, 0}, {80, 80}, "R", 30, TextAnchor::MiddleCenter);
+  UiText(e, "Prompt", root, {0.5f, 0.5f}, {0, -120}, {520, 60},
+         "\xC2\xA1TODOS LOS SPAWN EST\xC3\x81N DESACTIVADOS! Press F to buy ammunition (500)", 20,
+         TextAnchor::MiddleCenter, {1, 1, 1, 0.9f});
+}
+
 void Build(Engine& e) {
   Palette p = MakePalette();
   RenderSettings& settings = e.Service<RenderSettings>();
@@ -198,7 +266,7 @@ void Build(Engine& e) {
 
   GameObject* gun = e.CreateGameObject("Gun", &weaponEye->transform);
   gun->layer = kWeaponLayer;
-  gun->transform.SetLocalPosition({0.17f, -0.15f, 0.6f});
+  gun->transform.SetLocalPosition({0.2f, -0.19f, 0.78f});
   auto onWeapon = [&](GameObject* go) {
     go->layer = kWeaponLayer;
     return go;
@@ -228,6 +296,8 @@ void Build(Engine& e) {
   volume->bloom.intensity = 0.6f;
   volume->vignette.active = true;
   volume->vignette.intensity = 0.5f;
+
+  Hud(e);
 }
 
 }  // namespace

@@ -1,0 +1,152 @@
+#include "app/desktop/SdlInput.h"
+
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/ui/UISystem.h"
+
+using platform::KeyCode;
+using platform::TouchAction;
+using platform::Vector2;
+
+namespace app {
+
+namespace {
+
+// A mouse click on a UI control is fed as this finger, clear of the ids real touches get.
+constexpr int kMouseFinger = 90;
+
+KeyCode MapKey(SDL_Scancode s) {
+  if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (s - SDL_SCANCODE_A));
+  if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + (s - SDL_SCANCODE_1));
+  if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F12)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (s - SDL_SCANCODE_F1));
+  switch (s) {
+    case SDL_SCANCODE_0: return KeyCode::Alpha0;
+    case SDL_SCANCODE_SPACE: return KeyCode::Space;
+    case SDL_SCANCODE_RETURN: return KeyCode::Return;
+    case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
+    case SDL_SCANCODE_TAB: return KeyCode::Tab;
+    case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
+    case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
+    case SDL_SCANCODE_RSHIFT: return KeyCode::RightShift;
+    case SDL_SCANCODE_LCTRL: return KeyCode::LeftControl;
+    case SDL_SCANCODE_RCTRL: return KeyCode::RightControl;
+    case SDL_SCANCODE_LALT: return KeyCode::LeftAlt;
+    case SDL_SCANCODE_RALT: return KeyCode::RightAlt;
+    case SDL_SCANCODE_UP: return KeyCode::UpArrow;
+    case SDL_SCANCODE_DOWN: return KeyCode::DownArrow;
+    case SDL_SCANCODE_LEFT: return KeyCode::LeftArrow;
+    case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
+    default: return KeyCode::None;
+  }
+}
+
+int MapButton(Uint8 b) { return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : -1; }
+
+}  // namespace
+
+SdlInput::SdlInput(SDL_Window* window, platform::Engine& engine)
+    : window_(window), engine_(engine), input_(engine.Service<platform::Input>()) {}
+
+Vector2 SdlInput::ToPixels(float wx, float wy, int drawW, int drawH) const {
+  int winW = 1, winH = 1;
+  SDL_GetWindowSize(window_, &winW, &winH);
+  float sx = static_cast<float>(drawW) / static_cast<float>(std::max(winW, 1));
+  float sy = static_cast<float>(drawH) / static_cast<float>(std::max(winH, 1));
+  // SDL counts y down from the top; the platform counts it up from the bottom.
+  return {wx * sx, static_cast<float>(drawH) - wy * sy};
+}
+
+void SdlInput::Release() {
+  if (!captured_) return;
+  captured_ = false;
+  SDL_SetRelativeMouseMode(SDL_FALSE);
+  // Let go of whatever the game was holding through the mouse.
+  for (int b = 0; b < 3; ++b) input_.FeedMouseButton(b, false);
+}
+
+void SdlInput::Handle(const SDL_Event& e, int drawW, int drawH) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (e.key.repeat) break;
+      if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) Release();
+      KeyCode k = MapKey(e.key.keysym.scancode);
+      if (k != KeyCode::None) input_.FeedKey(k, e.type == SDL_KEYDOWN);
+      break;
+    }
+    case SDL_MOUSEMOTION: {
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      if (captured_) {
+        // Captured: the pointer stays at the centre and only its motion counts (y up).
+        Vector2 centre{static_cast<float>(drawW) * 0.5f, static_cast<float>(drawH) * 0.5f};
+        input_.FeedMouseMotion(centre, {static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel)});
+        last_ = centre;
+      } else {
+        Vector2 p = ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), drawW, drawH);
+        input_.FeedMouseMotion(p, p - last_);
+        if (mouseTouch_) input_.FeedTouch(kMouseFinger, TouchAction::Move, p);
+        last_ = p;
+      }
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
+      int b = MapButton(e.button.button);
+      if (b < 0) break;
+      bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      if (captured_) {
+        input_.FeedMouseButton(b, down);
+        break;
+      }
+      Vector2 p = ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y), drawW, drawH);
+      if (b == 0 && down && engine_.Service<platform::UISystem>().HitAt(p)) {
+        mouseTouch_ = true;
+        input_.FeedTouch(kMouseFinger, TouchAction::Down, p);
+      } else if (b == 0 && !down && mouseTouch_) {
+        mouseTouch_ = false;
+        input_.FeedTouch(kMouseFinger, TouchAction::Up, p);
+      } else if (b == 0 && down) {
+        // A click on the 3D view takes the mouse for looking; it does not fire.
+        captured_ = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
+      }
+      break;
+    }
+    case SDL_MOUSEWHEEL:
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      input_.FeedMouseWheel(static_cast<float>(e.wheel.y));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      Vector2 p{e.tfinger.x * static_cast<float>(drawW), (1.0f - e.tfinger.y) * static_cast<float>(drawH)};
+      if (e.type == SDL_FINGERDOWN) {
+        // The smallest id no finger on the screen holds, as phones number their touches.
+        int id = 0;
+        for (bool taken = true; taken; ++id) {
+          taken = false;
+          for (const auto& [sdl, mine] : fingers_) taken |= mine == id;
+          if (!taken) break;
+        }
+        fingers_[e.tfinger.fingerId] = id;
+      }
+      auto it = fingers_.find(e.tfinger.fingerId);
+      if (it == fingers_.end()) break;
+      TouchAction a = e.type == SDL_FINGERDOWN ? TouchAction::Down
+                      : e.type == SDL_FINGERUP ? TouchAction::Up
+                                               : TouchAction::Move;
+      input_.FeedTouch(it->second, a, p);
+      if (a == TouchAction::Up) fingers_.erase(it);
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Release();
+      break;
+    default: break;
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,40 @@
+#pragma once
+#include <SDL.h>
+
+#include <unordered_map>
+
+#include "platform/math/Vector2.h"
+
+namespace platform {
+class Engine;
+class Input;
+}  // namespace platform
+
+namespace app {
+
+/// Turns SDL events into platform input, the way a PC shooter feels: a click on the 3D view captures
+/// the mouse (relative motion becomes look input, buttons and wheel go to the game), Esc releases it;
+/// while the mouse is free a click on a UI control acts as a touch on it; real touches become touches.
+class SdlInput {
+ public:
+  SdlInput(SDL_Window* window, platform::Engine& engine);
+  /// Feeds one event; drawW x drawH is the drawable size in pixels.
+  void Handle(const SDL_Event& e, int drawW, int drawH);
+  /// Whether the mouse is captured for looking.
+  bool Captured() const { return captured_; }
+  /// Frees the mouse (focus lost, Esc).
+  void Release();
+
+ private:
+  platform::Vector2 ToPixels(float windowX, float windowY, int drawW, int drawH) const;
+
+  SDL_Window* window_;
+  platform::Engine& engine_;
+  platform::Input& input_;
+  bool captured_ = false;
+  bool mouseTouch_ = false;
+  platform::Vector2 last_;
+  std::unordered_map<SDL_FingerID, int> fingers_;
+};
+
+}  // namespace app

@@ -1,0 +1,260 @@
+#include "app/desktop/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include <stb/stb_truetype.h>
+
+#include "app/desktop/Shaders.h"
+
+using namespace zgl;
+
+namespace app {
+
+namespace {
+
+constexpr int kAtlas = 1024;
+constexpr int kFontRows = 768;  // glyphs above, sprite cells of 128 x 128 below
+constexpr int kCell = 128;
+
+float Smooth(float edge, float v) { return std::clamp((edge - v) * 64.0f + 0.5f, 0.0f, 1.0f); }
+
+float Disc(float x, float y) { return Smooth(0.48f, std::hypot(x - 0.5f, y - 0.5f)); }
+float Ring(float x, float y) {
+  float d = std::hypot(x - 0.5f, y - 0.5f);
+  return std::min(Smooth(0.48f, d), 1.0f - Smooth(0.40f, d));
+}
+float Cross(float x, float y) {
+  float dx = std::fabs(x - 0.5f), dy = std::fabs(y - 0.5f);
+  bool bar = (dx < 0.035f && dy > 0.12f && dy < 0.48f) || (dy < 0.035f && dx > 0.12f && dx < 0.48f);
+  return bar ? 1.0f : 0.0f;
+}
+float Rounded(float x, float y) {
+  float qx = std::max(std::fabs(x - 0.5f) - 0.32f, 0.0f), qy = std::max(std::fabs(y - 0.5f) - 0.32f, 0.0f);
+  return Smooth(0.16f, std::hypot(qx, qy));
+}
+// A skull: a round cranium, a jaw, two eye sockets and a nose (y grows downward here).
+float Skull(float x, float y) {
+  float head = Smooth(0.36f, std::hypot(x - 0.5f, (y - 0.42f) * 1.05f));
+  float jaw = (std::fabs(x - 0.5f) < 0.2f && y > 0.55f && y < 0.86f) ? 1.0f : 0.0f;
+  float eyes = std::max(Smooth(0.09f, std::hypot(x - 0.36f, y - 0.45f)), Smooth(0.09f, std::hypot(x - 0.64f, y - 0.45f)));
+  float nose = (std::fabs(x - 0.5f) < 0.035f && y > 0.56f && y < 0.64f) ? 1.0f : 0.0f;
+  float teeth = (y > 0.74f && y < 0.86f && std::fmod(x * 10.0f, 1.0f) < 0.15f && std::fabs(x - 0.5f) < 0.2f) ? 1.0f : 0.0f;
+  return std::clamp(std::max(head, jaw) - eyes - nose - teeth, 0.0f, 1.0f);
+}
+float Triangle(float x, float y) { return (y > 0.15f && y < 0.85f && std::fabs(x - 0.5f) < (y - 0.15f) * 0.55f) ? 1.0f : 0.0f; }
+
+}  // namespace
+
+void UiRenderer::AddSprite(const char* name, int cell, float (*coverage)(float, float)) {
+  int cx = (cell % (kAtlas / kCell)) * kCell, cy = kFontRows + (cell / (kAtlas / kCell)) * kCell;
+  for (int y = 0; y < kCell; ++y)
+    for (int x = 0; x < kCell; ++x) {
+      float v = coverage ? coverage((static_cast<float>(x) + 0.5f) / kCell, (static_cast<float>(y) + 0.5f) / kCell) : 1.0f;
+      pixels_[static_cast<std::size_t>(cy + y) * kAtlas + static_cast<std::size_t>(cx + x)] =
+          static_cast<unsigned char>(std::lround(v * 255.0f));
+    }
+  // Image rows run top to bottom while UI quads go bottom-up: v0 is the bottom of the cell.
+  float inset = 1.5f;
+  UvRect uv{(static_cast<float>(cx) + inset) / kAtlas, (static_cast<float>(cy + kCell) - inset) / kAtlas,
+            (static_cast<float>(cx + kCell) - inset) / kAtlas, (static_cast<float>(cy) + inset) / kAtlas};
+  if (name) {
+    sprites_[name] = uv;
+  } else {
+    // The plain rectangle samples the middle of a solid cell.
+    float u = (static_cast<float>(cx) + kCell * 0.5f) / kAtlas, v = (static_cast<float>(cy) + kCell * 0.5f) / kAtlas;
+    white_ = {u, v, u, v};
+  }
+}
+
+bool UiRenderer::Init(const std::string& fontPath, std::string& error) {
+  std::ifstream file(fontPath, std::ios::binary);
+  std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (ttf.empty()) {
+    error = "cannot read font " + fontPath;
+    return false;
+  }
+  pixels_.assign(static_cast<std::size_t>(kAtlas) * kAtlas, 0);
+  stbtt_pack_context pack;
+  if (!stbtt_PackBegin(&pack, pixels_.data(), kAtlas, kFontRows, kAtlas, 1, nullptr)) {
+    error = "font atlas";
+    return false;
+  }
+  stbtt_PackSetOversampling(&pack, 2, 1);
+  // ASCII and Latin-1: the game's texts are English and Spanish.
+  const int firstA = 32, countA = 95, firstB = 160, countB = 96;
+  std::vector<stbtt_packedchar> a(countA), b(countB);
+  stbtt_pack_range ranges[2] = {};
+  ranges[0].font_size = bakeSize_;
+  ranges[0].first_unicode_codepoint_in_range = firstA;
+  ranges[0].num_chars = countA;
+  ranges[0].chardata_for_range = a.data();
+  ranges[1].font_size = bakeSize_;
+  ranges[1].first_unicode_codepoint_in_range = firstB;
+  ranges[1].num_chars = countB;
+  ranges[1].chardata_for_range = b.data();
+  if (!stbtt_PackFontRanges(&pack, ttf.data(), 0, ranges, 2)) {
+    error = "font glyphs do not fit the atlas";
+    stbtt_PackEnd(&pack);
+    return false;
+  }
+  stbtt_PackEnd(&pack);
+  auto keep = [&](const std::vector<stbtt_packedchar>& chars, int first) {
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+      const stbtt_packedchar& p = chars[i];
+      Glyph g;
+      g.x0 = p.xoff;
+      g.y0 = p.yoff;
+      g.x1 = p.xoff2;
+      g.y1 = p.yoff2;
+      g.uv = {static_cast<float>(p.x0) / kAtlas, static_cast<float>(p.y1) / kAtlas, static_cast<float>(p.x1) / kAtlas,
+              static_cast<float>(p.y0) / kAtlas};
+      g.advance = p.xadvance;
+      glyphs_[static_cast<char32_t>(first + static_cast<int>(i))] = g;
+    }
+  };
+  keep(a, firstA);
+  keep(b, firstB);
+
+  stbtt_fontinfo info;
+  stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0));
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+  float unit = stbtt_ScaleForPixelHeight(&info, 1.0f);
+  metrics_.ascent = static_cast<float>(ascent) * unit;
+  metrics_.descent = static_cast<float>(-descent) * unit;
+  metrics_.lineHeight = static_cast<float>(ascent - descent + gap) * unit;
+  metrics_.advance = [this](char32_t c) {
+    auto it = glyphs_.find(c);
+    if (it == glyphs_.end()) it = glyphs_.find(U'?');
+    return it->second.advance / bakeSize_;
+  };
+
+  AddSprite(nullptr, 0, nullptr);
+  AddSprite("circle", 1, Disc);
+  AddSprite("joystick", 2, Ring);
+  AddSprite("ring", 2, Ring);
+  AddSprite("crosshair", 3, Cross);
+  AddSprite("rounded", 4, Rounded);
+  AddSprite("button", 4, Rounded);
+  AddSprite("skull", 5, Skull);
+  AddSprite("triangle", 6, Triangle);
+
+  GenTextures(1, &atlas_);
+  BindTexture(GL_TEXTURE_2D, atlas_);
+  PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  TexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlas, kAtlas, 0, GL_RED, GL_UNSIGNED_BYTE, pixels_.data());
+  TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  pixels_.clear();
+  pixels_.shrink_to_fit();
+
+  // The program: same compile path as the 3D ones, kept small here.
+  auto compile = [&](GLenum type, const char* src) {
+    GLuint s = CreateShader(type);
+    ShaderSource(s, 1, &src, nullptr);
+    CompileShader(s);
+    GLint ok = 0;
+    GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+      char log[1024];
+      GetShaderInfoLog(s, sizeof log, nullptr, log);
+      error = std::string("ui shader: ") + log;
+    }
+    return s;
+  };
+  GLuint vs = compile(GL_VERTEX_SHADER, shaders::kUiVertex), fs = compile(GL_FRAGMENT_SHADER, shaders::kUiFragment);
+  if (!error.empty()) return false;
+  program_ = CreateProgram();
+  AttachShader(program_, vs);
+  AttachShader(program_, fs);
+  LinkProgram(program_);
+  DeleteShader(vs);
+  DeleteShader(fs);
+  screenLoc_ = GetUniformLocation(program_, "uScreen");
+  UseProgram(program_);
+  Uniform1i(GetUniformLocation(program_, "uAtlas"), 0);
+
+  GenVertexArrays(1, &vao_);
+  GenBuffers(1, &vbo_);
+  BindVertexArray(vao_);
+  BindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const GLsizei stride = 8 * sizeof(float);
+  EnableVertexAttribArray(0);
+  VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+  EnableVertexAttribArray(1);
+  VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+  EnableVertexAttribArray(2);
+  VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+  BindVertexArray(0);
+  return true;
+}
+
+void UiRenderer::Shutdown() {
+  if (program_) DeleteProgram(program_);
+  DeleteBuffers(1, &vbo_);
+  DeleteVertexArrays(1, &vao_);
+  DeleteTextures(1, &atlas_);
+}
+
+void UiRenderer::Quad(float x0, float y0, float x1, float y1, UvRect uv, const platform::Color& c) {
+  const float v[6][4] = {{x0, y0, uv.u0, uv.v0}, {x1, y0, uv.u1, uv.v0}, {x1, y1, uv.u1, uv.v1},
+                         {x0, y0, uv.u0, uv.v0}, {x1, y1, uv.u1, uv.v1}, {x0, y1, uv.u0, uv.v1}};
+  for (const auto& p : v) vertices_.insert(vertices_.end(), {p[0], p[1], p[2], p[3], c.r, c.g, c.b, c.a});
+}
+
+long UiRenderer::Draw(const std::vector<platform::UIDrawItem>& items, int width, int height) {
+  vertices_.clear();
+  for (const platform::UIDrawItem& it : items) {
+    if (it.color.a <= 0.0f) continue;
+    if (it.kind == platform::UIDrawItem::Kind::Image) {
+      UvRect uv = white_;
+      if (!it.sprite.empty()) {
+        auto s = sprites_.find(it.sprite);
+        if (s != sprites_.end()) uv = s->second;
+      }
+      float fill = std::clamp(it.fillAmount, 0.0f, 1.0f);
+      if (fill <= 0.0f) continue;
+      uv.u1 = uv.u0 + (uv.u1 - uv.u0) * fill;
+      Quad(it.rect.x, it.rect.y, it.rect.x + it.rect.width * fill, it.rect.y + it.rect.height, uv, it.color);
+    } else {
+      const float size = static_cast<float>(std::max(it.fontSize, 1));
+      platform::LayoutText(it.text, it.rect, size, it.alignment, metrics_, true, placed_);
+      const float k = size / bakeSize_;
+      for (const platform::GlyphPlacement& g : placed_) {
+        auto found = glyphs_.find(g.codepoint);
+        if (found == glyphs_.end()) found = glyphs_.find(U'?');
+        const Glyph& q = found->second;
+        // Baked quads run y down from the baseline; the UI runs y up.
+        Quad(g.x + q.x0 * k, g.y - q.y1 * k, g.x + q.x1 * k, g.y - q.y0 * k, q.uv, it.color);
+      }
+    }
+  }
+  if (vertices_.empty()) return 0;
+  Disable(GL_DEPTH_TEST);
+  Disable(GL_CULL_FACE);
+  Enable(GL_BLEND);
+  BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  Viewport(0, 0, width, height);
+  UseProgram(program_);
+  Uniform2f(screenLoc_, static_cast<float>(width), static_cast<float>(height));
+  ActiveTexture(GL_TEXTURE0);
+  BindTexture(GL_TEXTURE_2D, atlas_);
+  BindVertexArray(vao_);
+  BindBuffer(GL_ARRAY_BUFFER, vbo_);
+  std::size_t bytes = vertices_.size() * sizeof(float);
+  if (bytes > capacity_) capacity_ = bytes * 2;
+  BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
+  BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+  DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / 8));
+  BindVertexArray(0);
+  Disable(GL_BLEND);
+  return static_cast<long>(vertices_.size() / 8 / 3);
+}
+
+}  // namespace app
