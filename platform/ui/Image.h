@@ -9,6 +9,7 @@ namespace platform {
 /// front end knows names such as "circle", "joystick", "crosshair", "skull").
 class Image : public Graphic {
  public:
+  Image() : Graphic(GraphicKind::Image) {}
   std::string sprite;
   /// Fraction of the image shown, filling from the left (timers, bars).
   float fillAmount = 1.0f;

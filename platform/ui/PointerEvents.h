@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/core/Component.h"
+#include "platform/ui/UIElement.h"
 #include "platform/math/Vector2.h"
 
 namespace platform {
@@ -30,8 +30,9 @@ struct PointerEventData {
 /// under a pointer and delivers to the receivers on it or, failing that, on its nearest parent that
 /// has some. Down, drag and up go to the object that took the down (per pointer); click follows an up
 /// over that same object; enter and exit follow the pointer.
-class PointerReceiver : public Component {
+class PointerReceiver : public UIElement {
  public:
+  std::uint8_t Roles() const override { return kReceiver; }
   virtual void OnPointerDown(const PointerEventData& /*e*/) {}
   virtual void OnPointerUp(const PointerEventData& /*e*/) {}
   virtual void OnPointerEnter(const PointerEventData& /*e*/) {}

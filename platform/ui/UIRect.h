@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/core/Component.h"
+#include "platform/ui/UIElement.h"
 #include "platform/math/Vector2.h"
 #include "platform/ui/Rect.h"
 
@@ -11,8 +11,9 @@ namespace platform {
 /// parent in fractions (0..1); the element's size is that region plus sizeDelta, and its pivot (a
 /// fraction of its own size) sits at the region's pivot point plus anchoredPosition. The transform's
 /// scale and rotation play no part in UI layout.
-class UIRect : public Component {
+class UIRect : public UIElement {
  public:
+  std::uint8_t Roles() const override { return kRect; }
   Vector2 anchorMin{0.5f, 0.5f};
   Vector2 anchorMax{0.5f, 0.5f};
   Vector2 pivot{0.5f, 0.5f};

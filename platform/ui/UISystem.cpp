@@ -18,11 +18,32 @@ namespace platform {
 
 namespace {
 
-bool HasReceiver(const GameObject* go) {
-  for (const auto& c : go->Components())
-    if (auto* r = dynamic_cast<PointerReceiver*>(c.get()); r && r->IsActiveAndEnabled()) return true;
-  return false;
+// What an object contributes to the UI, found in one pass over its components.
+struct ObjectUI {
+  const UIRect* rect = nullptr;
+  bool graphicHit = false;  // a visible graphic that takes hits
+  bool receiver = false;    // a live pointer receiver
+};
+
+ObjectUI Inspect(const GameObject* go, std::vector<const Graphic*>* visible = nullptr) {
+  ObjectUI out;
+  for (const auto& c : go->Components()) {
+    auto* e = dynamic_cast<const UIElement*>(c.get());
+    if (!e) continue;
+    const std::uint8_t roles = e->Roles();
+    if ((roles & UIElement::kRect) && !out.rect) out.rect = static_cast<const UIRect*>(e);
+    if (!e->IsActiveAndEnabled()) continue;
+    if (roles & UIElement::kGraphic) {
+      const auto* g = static_cast<const Graphic*>(e);
+      if (g->raycastTarget) out.graphicHit = true;
+      if (visible) visible->push_back(g);
+    }
+    if (roles & UIElement::kReceiver) out.receiver = true;
+  }
+  return out;
 }
+
+bool HasReceiver(const GameObject* go) { return Inspect(go).receiver; }
 
 // Calls fn on every live receiver of the object; each is checked again just before its call since an
 // earlier one may have hidden or removed it.
@@ -30,8 +51,11 @@ template <class F>
 void Send(GameObject* go, F&& fn) {
   if (!go || !go->ActiveInHierarchy()) return;
   std::vector<Ref<PointerReceiver>> receivers;
-  for (const auto& c : go->Components())
-    if (auto* r = dynamic_cast<PointerReceiver*>(c.get()); r && r->IsActiveAndEnabled()) receivers.emplace_back(r);
+  for (const auto& c : go->Components()) {
+    auto* e = dynamic_cast<UIElement*>(c.get());
+    if (e && (e->Roles() & UIElement::kReceiver) && e->IsActiveAndEnabled())
+      receivers.emplace_back(static_cast<PointerReceiver*>(e));
+  }
   for (const auto& ref : receivers)
     if (PointerReceiver* r = ref.get(); r && r->IsActiveAndEnabled()) fn(*r);
 }
@@ -65,7 +89,7 @@ void UISystem::SetExpanded(Dropdown* d) {
 
 // ---------------------------------------------------------------- layout and hits
 
-std::vector<UISystem::Node> UISystem::Layout() const {
+std::vector<UISystem::Node> UISystem::Layout(std::vector<const Graphic*>* graphics) const {
   std::vector<Node> nodes;
   std::vector<Canvas*> roots;
   for (Canvas* c : canvases_)
@@ -77,12 +101,12 @@ std::vector<UISystem::Node> UISystem::Layout() const {
     const float scale = c->ScaleFactor();
     auto visit = [&](auto& self, GameObject* go, const Rect& parentRect, bool isRoot) -> void {
       if (!go->ActiveInHierarchy()) return;
-      const UIRect* r = go->GetComponent<UIRect>();
-      const Rect rect = isRoot || !r ? parentRect : r->Resolve(parentRect, scale);
-      bool hittable = HasReceiver(go) && (r || isRoot);
-      for (const auto& comp : go->Components())
-        if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->raycastTarget && g->IsActiveAndEnabled()) hittable = true;
-      nodes.push_back({go, rect, scale, hittable});
+      const auto first = static_cast<std::uint32_t>(graphics ? graphics->size() : 0);
+      const ObjectUI info = Inspect(go, graphics);
+      const Rect rect = isRoot || !info.rect ? parentRect : info.rect->Resolve(parentRect, scale);
+      const bool hittable = info.graphicHit || (info.receiver && (info.rect || isRoot));
+      const auto count = static_cast<std::uint32_t>(graphics ? graphics->size() - first : 0);
+      nodes.push_back({go, rect, scale, hittable, info.receiver, first, count});
       for (Transform* child : go->transform.Children()) self(self, child->gameObject, rect, false);
     };
     visit(visit, c->gameObject, screen, true);
@@ -91,9 +115,16 @@ std::vector<UISystem::Node> UISystem::Layout() const {
 }
 
 GameObject* UISystem::HitAt(Vector2 position) const {
-  const std::vector<Node> nodes = Layout();
+  // While routing, one layout serves the whole frame; UI that a handler hides stops taking hits at
+  // once, UI it shows takes them from the next frame.
+  if (routing_ && !routeLayoutValid_) {
+    routeLayout_ = Layout();
+    routeLayoutValid_ = true;
+  }
+  const std::vector<Node> fresh = routing_ ? std::vector<Node>() : Layout();
+  const std::vector<Node>& nodes = routing_ ? routeLayout_ : fresh;
   for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
-    if (it->hittable && it->rect.Contains(position)) return it->object;
+    if (it->hittable && it->rect.Contains(position) && it->object->ActiveInHierarchy()) return it->object;
   return nullptr;
 }
 
@@ -251,8 +282,12 @@ void UISystem::BeginFrame(float) {
     mouseSeen_ = false;
     return;
   }
+  routing_ = true;
+  routeLayoutValid_ = false;
   RouteTouches(input_);
   if (es->routeMouse && input_.touchCount() == 0) RouteMouse(input_);
+  routing_ = false;
+  routeLayout_.clear();
 }
 
 void UISystem::ReleaseAllUnder(GameObject* root) {
@@ -278,28 +313,31 @@ void UISystem::ReleaseAllUnder(GameObject* root) {
 
 std::vector<UIDrawItem> UISystem::DrawList() const {
   std::vector<UIDrawItem> out;
-  for (const Node& n : Layout()) {
-    const Button* button = n.object->GetComponent<Button>();
-    for (const auto& comp : n.object->Components()) {
-      auto* g = dynamic_cast<Graphic*>(comp.get());
-      if (!g || !g->IsActiveAndEnabled()) continue;
+  std::vector<const Graphic*> graphics;
+  const std::vector<Node> nodes = Layout(&graphics);
+  out.reserve(graphics.size());
+  for (const Node& n : nodes) {
+    const Button* button = n.receiver ? n.object->GetComponent<Button>() : nullptr;
+    for (std::uint32_t k = 0; k < n.graphicCount; ++k) {
+      const Graphic* g = graphics[n.firstGraphic + k];
       UIDrawItem item;
       item.rect = n.rect;
       item.color = g->color;
+      const bool isImage = g->Kind() == GraphicKind::Image;
       if (button && button->IsActiveAndEnabled() &&
-          (button->targetGraphic.get() == g || (!button->targetGraphic && dynamic_cast<Image*>(g))))
+          (button->targetGraphic.get() == g || (!button->targetGraphic && isImage)))
         item.color = item.color * button->Tint();
-      if (auto* img = dynamic_cast<Image*>(g)) {
+      if (isImage) {
+        const auto* img = static_cast<const Image*>(g);
         item.kind = UIDrawItem::Kind::Image;
         item.sprite = img->sprite;
         item.fillAmount = img->fillAmount;
-      } else if (auto* txt = dynamic_cast<Text*>(g)) {
+      } else {
+        const auto* txt = static_cast<const Text*>(g);
         item.kind = UIDrawItem::Kind::Text;
         item.text = txt->text;
         item.fontSize = static_cast<int>(static_cast<float>(txt->fontSize) * n.scale + 0.5f);
         item.alignment = txt->alignment;
-      } else {
-        continue;
       }
       out.push_back(std::move(item));
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,9 @@ class UISystem : public Subsystem {
     Rect rect;
     float scale;
     bool hittable;
+    bool receiver;
+    std::uint32_t firstGraphic;  // into the graphics list Layout fills when asked
+    std::uint32_t graphicCount;
   };
 
   static Pointer NewPointer(int id) {
@@ -84,7 +88,7 @@ class UISystem : public Subsystem {
     p.id = id;
     return p;
   }
-  std::vector<Node> Layout() const;
+  std::vector<Node> Layout(std::vector<const Graphic*>* graphics = nullptr) const;
   Pointer* Find(int id);
   PointerEventData EventFor(const Pointer& p, Vector2 position, Vector2 delta, PointerButton b) const;
   void Press(Pointer& p, Vector2 position, PointerButton b);
@@ -102,6 +106,9 @@ class UISystem : public Subsystem {
   std::vector<Pointer> pointers_;
   Ref<Dropdown> expanded_;
   Vector2 lastMouse_;
+  bool routing_ = false;
+  mutable bool routeLayoutValid_ = false;
+  mutable std::vector<Node> routeLayout_;
   bool mouseSeen_ = false;
 };
 

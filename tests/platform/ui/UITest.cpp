@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/app/Application.h"
+#include "platform/ui/BindingCheck.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/EventTrigger.h"
@@ -340,6 +341,29 @@ TEST(UI, DrawListIsBackToFrontWithTints) {
   EXPECT_EQ(items[2].kind, UIDrawItem::Kind::Text);
   EXPECT_EQ(items[2].text, "12");
   EXPECT_FLOAT_EQ(items[2].rect.x, 20);
+}
+
+TEST(UI, BindingCheckFindsBrokenBindingsEvenInTemplates) {
+  UIScene s;
+  s.engine.log.StartCapture();
+  GameObject* pause = s.Element("pause", 0, 0, 10, 10);
+  Button* b = pause->AddComponent<Button>();
+  Recorder* r = s.RecorderOn(pause);
+  b->onClick.push_back(s.Bind(r, "A"));
+  b->onRelease.push_back(s.Bind(r, "Pause"));  // no such operation: an error and an empty binding
+  EXPECT_TRUE(s.engine.log.Contains(LogLevel::Error, "'Pause'"));
+  GameObject* panel = s.engine.CreateTemplate("adPanel");
+  GameObject* giveUp = s.engine.CreateGameObject("giveUp", &panel->transform);
+  auto* t = giveUp->AddComponent<EventTrigger>();
+  t->onPointerUp.push_back(s.Bind(s.RecorderOn(giveUp), "B"));
+  t->onPointerDown.push_back({Ref<Component>(r), "B"});
+  pause->SetActive(false);
+
+  EXPECT_EQ(CheckBindings(s.engine), std::vector<std::string>{"pause: Button.onRelease ''"});
+  EXPECT_TRUE(CheckBindings(*panel).empty());
+  s.engine.Destroy(pause);  // the trigger's target goes with it
+  s.Frame();
+  EXPECT_EQ(CheckBindings(*panel), std::vector<std::string>{"giveUp: EventTrigger.onPointerDown 'B'"});
 }
 
 }  // namespace
