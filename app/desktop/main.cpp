@@ -12,9 +12,11 @@
 
 #include "app/desktop/Gl.h"
 #include "app/desktop/GlRenderer.h"
+#include "app/desktop/SdlAudio.h"
 #include "app/desktop/SdlInput.h"
 #include "app/desktop/UiRenderer.h"
 #include "platform/app/Application.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
@@ -167,6 +169,9 @@ int main(int argc, char** argv) {
     engine.Service<platform::Input>().Play(*script);
   }
   app::SdlInput sdlInput(window, engine);
+  // Screenshots stay silent (and need no sound device); play sends the mixer to SDL.
+  app::SdlAudio sound;
+  if (!capture) sound.Open(engine.Service<platform::Audio>());
   scenes::RegisterAll(engine);
   scenes::RegisterRenderShowcase(engine);
   if (!engine.LoadScene(opt.scene)) {
@@ -234,6 +239,7 @@ int main(int argc, char** argv) {
     int winW = 0, winH = 0;
     SDL_GL_GetDrawableSize(window, &winW, &winH);
     renderer.Present(winW, winH);
+    if (!capture && opt.frames > 0 && frame >= opt.frames) running = false;
     if (capture && frame >= opt.frames) {
       int w = 0, h = 0;
       std::vector<unsigned char> pixels = renderer.ReadOutput(w, h);
@@ -271,6 +277,7 @@ int main(int argc, char** argv) {
     }
   }
 
+  sound.Close();
   ui.Shutdown();
   renderer.Shutdown();
   SDL_GL_DeleteContext(context);

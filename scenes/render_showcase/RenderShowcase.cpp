@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundSynth.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -45,13 +48,16 @@ struct ShowcaseWalker : Behaviour {
   }
 };
 
-// Flashes the muzzle for a few frames now and then, like an automatic rifle's bursts.
+// Flashes the muzzle (with a shot sound) for a few frames now and then, like a rifle's bursts.
 struct ShowcaseMuzzle : Behaviour {
   Ref<GameObject> flash;
+  AudioClipPtr shot;
   void Update() override {
     if (!flash) return;
-    float t = std::fmod(engine->time.time, 0.5f);
-    flash->SetActive(t < 0.06f);
+    bool on = std::fmod(engine->time.time, 0.5f) < 0.06f;
+    if (on && !flash->ActiveSelf())
+      if (auto* source = GetComponent<AudioSource>(); source && shot) source->PlayOneShot(shot, 0.5f);
+    flash->SetActive(on);
   }
 };
 
@@ -237,6 +243,14 @@ void Build(Engine& e) {
   lamp->intensity = 1.6f;
   lamp->range = 9;
   lamp->shadows = LightShadows::None;
+  // A lamp that hums, so spatial sound can be heard around the yard.
+  auto* hum = bulb->AddComponent<AudioSource>();
+  hum->clip = SoundSynth::Tone(100, 1.0f, SoundSynth::Wave::Saw, 0.15f).LowPass(400).ToClip("hum");
+  hum->loop = true;
+  hum->spatialBlend = 1.0f;
+  hum->minDistance = 2.0f;
+  hum->maxDistance = 25.0f;
+  hum->playOnAwake = true;
   e.CreateGameObject("Probe")->AddComponent<ReflectionProbe>();
 
   for (int i = 0; i < 24; ++i) Zombie(e, p, i);
@@ -254,6 +268,7 @@ void Build(Engine& e) {
   cam->farClipPlane = 300;
   cam->antialiasing = AntialiasingMode::SubpixelMorphological;
   cam->cullingMask = Layers::AllMask & ~Layers::Mask(kWeaponLayer);
+  eye->AddComponent<AudioListener>();
 
   GameObject* weaponEye = e.CreateGameObject("WeaponCamera", &eye->transform);
   auto* wcam = weaponEye->AddComponent<Camera>();
@@ -281,7 +296,15 @@ void Build(Engine& e) {
   GameObject* flash = onWeapon(Part(e, "MuzzleFlash", &gun->transform, PrimitiveType::Quad, {0, 0.015f, 0.46f},
                                     {0.14f, 0.14f, 0.14f}, p.flash, {0, 180, 0}));
   flash->GetComponent<MeshRenderer>()->shadowCasting = ShadowCastingMode::Off;
-  gun->AddComponent<ShowcaseMuzzle>()->flash = flash;
+  gun->AddComponent<AudioSource>()->volume = 0.6f;
+  auto* muzzle = gun->AddComponent<ShowcaseMuzzle>();
+  muzzle->flash = flash;
+  muzzle->shot = SoundSynth::Noise(0.25f, 7)
+                     .LowPass(2500)
+                     .Saturate(2.0f)
+                     .Envelope({0.002f, 0.05f, 0.2f, 0.15f})
+                     .Normalize(0.8f)
+                     .ToClip("shot");
 
   // A laser sight from the gun's side, seen by the world camera.
   GameObject* laser = e.CreateGameObject("Laser");
