@@ -120,7 +120,7 @@ void Animation::Advance(float dt) {
   for (AnimationState* s : playing) {
     float t = static_cast<float>(anim_detail::ClipTimeAt(*s->clip, s->time));
     for (std::size_t i = 0; i < s->clip->curves.size(); ++i)
-      if (Transform* tr = targets_.Resolve(*gameObject, s->clip->curves[i].path, engine->log))
+      if (Transform* tr = targets_.Resolve(*gameObject, s->clip, i, engine->log))
         anim_detail::ApplyPose(*tr, s->clip->Sample(i, t));
     if (anim_detail::Finished(*s->clip, {s->time, false})) {
       s->playing_ = false;

@@ -213,18 +213,22 @@ void Animator::Dispatch(const std::vector<anim_detail::FiredEvent>& fired) {
 }
 
 void Animator::WritePose() {
-  const AnimationClip& clip = *ClipOf(current_.state);
-  float time = static_cast<float>(anim_detail::ClipTimeAt(clip, current_.cursor.elapsed));
-  const AnimationClip* fromClip = from_.state >= 0 ? ClipOf(from_.state) : nullptr;
+  const AnimationClipPtr& clip = bound_->States()[static_cast<std::size_t>(current_.state)].clip;
+  const AnimationClipPtr none;
+  const AnimationClipPtr& fromClip =
+      from_.state >= 0 ? bound_->States()[static_cast<std::size_t>(from_.state)].clip : none;
+  if (!clip && !fromClip) return;
+  float time = clip ? static_cast<float>(anim_detail::ClipTimeAt(*clip, current_.cursor.elapsed)) : 0.0f;
   float fromTime = fromClip ? static_cast<float>(anim_detail::ClipTimeAt(*fromClip, from_.cursor.elapsed)) : 0.0f;
   float weight = blendDuration_ > 0.0 ? static_cast<float>(blendElapsed_ / blendDuration_) : 1.0f;
-  for (std::size_t i = 0; i < clip.curves.size(); ++i) {
-    Transform* t = targets_.Resolve(*gameObject, clip.curves[i].path, engine->log);
+  std::size_t count = clip ? clip->curves.size() : 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    Transform* t = targets_.Resolve(*gameObject, clip, i, engine->log);
     if (!t) continue;
-    SampledPose pose = clip.Sample(i, time);
+    SampledPose pose = clip->Sample(i, time);
     if (fromClip) {
       for (std::size_t j = 0; j < fromClip->curves.size(); ++j)
-        if (fromClip->curves[j].path == clip.curves[i].path)
+        if (fromClip->curves[j].path == clip->curves[i].path)
           pose = anim_detail::BlendPoses(fromClip->Sample(j, fromTime), pose, weight);
     }
     anim_detail::ApplyPose(*t, pose);
@@ -232,10 +236,10 @@ void Animator::WritePose() {
   if (!fromClip) return;
   // Parts only the outgoing state animates hold its pose until the blend ends.
   for (std::size_t j = 0; j < fromClip->curves.size(); ++j) {
-    bool shared = std::any_of(clip.curves.begin(), clip.curves.end(),
-                              [&](const TransformCurve& c) { return c.path == fromClip->curves[j].path; });
+    bool shared = clip && std::any_of(clip->curves.begin(), clip->curves.end(),
+                                      [&](const TransformCurve& c) { return c.path == fromClip->curves[j].path; });
     if (shared) continue;
-    if (Transform* t = targets_.Resolve(*gameObject, fromClip->curves[j].path, engine->log))
+    if (Transform* t = targets_.Resolve(*gameObject, fromClip, j, engine->log))
       anim_detail::ApplyPose(*t, fromClip->Sample(j, fromTime));
   }
 }

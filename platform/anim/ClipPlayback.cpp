@@ -66,24 +66,26 @@ void AdvanceTo(const AnimationClip& clip, ClipCursor& cursor, double to, std::ve
   cursor.fresh = false;
 }
 
-Transform* PoseTargets::Resolve(GameObject& root, const std::string& path, Log& log) {
-  Entry* entry = nullptr;
-  for (auto& e : entries_)
-    if (e.path == path) entry = &e;
-  if (!entry) {
-    entries_.push_back({path, {}, false});
-    entry = &entries_.back();
+Transform* PoseTargets::Resolve(GameObject& root, const AnimationClipPtr& clip, std::size_t curve, Log& log) {
+  ClipEntries* found = nullptr;
+  for (auto& c : clips_)
+    if (c.clip == clip) found = &c;
+  if (!found) {
+    clips_.push_back({clip, std::vector<Entry>(clip->curves.size())});
+    found = &clips_.back();
   }
-  if (GameObject* go = entry->target.get()) return &go->transform;
+  Entry& entry = found->entries[curve];
+  if (GameObject* go = entry.target.get()) return &go->transform;
+  const std::string& path = clip->curves[curve].path;
   Transform* t = path.empty() ? &root.transform : root.transform.Find(path);
   if (!t) {
-    if (!entry->reported) {
-      entry->reported = true;
-      log.Error("animation curve path '" + path + "' not found below '" + root.name + "'");
+    if (!entry.reported) {
+      entry.reported = true;
+      log.Error("animation curve path '" + path + "' of clip '" + clip->name + "' not found below '" + root.name + "'");
     }
     return nullptr;
   }
-  entry->target = t->gameObject;
+  entry.target = t->gameObject;
   return t;
 }
 

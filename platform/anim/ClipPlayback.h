@@ -37,19 +37,23 @@ void AdvanceTo(const AnimationClip& clip, ClipCursor& cursor, double to, std::ve
 /// Whether a non-looping clip has reached its end.
 bool Finished(const AnimationClip& clip, const ClipCursor& cursor);
 
-/// Finds and caches the transforms a clip's curve paths name below an animated object.
+/// Finds and caches, per clip and curve, the transforms a clip's curve paths name below an
+/// animated object.
 class PoseTargets {
  public:
-  /// The transform for a path below root ("" is root), or null (logged once per path).
-  Transform* Resolve(GameObject& root, const std::string& path, Log& log);
+  /// The transform that curve i of the clip animates ("" is root itself), or null (logged once).
+  Transform* Resolve(GameObject& root, const AnimationClipPtr& clip, std::size_t curve, Log& log);
 
  private:
   struct Entry {
-    std::string path;
     Ref<GameObject> target;
     bool reported = false;
   };
-  std::vector<Entry> entries_;
+  struct ClipEntries {
+    AnimationClipPtr clip;  // held so a freed clip's address is never mistaken for a new one
+    std::vector<Entry> entries;
+  };
+  std::vector<ClipEntries> clips_;
 };
 
 /// Writes the animated parts of a pose to a transform.

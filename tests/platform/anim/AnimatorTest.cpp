@@ -240,3 +240,32 @@ TEST_F(AnimatorFixture, TemplateCopyStartsFreshAndPosesItsOwnChildren) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AnimatorBools, BoolConditionHoldsItsTransitionOnlyWhileTheValueMatches) {
+  Engine engine;
+  GameObject* arms = engine.CreateGameObject("arms");
+  auto c = std::make_shared<AnimatorController>("arms");
+  c->AddState("Idle", std::make_shared<AnimationClip>("idle", 1.0f, true));
+  c->AddState("Run", std::make_shared<AnimationClip>("run", 1.0f, true));
+  c->AddBool("running");
+  c->AddTransition("Idle", "Run", TransitionSpec().IfBool("running", true));
+  c->AddTransition("Run", "Idle", TransitionSpec().IfBool("running", false).ExitTime(0.5f));
+  auto* a = arms->AddComponent<Animator>(c);
+
+  engine.Frame(kFrame);
+  EXPECT_EQ(a->CurrentStateName(), "Idle");
+  a->SetBool("running", true);
+  engine.Frame(kFrame);
+  EXPECT_EQ(a->CurrentStateName(), "Run");
+  a->SetBool("running", false);  // back only once half of the run has played (0.125 s so far)
+  engine.Frame(kFrame);
+  engine.Frame(kFrame);
+  EXPECT_EQ(a->CurrentStateName(), "Run");
+  engine.Frame(kFrame);
+  EXPECT_EQ(a->CurrentStateName(), "Idle");
+  EXPECT_FALSE(a->GetBool("running"));
+}
+
+}  // namespace
