@@ -91,6 +91,8 @@ class Input : public Subsystem {
   /// When set, the first touch also drives the mouse position, its delta and Mouse0 (phone builds
   /// that rely on the mouse axes). Off by default.
   bool simulateMouseWithTouches = false;
+  /// Set by the front end while the mouse is captured for looking: the UI then ignores the mouse.
+  bool cursorLocked = false;
 
   // --- keys and mouse ---
   /// Held this frame.

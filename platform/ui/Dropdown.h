@@ -52,6 +52,8 @@ class Dropdown : public PointerReceiver {
   Rect OptionRect(int i) const;
 
   void Awake() override { RefreshShownValue(); }
+  // Again at start: objects made at run time set their references after Awake.
+  void Start() override { RefreshShownValue(); }
   void OnDisable() override { Hide(); }
   void OnPointerClick(const PointerEventData& e) override;
 

@@ -40,6 +40,8 @@ class Slider : public PointerReceiver {
   void AddListener(std::function<void(float)> fn) { listeners_.push_back(std::move(fn)); }
 
   void Awake() override { Layout(); }
+  // Again at start: objects made at run time set their references after Awake.
+  void Start() override { Layout(); }
   void OnPointerDown(const PointerEventData& e) override;
   void OnDrag(const PointerEventData& e) override;
 

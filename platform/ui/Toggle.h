@@ -32,6 +32,8 @@ class Toggle : public PointerReceiver {
   void AddListener(std::function<void(bool)> fn) { listeners_.push_back(std::move(fn)); }
 
   void Awake() override { ShowGraphic(); }
+  // Again at start: objects made at run time set their references after Awake.
+  void Start() override { ShowGraphic(); }
   void OnPointerClick(const PointerEventData& e) override;
 
  private:

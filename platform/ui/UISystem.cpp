@@ -285,7 +285,7 @@ void UISystem::BeginFrame(float) {
   routing_ = true;
   routeLayoutValid_ = false;
   RouteTouches(input_);
-  if (es->routeMouse && input_.touchCount() == 0) RouteMouse(input_);
+  if (es->routeMouse && !input_.cursorLocked && input_.touchCount() == 0) RouteMouse(input_);
   routing_ = false;
   routeLayout_.clear();
 }

@@ -186,6 +186,41 @@ TEST(EventSystem, EachFingerKeepsItsPressAndClicksOnlyOverIt) {
   EXPECT_EQ(clicks, 2);
 }
 
+TEST(EventSystem, MouseHoversAndClicksUnlessCaptured) {
+  UIScene s;
+  GameObject* go = s.Element("menu", 100, 100, 100, 50);
+  Button* b = go->AddComponent<Button>();
+  auto* t = go->AddComponent<EventTrigger>();
+  Recorder* r = s.RecorderOn(go);
+  t->onPointerEnter.push_back(s.Bind(r, "A"));
+  t->onPointerExit.push_back(s.Bind(r, "B"));
+  std::vector<int> ids;
+  b->AddListener([&] { ids.push_back(0); });
+  t->pointerClickCallbacks.push_back([&](const PointerEventData& e) { ids.push_back(e.pointerId); });
+
+  s.input.FeedMouseMotion({150, 120}, {});
+  s.Frame();
+  s.input.FeedMouseButton(0, true);
+  s.Frame();
+  s.input.FeedMouseButton(0, false);
+  s.Frame();
+  s.input.FeedMouseMotion({500, 500}, {});
+  s.Frame();
+  EXPECT_EQ(s.calls, (Calls{"menu.A", "menu.B"}));
+  EXPECT_EQ(ids, (std::vector<int>{0, -1}));
+
+  // Captured for looking: the UI ignores the mouse.
+  s.input.cursorLocked = true;
+  s.input.FeedMouseMotion({150, 120}, {});
+  s.Frame();
+  s.input.FeedMouseButton(0, true);
+  s.Frame();
+  s.input.FeedMouseButton(0, false);
+  s.Frame();
+  EXPECT_EQ(ids.size(), 2u);
+  EXPECT_EQ(s.calls.size(), 2u);
+}
+
 TEST(EventSystem, EnterAndExitFollowTheFinger) {
   UIScene s;
   GameObject* pad = s.Element("pad", 640, 0, 640, 720);
