@@ -99,6 +99,14 @@ bool Animation::IsPlaying(std::string_view clipName) const {
   return s && s->playing_;
 }
 
+std::vector<std::string> Animation::MissingEventReceivers() const {
+  std::vector<std::string> missing;
+  for (const auto& c : clips)
+    if (c) anim_detail::AddMissingReceivers(*gameObject, *c, missing);
+  if (clip) anim_detail::AddMissingReceivers(*gameObject, *clip, missing);
+  return missing;
+}
+
 void Animation::OnEnable() {
   Animated::OnEnable();
   if (playAutomatically && clip && !IsPlaying(clip->name)) Play();

@@ -69,6 +69,8 @@ class Animation : public Animated {
   AnimationState* StateAt(std::size_t i);
   /// Number of clips.
   std::size_t ClipCount();
+  /// Event operations in the clips that no component on this object offers.
+  std::vector<std::string> MissingEventReceivers() const;
 
   void OnEnable() override;
   void Advance(float dt) override;

@@ -46,7 +46,7 @@ AnimationClip& AnimationClip::PositionKey(std::string_view path, float time, Vec
   return *this;
 }
 
-AnimationClip& AnimationClip::RotationKeyAt(std::string_view path, float time, Quaternion value) {
+AnimationClip& AnimationClip::RotationKey(std::string_view path, float time, Quaternion value) {
   Curve(path).rotation.push_back({time, value});
   return *this;
 }

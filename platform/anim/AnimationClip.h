@@ -23,7 +23,7 @@ struct Vector3Key {
 };
 
 /// One keyframe of a rotation curve.
-struct RotationKey {
+struct QuaternionKey {
   float time = 0.0f;
   Quaternion value;
 };
@@ -33,7 +33,7 @@ struct RotationKey {
 struct TransformCurve {
   std::string path;
   std::vector<Vector3Key> position;
-  std::vector<RotationKey> rotation;
+  std::vector<QuaternionKey> rotation;
   std::vector<Vector3Key> scale;
 };
 
@@ -69,7 +69,7 @@ class AnimationClip {
   /// Adds a local-position key to a path's curve (keys must be added in time order).
   AnimationClip& PositionKey(std::string_view path, float time, Vector3 value);
   /// Adds a local-rotation key to a path's curve (keys must be added in time order).
-  AnimationClip& RotationKeyAt(std::string_view path, float time, Quaternion value);
+  AnimationClip& RotationKey(std::string_view path, float time, Quaternion value);
   /// Adds a local-scale key to a path's curve (keys must be added in time order).
   AnimationClip& ScaleKey(std::string_view path, float time, Vector3 value);
 

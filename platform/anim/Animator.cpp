@@ -270,18 +270,8 @@ void Animator::Advance(float dt) {
 std::vector<std::string> Animator::MissingEventReceivers() const {
   std::vector<std::string> missing;
   if (!controller) return missing;
-  for (const auto& s : controller->States()) {
-    if (!s.clip) continue;
-    for (const auto& e : s.clip->events) {
-      bool found = false;
-      for (const auto& c : gameObject->Components()) {
-        const OperationTable* table = c->Operations();
-        if (table && table->Find(e.operation)) found = true;
-      }
-      if (!found && std::find(missing.begin(), missing.end(), e.operation) == missing.end())
-        missing.push_back(e.operation);
-    }
-  }
+  for (const auto& s : controller->States())
+    if (s.clip) anim_detail::AddMissingReceivers(*gameObject, *s.clip, missing);
   return missing;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Operations.h"
 
 namespace platform::anim_detail {
 
@@ -87,6 +88,17 @@ Transform* PoseTargets::Resolve(GameObject& root, const AnimationClipPtr& clip, 
   }
   entry.target = t->gameObject;
   return t;
+}
+
+void AddMissingReceivers(const GameObject& object, const AnimationClip& clip, std::vector<std::string>& missing) {
+  for (const auto& e : clip.events) {
+    bool found = std::any_of(object.Components().begin(), object.Components().end(), [&](const auto& c) {
+      const OperationTable* table = c->Operations();
+      return table && table->Find(e.operation);
+    });
+    if (!found && std::find(missing.begin(), missing.end(), e.operation) == missing.end())
+      missing.push_back(e.operation);
+  }
 }
 
 void ApplyPose(Transform& t, const SampledPose& pose) {

@@ -56,6 +56,9 @@ class PoseTargets {
   std::vector<ClipEntries> clips_;
 };
 
+/// Appends the event operations of a clip that no component on the object offers (once each).
+void AddMissingReceivers(const GameObject& object, const AnimationClip& clip, std::vector<std::string>& missing);
+
 /// Writes the animated parts of a pose to a transform.
 void ApplyPose(Transform& t, const SampledPose& pose);
 /// Blends two poses part by part (weight of b in [0, 1]); a part only one pose has is taken as is.

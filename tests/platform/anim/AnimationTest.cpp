@@ -42,9 +42,13 @@ TEST_F(ClipPlayerFixture, PlaysByNameStopsTheOthersAndEndsAClipThatDoesNotLoop) 
   EXPECT_FALSE(player->IsPlaying());
   EXPECT_EQ(player->State("drink")->time, 0.0f);
 
+  EXPECT_TRUE(player->MissingEventReceivers().empty());
+  player->clips.push_back(std::make_shared<AnimationClip>(AnimationClip("drink_health", 1.0f).AddEvent(0.5f, "health")));
+  EXPECT_EQ(player->MissingEventReceivers(), (std::vector<std::string>{"health"}));
+
   engine.log.StartCapture();
-  EXPECT_FALSE(player->Play("drink_health"));
-  EXPECT_TRUE(engine.log.Contains(LogLevel::Error, "drink_health"));
+  EXPECT_FALSE(player->Play("drink_healthy"));
+  EXPECT_TRUE(engine.log.Contains(LogLevel::Error, "drink_healthy"));
 }
 
 TEST_F(ClipPlayerFixture, SpeedZeroFreezesAndPlayingAgainResumesWhereTheTimeWasSet) {
