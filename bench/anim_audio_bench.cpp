@@ -29,8 +29,8 @@ AnimatorControllerPtr RigController() {
   for (int i = 0; i < 14; ++i) {
     std::string path = "limb" + std::to_string(i);
     walk->PositionKey(path, 0.0f, {0, 0, 0}).PositionKey(path, 0.5f, {0, 0.1f, 0}).PositionKey(path, 1.0f, {0, 0, 0});
-    walk->RotationKeyAt(path, 0.0f, Quaternion::Euler(-20, 0, 0)).RotationKeyAt(path, 1.0f, Quaternion::Euler(20, 0, 0));
-    attack->RotationKeyAt(path, 0.0f, Quaternion::identity()).RotationKeyAt(path, 0.8f, Quaternion::Euler(60, 0, 0));
+    walk->RotationKey(path, 0.0f, Quaternion::Euler(-20, 0, 0)).RotationKey(path, 1.0f, Quaternion::Euler(20, 0, 0));
+    attack->RotationKey(path, 0.0f, Quaternion::identity()).RotationKey(path, 0.8f, Quaternion::Euler(60, 0, 0));
   }
   walk->AddEvent(0.0f, "Step").AddEvent(0.5f, "Step");
   auto c = std::make_shared<AnimatorController>("rig");
