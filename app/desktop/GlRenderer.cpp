@@ -239,8 +239,15 @@ void GlRenderer::DrawBatches(const platform::DrawList& list, bool opaque, bool b
   for (const platform::DrawBatch& b : list.batches) {
     bool isOpaque = b.blend == BlendMode::Opaque;
     if ((isOpaque && !opaque) || (!isOpaque && !blended)) continue;
-    if (b.blend == BlendMode::Transparent) BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (b.blend == BlendMode::Transparent || b.blend == BlendMode::Decal) BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     if (b.blend == BlendMode::Additive) BlendFunc(GL_SRC_ALPHA, GL_ONE);
+    // Decals lie on the surface they mark: pull them toward the eye so they win the depth test.
+    if (b.blend == BlendMode::Decal) {
+      Enable(GL_POLYGON_OFFSET_FILL);
+      PolygonOffset(-1.0f, -4.0f);
+    } else if (!isOpaque) {
+      Disable(GL_POLYGON_OFFSET_FILL);
+    }
     GpuMesh& g = MeshFor(*b.mesh);
     BindVertexArray(g.vao);
     BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -253,6 +260,7 @@ void GlRenderer::DrawBatches(const platform::DrawList& list, bool opaque, bool b
     counters_.instances += static_cast<int>(b.count);
     counters_.triangles += static_cast<long>(g.indexCount / 3) * static_cast<long>(b.count);
   }
+  if (blended) Disable(GL_POLYGON_OFFSET_FILL);
   BindVertexArray(0);
 }
 
@@ -350,6 +358,7 @@ void GlRenderer::RenderCamera(platform::Engine& engine, const platform::Camera& 
   list_.Build(scene, platform::Frustum::FromMatrix(vp), cam.cullingMask, platform::DrawPass::Color);
   Vector3 eye = cam.transform->Position();
   platform::BuildLineQuads(scene, eye, cam.cullingMask, lines_);
+  platform::AppendParticleQuads(scene, cam.transform->Right(), cam.transform->Up(), cam.cullingMask, lines_);
   // The eight point lights nearest the eye light this view.
   std::vector<const platform::Light*> points;
   for (const platform::Light* l : scene.Lights())
@@ -401,7 +410,9 @@ void GlRenderer::RenderCamera(platform::Engine& engine, const platform::Camera& 
   DrawBatches(list_, true, false);
 
   if (!lines_.empty()) {
+    // Lines and particles in one call; see-through, so they leave the depth buffer alone.
     Disable(GL_CULL_FACE);
+    DepthMask(GL_FALSE);
     Enable(GL_BLEND);
     BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     UseProgram(line_.id);
@@ -416,6 +427,7 @@ void GlRenderer::RenderCamera(platform::Engine& engine, const platform::Camera& 
     CountDraw(static_cast<long>(lines_.size() / 3));
     BindVertexArray(0);
     Disable(GL_BLEND);
+    DepthMask(GL_TRUE);
     Enable(GL_CULL_FACE);
     UseProgram(lit_.id);
   }

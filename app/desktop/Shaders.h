@@ -19,6 +19,7 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vTexPos;
 out vec3 vTexNormal;
+out vec3 vLocal;
 out vec4 vLight;
 flat out vec4 vColor;
 flat out vec4 vEmission;
@@ -32,6 +33,7 @@ void main() {
   vNormal = r * (aNormal / max(s2, vec3(1e-8)));
   vTexPos = aPos * sqrt(s2);
   vTexNormal = aNormal;
+  vLocal = aPos;
   vWorld = w.xyz;
   vLight = uLightViewProj * w;
   vColor = iColor;
@@ -46,6 +48,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vTexPos;
 in vec3 vTexNormal;
+in vec3 vLocal;
 in vec4 vLight;
 flat in vec4 vColor;
 flat in vec4 vEmission;
@@ -115,11 +118,25 @@ void main() {
   int flags = int(vEmission.w + 0.5);
   bool unlit = (flags & 1) != 0;
   bool receives = (flags & 2) == 0;
-  float p = pattern(int(vParams.x + 0.5), vTexPos, vTexNormal, vParams.y);
+  int kind = int(vParams.x + 0.5);
+  float alpha = vColor.a;
+  float p = 0.0;
+  vec3 emission = vEmission.rgb;
+  if (kind == 6) {
+    // A round spot over the mesh's own extent (a unit quad or box).
+    vec3 q = abs(vTexNormal);
+    vec2 l = (q.x > q.y && q.x > q.z) ? vLocal.zy : ((q.y > q.z) ? vLocal.xz : vLocal.xy);
+    float spot = clamp(1.0 - length(l) * 2.0, 0.0, 1.0);
+    spot = pow(spot, 1.0 + vParams.z * 3.0);
+    alpha *= spot;
+    emission *= spot;
+  } else {
+    p = pattern(kind, vTexPos, vTexNormal, vParams.y);
+  }
   vec3 base = vColor.rgb * (1.0 - vParams.z * p);
   vec3 colour;
   if (unlit) {
-    colour = base + vEmission.rgb;
+    colour = base + emission;
   } else {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
@@ -137,14 +154,14 @@ void main() {
       float att = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
       lit += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * att * att;
     }
-    colour = base * lit + uSunColor * spec + vEmission.rgb;
+    colour = base * lit + uSunColor * spec + emission;
   }
   float dist = length(vWorld - uEye);
   float fog = 1.0;
   if (uFogMode == 1) fog = clamp((uFogParams.z - dist) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
   else if (uFogMode == 2) fog = exp(-uFogParams.x * dist);
   else if (uFogMode == 3) fog = exp(-(uFogParams.x * dist) * (uFogParams.x * dist));
-  fragColor = vec4(mix(uFogColor, colour, fog), vColor.a);
+  fragColor = vec4(mix(uFogColor, colour, fog), alpha);
 }
 )";
 

@@ -8,6 +8,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleBurst.h"
 #include "platform/render/RenderScene.h"
 
 namespace platform {
@@ -19,6 +20,16 @@ void Put(float* dst, Color c) {
   dst[1] = c.g;
   dst[2] = c.b;
   dst[3] = c.a;
+}
+
+std::uint64_t DrawOrder(BlendMode b) {
+  switch (b) {
+    case BlendMode::Opaque: return 0;
+    case BlendMode::Decal: return 1;
+    case BlendMode::Transparent: return 2;
+    case BlendMode::Additive: return 3;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -37,8 +48,8 @@ void DrawList::Build(const RenderScene& scene, const Frustum& view, unsigned cul
     if ((cullingMask & Layers::Mask(r->gameObject->layer)) == 0) continue;
     const Material& mat = r->material ? *r->material : fallback;
     if (pass == DrawPass::Color && r->shadowCasting == ShadowCastingMode::ShadowsOnly) continue;
-    if (pass == DrawPass::Shadow &&
-        (r->shadowCasting == ShadowCastingMode::Off || mat.blend == BlendMode::Additive))
+    if (pass == DrawPass::Shadow && (r->shadowCasting == ShadowCastingMode::Off ||
+                                     mat.blend == BlendMode::Additive || mat.blend == BlendMode::Decal))
       continue;
 
     const Transform& t = *r->transform;
@@ -59,9 +70,10 @@ void DrawList::Build(const RenderScene& scene, const Frustum& view, unsigned cul
     d.params[1] = mat.textureScale;
     d.params[2] = mat.textureContrast;
     d.params[3] = mat.smoothness;
-    // Blend order in the top bits keeps opaque work ahead of see-through work; the mesh id groups.
-    std::uint64_t blend = pass == DrawPass::Shadow ? 0 : static_cast<std::uint64_t>(mat.blend);
-    std::uint64_t key = (blend << 56) | (mesh->Id() & 0x00FFFFFFFFFFFFFFull);
+    // Drawing order in the top bits: opaque, decals on it, then see-through work; the mesh id groups.
+    std::uint64_t order = pass == DrawPass::Shadow ? 0 : DrawOrder(mat.blend);
+    std::uint64_t key = (order << 56) | (static_cast<std::uint64_t>(mat.blend) << 48) |
+                        (mesh->Id() & 0x0000FFFFFFFFFFFFull);
     items_.push_back({key, static_cast<std::uint32_t>(scratch_.size())});
     scratch_.push_back(d);
     meshes_.push_back(mesh);
@@ -74,7 +86,7 @@ void DrawList::Build(const RenderScene& scene, const Frustum& view, unsigned cul
     if (batches.empty() || (i > 0 && items_[i - 1].key != it.key)) {
       DrawBatch b;
       b.mesh = meshes_[it.index];
-      b.blend = static_cast<BlendMode>(it.key >> 56);
+      b.blend = static_cast<BlendMode>((it.key >> 48) & 0xFF);
       b.first = static_cast<std::uint32_t>(instances.size());
       batches.push_back(b);
     }
@@ -108,6 +120,20 @@ void BuildLineQuads(const RenderScene& scene, Vector3 eye, unsigned cullingMask,
     v(a0, l->startColor);
     v(b1, l->endColor);
     v(a1, l->startColor);
+  }
+}
+
+void AppendParticleQuads(const RenderScene& scene, Vector3 right, Vector3 up, unsigned cullingMask,
+                         std::vector<LineVertex>& out) {
+  for (const ParticleBurst* b : scene.Particles()) {
+    if ((cullingMask & Layers::Mask(b->gameObject->layer)) == 0) continue;
+    for (const ParticleBurst::Particle& p : b->Particles()) {
+      Color c = b->ColorOf(p);
+      float h = b->SizeOf(p) * 0.5f;
+      Vector3 r = right * h, u = up * h, o = p.position;
+      Vector3 corners[6] = {o - r - u, o + r - u, o + r + u, o - r - u, o + r + u, o - r + u};
+      for (const Vector3& q : corners) out.push_back({{q.x, q.y, q.z}, {c.r, c.g, c.b, c.a}});
+    }
   }
 }
 

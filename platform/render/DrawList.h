@@ -45,7 +45,7 @@ struct LineVertex {
 
 /// The instanced draws of one pass: renderers that pass the layer mask and the view volume, grouped
 /// by mesh so that every copy of a shape costs one draw call. Opaque batches come first, then
-/// transparent, then additive. Reused frame to frame without reallocating.
+/// decals, transparent and additive ones. Reused frame to frame without reallocating.
 class DrawList {
  public:
   std::vector<InstanceData> instances;
@@ -68,5 +68,9 @@ class DrawList {
 
 /// Camera-facing quads (two triangles, six corners each) for every active line on the masked layers.
 void BuildLineQuads(const RenderScene& scene, Vector3 eye, unsigned cullingMask, std::vector<LineVertex>& out);
+/// Appends a camera-facing square for every living particle on the masked layers; right and up are
+/// the camera's axes.
+void AppendParticleQuads(const RenderScene& scene, Vector3 right, Vector3 up, unsigned cullingMask,
+                         std::vector<LineVertex>& out);
 
 }  // namespace platform

@@ -7,11 +7,13 @@
 
 namespace platform {
 
-/// A procedural surface pattern, computed on the GPU from the surface position in metres.
-enum class TextureKind : std::uint8_t { None, Checker, Noise, Stripes, Bricks, Grid };
+/// A procedural surface pattern, computed on the GPU from the surface position in metres. Radial is
+/// a round spot fading to the edge of the mesh (flashes, glows, round holes): it sets the alpha.
+enum class TextureKind : std::uint8_t { None, Checker, Noise, Stripes, Bricks, Grid, Radial };
 
-/// How a surface combines with what lies behind it.
-enum class BlendMode : std::uint8_t { Opaque, Transparent, Additive };
+/// How a surface combines with what lies behind it. Decals are alpha-blended surfaces laid on
+/// others (bullet holes): drawn right after the opaque ones, pulled toward the eye, never shadowing.
+enum class BlendMode : std::uint8_t { Opaque, Transparent, Additive, Decal };
 
 /// Surface look shared by renderers; swapping a renderer's material is assigning another pointer.
 struct Material {

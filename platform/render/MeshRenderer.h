@@ -25,4 +25,7 @@ class MeshRenderer : public Component {
   void SetPrimitive(PrimitiveType type) { mesh = Mesh::Primitive(type); }
 };
 
+/// The game's skinned meshes are articulated figures of rigid parts, each a mesh renderer.
+using SkinnedMeshRenderer = MeshRenderer;
+
 }  // namespace platform

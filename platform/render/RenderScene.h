@@ -11,6 +11,7 @@ class Engine;
 class Light;
 class LineRenderer;
 class MeshRenderer;
+class ParticleBurst;
 class PostProcessVolume;
 class ReflectionProbe;
 
@@ -55,6 +56,8 @@ class RenderScene : public Subsystem {
   void Remove(ReflectionProbe* p) { Erase(probes_, p); }
   void Add(PostProcessVolume* v) { volumes_.push_back(v); }
   void Remove(PostProcessVolume* v) { Erase(volumes_, v); }
+  void Add(ParticleBurst* p) { particles_.push_back(p); }
+  void Remove(ParticleBurst* p) { Erase(particles_, p); }
 
   const std::vector<Camera*>& Cameras() const { return cameras_; }
   const std::vector<MeshRenderer*>& Renderers() const { return renderers_; }
@@ -62,6 +65,7 @@ class RenderScene : public Subsystem {
   const std::vector<LineRenderer*>& Lines() const { return lines_; }
   const std::vector<ReflectionProbe*>& Probes() const { return probes_; }
   const std::vector<PostProcessVolume*>& Volumes() const { return volumes_; }
+  const std::vector<ParticleBurst*>& Particles() const { return particles_; }
 
   /// Active cameras in drawing order: by depth, ties in the order they were enabled.
   std::vector<Camera*> CamerasByDepth() const;
@@ -91,6 +95,7 @@ class RenderScene : public Subsystem {
   std::vector<LineRenderer*> lines_;
   std::vector<ReflectionProbe*> probes_;
   std::vector<PostProcessVolume*> volumes_;
+  std::vector<ParticleBurst*> particles_;
 };
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleBurst.h"
 #include "platform/render/PostProcessVolume.h"
 #include "platform/render/ReflectionProbe.h"
 #include "platform/render/RenderSettings.h"
@@ -51,18 +52,22 @@ struct ShowcaseWalker : Behaviour {
 // Flashes the muzzle (with a shot sound) for a few frames now and then, like a rifle's bursts.
 struct ShowcaseMuzzle : Behaviour {
   Ref<GameObject> flash;
+  Ref<ParticleBurst> impact;
   AudioClipPtr shot;
   void Update() override {
     if (!flash) return;
     bool on = std::fmod(engine->time.time, 0.5f) < 0.06f;
     if (on && !flash->ActiveSelf())
+    {
       if (auto* source = GetComponent<AudioSource>(); source && shot) source->PlayOneShot(shot, 0.5f);
+      if (impact) impact->Emit();
+    }
     flash->SetActive(on);
   }
 };
 
 struct Palette {
-  MaterialPtr ground, wall, crate, pillar, skin, shirt, pants, gunMetal, gunGrip, flash, glass, lamp;
+  MaterialPtr ground, wall, crate, pillar, skin, shirt, pants, gunMetal, gunGrip, flash, glass, lamp, hole;
 };
 
 Palette MakePalette() {
@@ -80,8 +85,9 @@ Palette MakePalette() {
   p.gunMetal = Material::Make("gun", {0.12f, 0.12f, 0.13f, 1});
   p.gunMetal->smoothness = 0.7f;
   p.gunGrip = Material::Make("grip", {0.25f, 0.17f, 0.1f, 1}, TextureKind::Stripes, 30.0f);
-  p.flash = Material::Make("flash", {1.0f, 0.75f, 0.3f, 0.9f});
-  p.flash->emission = {2.0f, 1.4f, 0.5f, 1};
+  p.flash = Material::Make("flash", {1.0f, 0.7f, 0.25f, 1.0f}, TextureKind::Radial);
+  p.flash->textureContrast = 0.4f;
+  p.flash->emission = {0.9f, 0.6f, 0.2f, 1};
   p.flash->blend = BlendMode::Additive;
   p.flash->unlit = true;
   p.glass = Material::Make("glass", {0.55f, 0.75f, 0.9f, 0.35f});
@@ -90,6 +96,9 @@ Palette MakePalette() {
   p.lamp = Material::Make("lamp", {1, 0.9f, 0.6f, 1});
   p.lamp->emission = {1.5f, 1.3f, 0.8f, 1};
   p.lamp->unlit = true;
+  p.hole = Material::Make("hole", {0.05f, 0.04f, 0.03f, 1.0f}, TextureKind::Radial);
+  p.hole->textureContrast = 0.1f;
+  p.hole->blend = BlendMode::Decal;
   return p;
 }
 
@@ -222,10 +231,12 @@ void Build(Engine& e) {
   Part(e, "WallS", &level->transform, PrimitiveType::Box, {0, 2, 10 - half}, {2 * half, 4, 0.6f}, p.wall);
   Part(e, "WallE", &level->transform, PrimitiveType::Box, {half, 2, 10}, {0.6f, 4, 2 * half}, p.wall);
   Part(e, "WallW", &level->transform, PrimitiveType::Box, {-half, 2, 10}, {0.6f, 4, 2 * half}, p.wall);
+  GameObject* target = nullptr;
   for (int i = 0; i < 10; ++i) {
     float x = -14.0f + static_cast<float>(i % 5) * 7.0f, z = 4.0f + static_cast<float>(i / 5) * 18.0f;
-    Part(e, "Crate", &level->transform, PrimitiveType::Box, {x, 0.6f, z}, {1.2f, 1.2f, 1.2f}, p.crate,
-         {0, static_cast<float>(i) * 17.0f, 0});
+    GameObject* crate = Part(e, "Crate", &level->transform, PrimitiveType::Box, {x, 0.6f, z}, {1.2f, 1.2f, 1.2f},
+                             p.crate, {0, static_cast<float>(i) * 17.0f, 0});
+    if (i == 2) target = crate;
     if (i % 2 == 0)
       Part(e, "Crate", &level->transform, PrimitiveType::Box, {x + 0.2f, 1.6f, z}, {0.8f, 0.8f, 0.8f}, p.crate,
            {0, static_cast<float>(i) * 31.0f, 0});
@@ -233,6 +244,19 @@ void Build(Engine& e) {
   for (int i = 0; i < 6; ++i)
     Part(e, "Pillar", &level->transform, PrimitiveType::Cylinder,
          {-16.0f + static_cast<float>(i) * 6.4f, 2.0f, 26.0f}, {0.8f, 2.0f, 0.8f}, p.pillar);
+  // Bullet holes on the crate in front, and the sparks the shots throw off it.
+  for (int i = 0; i < 5; ++i)
+    Part(e, "Hole", &target->transform, PrimitiveType::Quad,
+         {-0.3f + 0.14f * static_cast<float>(i), 0.1f + 0.09f * static_cast<float>(i % 2), -0.5f}, {0.12f, 0.12f, 1},
+         p.hole)
+        ->GetComponent<MeshRenderer>()
+        ->shadowCasting = ShadowCastingMode::Off;
+  GameObject* sparks = e.CreateGameObject("Impact", &target->transform);
+  sparks->transform.SetLocalPosition({0, 0.15f, -0.52f});
+  sparks->transform.SetLocalEulerAngles({0, 180, 0});
+  auto* burst = sparks->AddComponent<ParticleBurst>();
+  burst->playOnEnable = false;
+  burst->count = 16;
   Part(e, "Glass", &level->transform, PrimitiveType::Box, {6, 1.5f, 5}, {3, 2.4f, 0.08f}, p.glass);
   Part(e, "LampPost", &level->transform, PrimitiveType::Cylinder, {-6, 1.5f, 6}, {0.12f, 1.5f, 0.12f}, p.gunMetal);
   GameObject* bulb = Part(e, "Bulb", &level->transform, PrimitiveType::Sphere, {-6, 3.1f, 6}, {0.35f, 0.35f, 0.35f}, p.lamp);
@@ -294,11 +318,12 @@ void Build(Engine& e) {
   onWeapon(Part(e, "Magazine", &gun->transform, PrimitiveType::Box, {0, -0.1f, 0.07f}, {0.045f, 0.13f, 0.06f},
                 p.gunGrip, {-8, 0, 0}));
   GameObject* flash = onWeapon(Part(e, "MuzzleFlash", &gun->transform, PrimitiveType::Quad, {0, 0.015f, 0.46f},
-                                    {0.14f, 0.14f, 0.14f}, p.flash, {0, 180, 0}));
+                                    {0.16f, 0.16f, 0.16f}, p.flash));
   flash->GetComponent<MeshRenderer>()->shadowCasting = ShadowCastingMode::Off;
   gun->AddComponent<AudioSource>()->volume = 0.6f;
   auto* muzzle = gun->AddComponent<ShowcaseMuzzle>();
   muzzle->flash = flash;
+  muzzle->impact = burst;
   muzzle->shot = SoundSynth::Noise(0.25f, 7)
                      .LowPass(2500)
                      .Saturate(2.0f)

@@ -82,6 +82,9 @@ TEST_F(DrawFixture, PassesRespectLayersShadowCastingAndBlending) {
   auto glass = Material::Make("glass", {0.6f, 0.8f, 1, 0.4f});
   glass->blend = BlendMode::Transparent;
   Add(PrimitiveType::Box, {0, 1, 2}, glass);
+  auto hole = Material::Make("hole", {0, 0, 0, 0.8f});
+  hole->blend = BlendMode::Decal;
+  Add(PrimitiveType::Quad, {-1, 1, 1}, hole);
   Add(PrimitiveType::Cylinder, {2, 1, 0}, wall);
 
   auto meshesOf = [](const DrawList& l) {
@@ -95,16 +98,19 @@ TEST_F(DrawFixture, PassesRespectLayersShadowCastingAndBlending) {
   shadow.Build(scene, Ahead(), Layers::AllMask, DrawPass::Shadow);
 
   std::vector<std::string> w = meshesOf(world);
-  ASSERT_EQ(w.size(), 4u);
-  // Opaque first, then see-through ones (transparent before additive).
+  ASSERT_EQ(w.size(), 5u);
+  // Opaque first, then decals laid on them, then see-through ones (transparent before additive).
   EXPECT_EQ(w[0].back() == '*' || w[1].back() == '*', false);
-  EXPECT_EQ(w[2], "Box*");
-  EXPECT_EQ(w[3], "Quad*");
+  EXPECT_EQ(w[2], "Quad*");
+  EXPECT_EQ(world.batches[2].blend, BlendMode::Decal);
+  EXPECT_EQ(w[3], "Box*");
+  EXPECT_EQ(w[4], "Quad*");
+  EXPECT_EQ(world.batches[4].blend, BlendMode::Additive) << "same mesh, other blend: its own batch";
   EXPECT_EQ(meshesOf(weapon), (std::vector<std::string>{"Box"}));
   std::vector<std::string> s = meshesOf(shadow);
   EXPECT_NE(std::find(s.begin(), s.end(), "Capsule"), s.end()) << "shadow-only renderers cast";
   EXPECT_EQ(std::find(s.begin(), s.end(), "Sphere"), s.end()) << "shadow casting off";
-  EXPECT_EQ(std::find(s.begin(), s.end(), "Quad"), s.end()) << "additive glow casts no shadow";
+  EXPECT_EQ(std::find(s.begin(), s.end(), "Quad"), s.end()) << "neither the glow nor the decal casts a shadow";
   for (const InstanceData& d : world.instances)
     if (d.model[12] == 1.0f) {
       EXPECT_EQ(d.emission[3], InstanceData::kNoShadowReceive);
@@ -115,6 +121,7 @@ TEST_F(DrawFixture, PassesRespectLayersShadowCastingAndBlending) {
   flash->SetEnabled(false);
   world.Build(scene, Ahead(), Layers::AllMask & ~Layers::Mask(kWeaponLayer), DrawPass::Color);
   EXPECT_EQ(meshesOf(world).back(), "Sphere*");
+  EXPECT_EQ(world.batches.back().count, 1u);
 }
 
 TEST_F(DrawFixture, LinesFaceTheEyeWithTheirWidth) {
