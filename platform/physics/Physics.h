@@ -1,0 +1,107 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Layers.h"
+#include "platform/core/Subsystem.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+#include "platform/physics/RaycastHit.h"
+
+namespace platform {
+
+class Engine;
+class Collider;
+class Rigidbody;
+class CharacterJoint;
+class CharacterController;
+
+namespace detail {
+struct PhysicsWorld;
+}
+
+/// The physics facility: colliders, rigid bodies, queries and trigger events.
+/// Each fixed step, after the fixed updates: rigid bodies are simulated and write their poses back,
+/// every collider whose object moved (or whose shape, layer or trigger flag changed) is brought up to
+/// date, then trigger enter / stay / exit are delivered. Queries see the colliders as of the last
+/// step (or the last SyncTransforms); a collider enabled since then is seen at once.
+///
+/// Trigger events: for every pair of overlapping colliders in which at least one is a trigger and
+/// whose layers collide (colliders on the same object never pair), enter on the first step, stay on
+/// every later step, exit on the step they part. They go to every live component of both objects that
+/// overrides the hook, the lower-registered collider's side first, pairs in registration order.
+/// When a collider is disabled, or its object deactivated or removed, its contacts end at once: exit
+/// goes to the other side, and also to the collider's own object if that stays active (a disabled
+/// trigger tells its owner the player is gone). An object being removed never receives an event, and a
+/// side receives exit only if it received enter.
+class Physics final : public Subsystem {
+ public:
+  explicit Physics(Engine& engine);
+  ~Physics() override;
+  Physics(const Physics&) = delete;
+  Physics& operator=(const Physics&) = delete;
+
+  /// Gravity applied to bodies that use it.
+  Vector3 gravity{0.0f, -9.81f, 0.0f};
+
+  int Order() const override { return 100; }
+  void FixedStep(float fixedDeltaTime) override;
+  void SceneUnloaded() override;
+
+  // --- queries (layer 2 is always skipped by ray casts) ---
+  /// Nearest hit along a ray; false when nothing is hit. A collider containing the origin is not hit.
+  bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = Mathf::Infinity,
+               unsigned layerMask = Layers::DefaultRaycastMask, bool hitTriggers = true);
+  /// Whether a ray hits anything.
+  bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
+               unsigned layerMask = Layers::DefaultRaycastMask, bool hitTriggers = true);
+  /// Every hit along a ray (one per collider), nearest first.
+  std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
+                                     unsigned layerMask = Layers::DefaultRaycastMask, bool hitTriggers = true);
+  /// Colliders touching a sphere, in registration order.
+  std::vector<Collider*> OverlapSphere(Vector3 center, float radius, unsigned layerMask = Layers::AllMask,
+                                       bool includeTriggers = true);
+  /// Whether any collider touches a sphere.
+  bool CheckSphere(Vector3 center, float radius, unsigned layerMask = Layers::AllMask,
+                   bool includeTriggers = true);
+  /// Colliders touching an oriented box (half extents), in registration order.
+  std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation = Quaternion::identity(),
+                                    unsigned layerMask = Layers::AllMask, bool includeTriggers = true);
+
+  // --- layers ---
+  /// Stops (or restarts) contacts and trigger events between two layers.
+  void IgnoreLayerCollision(int a, int b, bool ignore = true);
+  /// Whether two layers ignore each other.
+  bool GetIgnoreLayerCollision(int a, int b) const;
+
+  /// Brings every collider and kinematic body up to date with its transform now.
+  void SyncTransforms();
+
+  /// Enabled colliders, in registration order.
+  std::vector<Collider*> Colliders() const;
+  /// Number of overlapping pairs with a trigger as of the last step.
+  std::size_t TriggerPairCount() const;
+  /// The underlying Bullet query world (btCollisionWorld*), for benchmarks that compare against it.
+  void* NativeQueryWorld() const;
+
+ private:
+  friend class Collider;
+  friend class Rigidbody;
+  friend class CharacterJoint;
+  friend class CharacterController;
+
+  void Register(Collider* c);
+  void Unregister(Collider* c);
+  void Register(Rigidbody* b);
+  void Unregister(Rigidbody* b);
+  void Register(CharacterJoint* j);
+  void Unregister(CharacterJoint* j);
+  unsigned MoveController(CharacterController& cc, Vector3 motion);
+
+  Engine& engine_;
+  std::unique_ptr<detail::PhysicsWorld> w_;
+};
+
+}  // namespace platform

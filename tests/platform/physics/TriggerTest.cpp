@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Rigidbody.h"
+#include "tests/platform/physics/PhysicsFixture.h"
+
+namespace platform::testing {
+namespace {
+
+using Log = std::vector<std::string>;
+
+struct TriggerScene : PhysicsFixture {
+  Log log;
+  GameObject* shop = nullptr;
+  GameObject* player = nullptr;
+  TriggerScene() {
+    shop = Box("Shop", {0, 0, 0}, {2, 2, 2}, true);
+    shop->AddComponent<TriggerProbe>()->log = &log;
+    player = Sphere("Player", {5, 0, 0}, 0.5f);
+    player->AddComponent<TriggerProbe>()->log = &log;
+    Steps(1);
+  }
+  Log Take() {
+    Log out;
+    out.swap(log);
+    return out;
+  }
+};
+
+TEST(Triggers, EnterOnceStayEachStepExitOnLeaving) {
+  TriggerScene s;
+  EXPECT_TRUE(s.Take().empty());
+  s.player->transform.SetPosition({1.2f, 0, 0});
+  s.Steps(1);
+  EXPECT_EQ(s.Take(), (Log{"Shop.Enter:Player", "Player.Enter:Shop"}));
+  s.Steps(3);
+  EXPECT_EQ(s.Take(), (Log{"Shop.Stay:Player", "Player.Stay:Shop", "Shop.Stay:Player", "Player.Stay:Shop",
+                           "Shop.Stay:Player", "Player.Stay:Shop"}));
+  EXPECT_EQ(s.physics.TriggerPairCount(), 1u);
+  s.player->transform.SetPosition({1.6f, 0, 0});  // just clear of the box
+  s.Steps(2);
+  EXPECT_EQ(s.Take(), (Log{"Shop.Exit:Player", "Player.Exit:Shop"}));
+}
+
+TEST(Triggers, ContactsEndWhenAColliderGoesAway) {
+  // Who hears the exit: the other side always; the collider's own object only while it stays
+  // active; an object being removed never (it is still there, silent, for the rest of its frame).
+  enum class How { DisableCollider, DeactivateObject, RemoveObject };
+  struct Case {
+    How how;
+    bool onShop;  // act on the shop (the trigger) or on the player
+    Log expected;
+  } cases[] = {
+      {How::DisableCollider, false, {"Shop.Exit:Player", "Player.Exit:Shop"}},
+      {How::DisableCollider, true, {"Player.Exit:Shop", "Shop.Exit:Player"}},
+      {How::DeactivateObject, false, {"Shop.Exit:Player"}},
+      {How::DeactivateObject, true, {"Player.Exit:Shop"}},
+      {How::RemoveObject, false, {"Shop.Stay:Player", "Shop.Exit:Player"}},
+      {How::RemoveObject, true, {"Player.Stay:Shop", "Player.Exit:Shop"}},
+  };
+  for (const Case& c : cases) {
+    TriggerScene s;
+    s.player->transform.SetPosition({0.5f, 0, 0});
+    s.Steps(2);
+    s.Take();
+    GameObject* target = c.onShop ? s.shop : s.player;
+    switch (c.how) {
+      case How::DisableCollider: target->GetComponent<Collider>()->SetEnabled(false); break;
+      case How::DeactivateObject: target->SetActive(false); break;
+      case How::RemoveObject: s.engine.Destroy(target); break;
+    }
+    s.Steps(3);  // removal happens at the end of the frame; nothing further arrives
+    EXPECT_EQ(s.Take(), c.expected) << static_cast<int>(c.how) << " " << c.onShop;
+    EXPECT_EQ(s.physics.TriggerPairCount(), 0u);
+  }
+}
+
+TEST(Triggers, ReenablingStartsANewContact) {
+  TriggerScene s;
+  s.player->transform.SetPosition({0.5f, 0, 0});
+  s.Steps(1);
+  s.shop->GetComponent<Collider>()->SetEnabled(false);
+  s.Take();
+  s.shop->GetComponent<Collider>()->SetEnabled(true);
+  s.Steps(1);
+  // The shop registered again, after the player, so the player hears first now.
+  EXPECT_EQ(s.Take(), (Log{"Player.Enter:Shop", "Shop.Enter:Player"}));
+}
+
+TEST(Triggers, PairsNeedATriggerAndCollidingLayers) {
+  PhysicsFixture f;
+  Log log;
+  auto probe = [&](GameObject* go) {
+    go->AddComponent<TriggerProbe>()->log = &log;
+    return go;
+  };
+  probe(f.Box("SolidA", {0, 0, 0}, {2, 2, 2}));
+  probe(f.Box("SolidB", {0.5f, 0, 0}, {2, 2, 2}));                    // solid on solid: nothing
+  probe(f.Sphere("Knife", {10, 0, 0}, 0.3f, true));                    // trigger on trigger: events
+  probe(f.Box("Zone", {10.2f, 0, 0}, {1, 1, 1}, true));
+  probe(f.Box("Blast", {20, 0, 0}, {2, 2, 2}, true));                  // static trigger on level: events
+  probe(f.Box("Floor", {20, -1, 0}, {4, 1, 4}));
+  probe(f.Box("Limb", {30, 0, 0}, {1, 1, 1}, false, Layers::Ragdoll));  // ignored layers: nothing
+  probe(f.Box("PlayerZone", {30, 0, 0}, {2, 2, 2}, true, Layers::Player));
+  f.physics.IgnoreLayerCollision(Layers::Ragdoll, Layers::Player);
+  f.Steps(1);
+  EXPECT_EQ(log, (Log{"Knife.Enter:Zone", "Zone.Enter:Knife", "Blast.Enter:Floor", "Floor.Enter:Blast"}));
+  EXPECT_TRUE(f.physics.GetIgnoreLayerCollision(Layers::Player, Layers::Ragdoll));
+  log.clear();
+  f.physics.IgnoreLayerCollision(Layers::Ragdoll, Layers::Player, false);
+  f.Steps(1);
+  EXPECT_EQ(log, (Log{"Knife.Stay:Zone", "Zone.Stay:Knife", "Blast.Stay:Floor", "Floor.Stay:Blast",
+                      "Limb.Enter:PlayerZone", "PlayerZone.Enter:Limb"}));
+}
+
+// Turns its own object off on the first contact, as a projectile does when it explodes.
+class HideOnEnter : public Component {
+ public:
+  Log* log = nullptr;
+  void OnTriggerEnter(Collider& other) override {
+    log->push_back(gameObject->name + ".Enter:" + other.gameObject->name);
+    gameObject->SetActive(false);
+  }
+};
+
+TEST(Triggers, AHandlerThatHidesItsObjectStopsFurtherEvents) {
+  PhysicsFixture f;
+  Log log;
+  GameObject* shell = f.Sphere("Shell", {0, 0, 0}, 0.2f, true);
+  shell->AddComponent<HideOnEnter>()->log = &log;
+  shell->AddComponent<Rigidbody>()->useGravity = false;
+  f.Box("Wall", {0, 0, 0.25f}, {4, 4, 0.2f})->AddComponent<TriggerProbe>()->log = &log;
+  f.Box("Zombie", {0, 0, 0.3f}, {0.3f, 0.3f, 0.3f})->AddComponent<TriggerProbe>()->log = &log;
+  f.Steps(1);
+  // The wall pairs first; it never heard enter, so it hears no exit, and the zombie hears nothing.
+  EXPECT_EQ(log, (Log{"Shell.Enter:Wall"}));
+  f.Steps(2);
+  EXPECT_EQ(log.size(), 1u);
+}
+
+TEST(Triggers, ControllerTakesPartAndMovedObjectsAreSeen) {
+  PhysicsFixture f;
+  Log log;
+  f.Box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+  GameObject* gate = f.Box("Gate", {0, 1.1f, 5}, {4, 2, 2}, true);
+  gate->AddComponent<TriggerProbe>()->log = &log;
+  GameObject* player = f.engine.CreateGameObject("Player");
+  player->tag = "Player";
+  auto* cc = player->AddComponent<CharacterController>();
+  cc->center = {0, 1, 0};
+  for (int i = 0; i < 50; ++i) {
+    cc->Move({0, -0.1f, 0.2f});
+    f.Steps(1);
+  }
+  EXPECT_GT(player->transform.Position().z, 9.0f);  // the trigger did not block it
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(log.front(), "Gate.Enter:Player");
+  EXPECT_EQ(log.back(), "Gate.Exit:Player");
+}
+
+}  // namespace
+}  // namespace platform::testing
