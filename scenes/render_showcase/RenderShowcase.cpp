@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
@@ -63,6 +64,26 @@ struct ShowcaseMuzzle : Behaviour {
       if (impact) impact->Emit();
     }
     flash->SetActive(on);
+  }
+};
+
+// Walks and looks with the desktop mapping (W A S D, mouse, Q / E to turn), to try the front end.
+struct ShowcaseLook : Behaviour {
+  Ref<GameObject> eye;
+  float speed = 3.0f;
+  float pitch = 6.0f;
+  float yaw = 0.0f;
+  void Update() override {
+    Input& in = engine->Service<Input>();
+    float dt = engine->time.deltaTime;
+    yaw += in.GetAxis("Mouse X") * 20.0f;
+    if (in.GetKey(KeyCode::E)) yaw += 90.0f * dt;
+    if (in.GetKey(KeyCode::Q)) yaw -= 90.0f * dt;
+    pitch = Mathf::Clamp(pitch - in.GetAxis("Mouse Y") * 20.0f, -80.0f, 80.0f);
+    transform->SetEulerAngles({0, yaw, 0});
+    if (eye) eye->transform.SetLocalEulerAngles({pitch, 0, 0});
+    Vector3 move = transform->Forward() * in.GetAxisRaw("Vertical") + transform->Right() * in.GetAxisRaw("Horizontal");
+    transform->SetPosition(transform->Position() + move * (speed * dt));
   }
 };
 
@@ -287,6 +308,7 @@ void Build(Engine& e) {
   eye->tag = "MainCamera";
   eye->transform.SetLocalEulerAngles({6, 0, 0});
   auto* cam = eye->AddComponent<Camera>();
+  player->AddComponent<ShowcaseLook>()->eye = eye;
   cam->fieldOfView = 65;
   cam->nearClipPlane = 0.1f;
   cam->farClipPlane = 300;
