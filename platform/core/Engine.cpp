@@ -469,7 +469,7 @@ void Engine::PerformSceneLoad(const std::string& name) {
     if (!go->transform.parent_ && !go->keepOnLoad_) roots.push_back(go.get());
   std::vector<Component*> none;
   RemoveNow(roots, none);
-  for (Subsystem* s : ordered_) s->SceneUnloaded();
+  for (Subsystem* s : Subsystems()) s->SceneUnloaded();
 
   // The game clock restarts with the scene; kept objects' timers move with it.
   double old = clock_.time;
@@ -528,7 +528,7 @@ void Engine::Frame(double wallDelta) {
     posted.swap(posted_);
   }
   for (auto& fn : posted) fn();
-  for (Subsystem* s : ordered_) s->BeginFrame(tick.unscaledDeltaTime);
+  for (Subsystem* s : Subsystems()) s->BeginFrame(tick.unscaledDeltaTime);
 
   const double step = config_.clock.fixedStep;
   const double firstStep = clock_.fixedTime - step * (tick.fixedSteps - 1);
@@ -537,7 +537,7 @@ void Engine::Frame(double wallDelta) {
     SetClockFields(static_cast<float>(step), true);
     FlushStarts();
     RunHook(Hook::FixedUpdate);
-    for (Subsystem* s : ordered_) s->FixedStep(static_cast<float>(step));
+    for (Subsystem* s : Subsystems()) s->FixedStep(static_cast<float>(step));
     RunRoutines(RoutineWait::AfterFixedStep, now_);
   }
 
@@ -545,15 +545,15 @@ void Engine::Frame(double wallDelta) {
   SetClockFields(tick.deltaTime, false);
   FlushStarts();
   RunHook(Hook::Update);
-  for (Subsystem* s : ordered_) s->Update(tick.deltaTime);
+  for (Subsystem* s : Subsystems()) s->Update(tick.deltaTime);
   RunRoutines(RoutineWait::AfterUpdate, now_);
   RunDelayedRemovals(now_);
-  for (Subsystem* s : ordered_) s->Animate(tick.deltaTime);
+  for (Subsystem* s : Subsystems()) s->Animate(tick.deltaTime);
   FlushStarts();
   RunHook(Hook::LateUpdate);
-  for (Subsystem* s : ordered_) s->LateUpdate(tick.deltaTime);
+  for (Subsystem* s : Subsystems()) s->LateUpdate(tick.deltaTime);
   if (draw) draw();
-  for (Subsystem* s : ordered_) s->EndFrame(tick.unscaledDeltaTime);
+  for (Subsystem* s : Subsystems()) s->EndFrame(tick.unscaledDeltaTime);
   FlushRemovals();
   inFrame_ = false;
   if (hasPendingScene_) {

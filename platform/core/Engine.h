@@ -205,6 +205,8 @@ class Engine {
   std::vector<ServiceEntry> services_;
   std::vector<Subsystem*> ordered_;
   void AddService(std::type_index type, std::unique_ptr<Subsystem> s);
+  // A copy to loop over: a hook may create a facility, which joins from the next phase.
+  std::vector<Subsystem*> Subsystems() const { return ordered_; }
 };
 
 template <class T>
