@@ -95,7 +95,7 @@ void OfflineAdService::BuildCard(AdKind kind) {
 
   GameObject* closeObject = engine_.CreateGameObject("Close", &root->transform);
   Place(closeObject, {1, 1}, {1, 1}, {-60, -60}, {80, 80});
-  closeObject->AddComponent<Image>()->sprite = "close";
+  closeObject->AddComponent<Image>()->sprite = "circle";
   Button* close = closeObject->AddComponent<Button>();
   close->AddListener([this] { CloseCard(); });
   Label(engine_, closeObject, "X", "X", 40, {0.5f, 0.5f}, {0, 0});

@@ -6,7 +6,8 @@
 namespace platform {
 
 /// A coloured rectangle, optionally showing a named sprite or shape ("" is a plain rectangle; the
-/// front end knows names such as "circle", "joystick", "crosshair", "skull").
+/// desktop front end draws "circle", "ring", "joystick", "crosshair", "rounded", "button", "skull"
+/// and "triangle", and a plain rectangle for any other name).
 class Image : public Graphic {
  public:
   Image() : Graphic(GraphicKind::Image) {}

@@ -234,6 +234,8 @@ void UISystem::RouteTouches(const Input& input) {
   for (const Touch& t : touches) {
     if (t.phase == TouchPhase::Began) {
       if (CaptureByDropdown(t.position)) continue;
+      pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(), [&](const Pointer& q) { return q.id == t.fingerId; }),
+                      pointers_.end());
       pointers_.push_back(NewPointer(t.fingerId));
       Press(pointers_.back(), t.position, PointerButton::Left);
       continue;
