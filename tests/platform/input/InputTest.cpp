@@ -139,6 +139,27 @@ TEST_F(InputFixture, MouseAxesFollowThisFramesMotion) {
   EXPECT_EQ(input.mousePosition(), Vector2(610, 300));
 }
 
+TEST_F(InputFixture, TouchesCanDriveTheMouse) {
+  input.FeedTouch(0, TouchAction::Down, {100, 100});
+  Frame();
+  EXPECT_FALSE(input.GetMouseButton(0));  // off by default
+  EXPECT_EQ(input.PrimaryPointerPosition(), Vector2(100, 100));
+  input.simulateMouseWithTouches = true;
+  input.FeedTouch(0, TouchAction::Move, {130, 90});
+  input.FeedTouch(1, TouchAction::Down, {900, 90});  // only the first finger counts
+  Frame();
+  EXPECT_TRUE(input.GetMouseButtonDown(0));
+  EXPECT_EQ(input.mousePosition(), Vector2(130, 90));
+  EXPECT_NEAR(input.GetAxis("Mouse X"), 3.0f, 1e-5f);
+  EXPECT_NEAR(input.GetAxis("Mouse Y"), -1.0f, 1e-5f);
+  input.FeedTouch(0, TouchAction::Up, {130, 90});
+  Frame();
+  EXPECT_TRUE(input.GetMouseButtonUp(0));
+  Frame();  // the second finger is first now and presses again
+  EXPECT_TRUE(input.GetMouseButtonDown(0));
+  EXPECT_EQ(input.mousePosition(), Vector2(900, 90));
+}
+
 TEST_F(InputFixture, UnknownAxisLogsOnceAndReadsZero) {
   engine.log.StartCapture();
   EXPECT_EQ(input.GetAxis("Jetpack"), 0.0f);
