@@ -249,6 +249,8 @@ void GlRenderer::DrawBatches(const platform::DrawList& list, bool opaque, bool b
       Disable(GL_POLYGON_OFFSET_FILL);
     }
     GpuMesh& g = MeshFor(*b.mesh);
+    g.lastUsed = frame_;
+    FrontFace(b.mirrored ? GL_CCW : GL_CW);
     BindVertexArray(g.vao);
     BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const std::size_t base = static_cast<std::size_t>(b.first) * sizeof(platform::InstanceData);
@@ -261,6 +263,7 @@ void GlRenderer::DrawBatches(const platform::DrawList& list, bool opaque, bool b
     counters_.triangles += static_cast<long>(g.indexCount / 3) * static_cast<long>(b.count);
   }
   if (blended) Disable(GL_POLYGON_OFFSET_FILL);
+  FrontFace(GL_CW);
   BindVertexArray(0);
 }
 
@@ -439,8 +442,23 @@ void GlRenderer::RenderCamera(platform::Engine& engine, const platform::Camera& 
   Disable(GL_BLEND);
 }
 
+void GlRenderer::EvictUnusedMeshes() {
+  // Meshes made for one object (not the shared primitives) go when nothing has drawn them for a while.
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (frame_ - it->second.lastUsed > 600) {
+      DeleteVertexArrays(1, &it->second.vao);
+      DeleteBuffers(1, &it->second.vbo);
+      DeleteBuffers(1, &it->second.ibo);
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 void GlRenderer::Render(platform::Engine& engine, int width, int height) {
   counters_ = {};
+  if (++frame_ % 300 == 0) EvictUnusedMeshes();
   auto& scene = engine.Service<platform::RenderScene>();
   auto& settings = engine.Service<platform::RenderSettings>();
   width = std::max(width, 1);

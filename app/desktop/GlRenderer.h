@@ -62,6 +62,7 @@ class GlRenderer {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
     std::uint32_t version = 0;
+    long lastUsed = 0;
   };
   struct Program {
     GLuint id = 0;
@@ -73,6 +74,7 @@ class GlRenderer {
   GpuMesh& MeshFor(const platform::Mesh& mesh);
   void UploadInstances(const platform::DrawList& list);
   void DrawBatches(const platform::DrawList& list, bool opaque, bool blended);
+  void EvictUnusedMeshes();
   void EnsureTarget(Target& t, int w, int h, int samples, bool depthTexture);
   void RenderShadows(platform::RenderScene& scene, platform::RenderSettings& settings, const platform::Camera& camera,
                      const platform::Light& sun);
@@ -89,6 +91,7 @@ class GlRenderer {
   std::vector<platform::LineVertex> lines_;
   RenderCounters counters_;
   int sceneW_ = 0, sceneH_ = 0;
+  long frame_ = 0;
 };
 
 }  // namespace app

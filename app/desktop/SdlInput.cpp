@@ -84,9 +84,12 @@ void SdlInput::Handle(const SDL_Event& e, int drawW, int drawH) {
         Vector2 centre{static_cast<float>(drawW) * 0.5f, static_cast<float>(drawH) * 0.5f};
         input_.FeedMouseMotion(centre, {static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel)});
         last_ = centre;
+        seenMouse_ = false;
       } else {
         Vector2 p = ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), drawW, drawH);
-        input_.FeedMouseMotion(p, p - last_);
+        // The first position the window hears of is where the mouse already was, not a jump to it.
+        input_.FeedMouseMotion(p, seenMouse_ ? p - last_ : Vector2{});
+        seenMouse_ = true;
         if (mouseTouch_) input_.FeedTouch(kMouseFinger, TouchAction::Move, p);
         last_ = p;
       }

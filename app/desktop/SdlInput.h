@@ -33,6 +33,7 @@ class SdlInput {
   platform::Input& input_;
   bool captured_ = false;
   bool mouseTouch_ = false;
+  bool seenMouse_ = false;
   platform::Vector2 last_;
   std::unordered_map<SDL_FingerID, int> fingers_;
 };

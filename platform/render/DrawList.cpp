@@ -72,8 +72,9 @@ void DrawList::Build(const RenderScene& scene, const Frustum& view, unsigned cul
     d.params[3] = mat.smoothness;
     // Drawing order in the top bits: opaque, decals on it, then see-through work; the mesh id groups.
     std::uint64_t order = pass == DrawPass::Shadow ? 0 : DrawOrder(mat.blend);
-    std::uint64_t key = (order << 56) | (static_cast<std::uint64_t>(mat.blend) << 48) |
-                        (mesh->Id() & 0x0000FFFFFFFFFFFFull);
+    std::uint64_t mirrored = scale.x * scale.y * scale.z < 0.0f ? 1 : 0;
+    std::uint64_t key = (order << 56) | (static_cast<std::uint64_t>(mat.blend) << 48) | (mirrored << 47) |
+                        (mesh->Id() & 0x00007FFFFFFFFFFFull);
     items_.push_back({key, static_cast<std::uint32_t>(scratch_.size())});
     scratch_.push_back(d);
     meshes_.push_back(mesh);
@@ -87,6 +88,7 @@ void DrawList::Build(const RenderScene& scene, const Frustum& view, unsigned cul
       DrawBatch b;
       b.mesh = meshes_[it.index];
       b.blend = static_cast<BlendMode>((it.key >> 48) & 0xFF);
+      b.mirrored = ((it.key >> 47) & 1) != 0;
       b.first = static_cast<std::uint32_t>(instances.size());
       batches.push_back(b);
     }

@@ -33,6 +33,8 @@ struct InstanceData {
 struct DrawBatch {
   const Mesh* mesh = nullptr;
   BlendMode blend = BlendMode::Opaque;
+  /// Instances with a mirroring (negative) scale: their triangles wind the other way on screen.
+  bool mirrored = false;
   std::uint32_t first = 0;
   std::uint32_t count = 0;
 };

@@ -116,6 +116,19 @@ TEST_F(DrawFixture, PassesRespectLayersShadowCastingAndBlending) {
       EXPECT_EQ(d.emission[3], InstanceData::kNoShadowReceive);
     }
 
+  // A mirrored copy winds the other way on screen: it gets a batch of its own.
+  MeshRenderer* mirror = Add(PrimitiveType::Cylinder, {3, 1, 0}, wall);
+  mirror->transform->SetLocalScale({-1, 1, 1});
+  world.Build(scene, Ahead(), Layers::AllMask & ~Layers::Mask(kWeaponLayer), DrawPass::Color);
+  int cylinders = 0, mirrored = 0;
+  for (const DrawBatch& b : world.batches) {
+    cylinders += b.mesh->name == "Cylinder";
+    mirrored += b.mirrored;
+  }
+  EXPECT_EQ(cylinders, 2);
+  EXPECT_EQ(mirrored, 1);
+  mirror->SetEnabled(false);
+
   // Swapping a material shows at the next build without changing the grouping.
   noShadow->material = glow;
   flash->SetEnabled(false);
