@@ -358,8 +358,8 @@ void GlRenderer::RenderCamera(platform::Engine& engine, const platform::Camera& 
   }
 
   auto t0 = std::chrono::steady_clock::now();
-  list_.Build(scene, platform::Frustum::FromMatrix(vp), cam.cullingMask, platform::DrawPass::Color);
   Vector3 eye = cam.transform->Position();
+  list_.Build(scene, platform::Frustum::FromMatrix(vp), cam.cullingMask, platform::DrawPass::Color, eye);
   platform::BuildLineQuads(scene, eye, cam.cullingMask, lines_);
   platform::AppendParticleQuads(scene, cam.transform->Right(), cam.transform->Up(), cam.cullingMask, lines_);
   // The eight point lights nearest the eye light this view.

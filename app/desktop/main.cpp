@@ -21,6 +21,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 #include "platform/render/RenderScene.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/ui/UISystem.h"
 #include "scenes/SceneList.h"
 #include "scenes/render_showcase/RenderShowcase.h"
@@ -36,11 +37,13 @@ struct Options {
   int height = 720;
   bool stats = false;
   bool fullscreen = false;
+  int quality = -1;
+  float renderScale = 0.0f;
 };
 
 const char* kUsage =
     "usage: zombies [--scene NAME] [--width W] [--height H] [--fullscreen] [--stats]\n"
-    "               [--frames N --screenshot FILE.png] [--input FILE]\n";
+    "               [--frames N] [--screenshot FILE.png] [--input FILE] [--quality N] [--render-scale S]\n";
 
 bool Parse(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
@@ -63,6 +66,10 @@ bool Parse(int argc, char** argv, Options& o) {
       o.width = std::atoi(v.c_str());
     } else if (a == "--height" && next(v)) {
       o.height = std::atoi(v.c_str());
+    } else if (a == "--quality" && next(v)) {
+      o.quality = std::atoi(v.c_str());
+    } else if (a == "--render-scale" && next(v)) {
+      o.renderScale = static_cast<float>(std::atof(v.c_str()));
     } else if (a == "--stats") {
       o.stats = true;
     } else if (a == "--fullscreen") {
@@ -178,6 +185,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "unknown scene: %s\n", opt.scene.c_str());
     return 2;
   }
+  // Start-up overrides for slow machines and measurements; the game may change them again.
+  auto& settings = engine.Service<platform::RenderSettings>();
+  if (opt.quality >= 0) settings.SetQualityLevel(opt.quality);
+  if (opt.renderScale > 0.0f) settings.renderScale = opt.renderScale;
 
   int drawW = opt.width, drawH = opt.height;
   using Clock = std::chrono::steady_clock;

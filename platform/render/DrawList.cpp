@@ -34,7 +34,7 @@ std::uint64_t DrawOrder(BlendMode b) {
 
 }  // namespace
 
-void DrawList::Build(const RenderScene& scene, const Frustum& view, unsigned cullingMask, DrawPass pass) {
+void DrawList::Build(const RenderScene& scene, const Frustum& view, unsigned cullingMask, DrawPass pass, Vector3 eye) {
   instances.clear();
   batches.clear();
   items_.clear();
@@ -75,12 +75,15 @@ void DrawList::Build(const RenderScene& scene, const Frustum& view, unsigned cul
     std::uint64_t mirrored = scale.x * scale.y * scale.z < 0.0f ? 1 : 0;
     std::uint64_t key = (order << 56) | (static_cast<std::uint64_t>(mat.blend) << 48) | (mirrored << 47) |
                         (mesh->Id() & 0x00007FFFFFFFFFFFull);
-    items_.push_back({key, static_cast<std::uint32_t>(scratch_.size())});
+    // Opaque work keeps scene order; see-through work goes far to near.
+    float depth = mat.blend == BlendMode::Opaque || pass == DrawPass::Shadow ? 0.0f : -(centre - eye).sqrMagnitude();
+    items_.push_back({key, depth, static_cast<std::uint32_t>(scratch_.size())});
     scratch_.push_back(d);
     meshes_.push_back(mesh);
   }
   // Stable so that instances of one batch keep scene order and output is deterministic.
-  std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+  std::stable_sort(items_.begin(), items_.end(),
+                   [](const Item& a, const Item& b) { return a.key != b.key ? a.key < b.key : a.depth < b.depth; });
   instances.reserve(items_.size());
   for (std::size_t i = 0; i < items_.size(); ++i) {
     const Item& it = items_[i];

@@ -55,12 +55,15 @@ class DrawList {
   /// Triangles the batches draw.
   long triangles = 0;
 
-  /// Rebuilds the list from the scene's active renderers.
-  void Build(const RenderScene& scene, const Frustum& view, unsigned cullingMask, DrawPass pass);
+  /// Rebuilds the list from the scene's active renderers; see-through instances are ordered far to
+  /// near from the eye inside their batch so overlapping panes blend right.
+  void Build(const RenderScene& scene, const Frustum& view, unsigned cullingMask, DrawPass pass,
+             Vector3 eye = Vector3{});
 
  private:
   struct Item {
     std::uint64_t key;
+    float depth;
     std::uint32_t index;
   };
   std::vector<Item> items_;

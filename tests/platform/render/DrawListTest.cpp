@@ -137,6 +137,23 @@ TEST_F(DrawFixture, PassesRespectLayersShadowCastingAndBlending) {
   EXPECT_EQ(world.batches.back().count, 1u);
 }
 
+TEST_F(DrawFixture, SeeThroughInstancesGoFarToNear) {
+  auto glass = Material::Make("glass", {0.6f, 0.8f, 1, 0.4f});
+  glass->blend = BlendMode::Transparent;
+  for (float z : {5.0f, 20.0f, 10.0f}) Add(PrimitiveType::Box, {0, 1, z}, glass);
+  for (float z : {5.0f, 20.0f, 10.0f}) Add(PrimitiveType::Box, {2, 1, z}, wall);
+  DrawList list;
+  list.Build(scene, Ahead(), Layers::AllMask, DrawPass::Color, {0, 1.6f, -10});
+  ASSERT_EQ(list.batches.size(), 2u);
+  const DrawBatch& see = list.batches[1];
+  ASSERT_EQ(see.blend, BlendMode::Transparent);
+  std::vector<float> zs, walls;
+  for (std::uint32_t i = 0; i < see.count; ++i) zs.push_back(list.instances[see.first + i].model[14]);
+  for (std::uint32_t i = 0; i < list.batches[0].count; ++i) walls.push_back(list.instances[i].model[14]);
+  EXPECT_EQ(zs, (std::vector<float>{20, 10, 5}));
+  EXPECT_EQ(walls, (std::vector<float>{5, 20, 10})) << "opaque instances keep scene order";
+}
+
 TEST_F(DrawFixture, LinesFaceTheEyeWithTheirWidth) {
   GameObject* go = e.CreateGameObject("laser");
   auto* line = go->AddComponent<LineRenderer>();
