@@ -189,10 +189,11 @@ Vector3 Vector3::Slerp(Vector3 a, Vector3 b, float t) {
   float la = a.magnitude(), lb = b.magnitude();
   if (la < 1e-6f || lb < 1e-6f) return LerpUnclamped(a, b, t);
   Vector3 da = a / la, db = b / lb;
-  float d = Mathf::Clamp(Dot(da, db), -1.0f, 1.0f);
-  float theta = std::acos(d);
   Vector3 axis = Cross(da, db);
-  if (axis.sqrMagnitude() < 1e-12f) {
+  float d = Dot(da, db);
+  // atan2 keeps small angles exact, so a slerp keeps closing in instead of stalling at acos's resolution.
+  float theta = std::atan2(axis.magnitude(), d);
+  if (axis.sqrMagnitude() < 1e-14f) {
     if (d > 0.0f) return LerpUnclamped(a, b, t);
     axis = AnyPerpendicular(da);
   }
@@ -204,12 +205,17 @@ Vector3 Vector3::RotateTowards(Vector3 current, Vector3 target, float maxRadians
   float lc = current.magnitude(), lt = target.magnitude();
   if (lc < 1e-6f || lt < 1e-6f) return MoveTowards(current, target, maxMagnitudeDelta);
   Vector3 dc = current / lc, dt = target / lt;
-  float d = Mathf::Clamp(Dot(dc, dt), -1.0f, 1.0f);
-  float theta = std::acos(d);
-  float turn = std::fmin(theta, maxRadiansDelta);
   Vector3 axis = Cross(dc, dt);
-  if (axis.sqrMagnitude() < 1e-12f) axis = d > 0.0f ? Vector3::up() : AnyPerpendicular(dc);
-  Vector3 dir = theta > 0.0f ? Quaternion::AngleAxis(turn * Mathf::Rad2Deg, axis) * dc : dc;
+  float d = Dot(dc, dt);
+  float theta = std::atan2(axis.magnitude(), d);
+  float turn = std::fmin(theta, maxRadiansDelta);
+  Vector3 dir = dc;
+  if (turn >= theta) {
+    dir = dt;
+  } else if (theta > 0.0f) {
+    if (axis.sqrMagnitude() < 1e-14f) axis = AnyPerpendicular(dc);
+    dir = Quaternion::AngleAxis(turn * Mathf::Rad2Deg, axis) * dc;
+  }
   return dir * Mathf::MoveTowards(lc, lt, maxMagnitudeDelta);
 }
 

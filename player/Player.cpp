@@ -1,0 +1,111 @@
+#include "player/Player.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/ui/Text.h"
+#include "weapons/weaponIndex.h"
+
+using namespace platform;
+
+void Player::Start() {
+  weaponContainer = gameObject->GetComponentInChildren<weaponIndex>(true);
+  if (transform) initPlayerPos = transform->transform.Position();
+  vida = 100;
+  vidaPrivada = 100;
+  UpdateUI();
+  if (camAnimator) camAnimator->SetTrigger("default");
+  FillStats();
+  totalPoints = points;
+  playerName = gameObject->name;
+  if (revivingText) revivingText->text = "Reviving " + playerName;
+}
+
+void Player::FixedUpdate() {
+  if (transform) transform->transform.SetPosition(gameObject->transform.Position());
+  if (vida < vidaPrivada) RevisarVida();
+}
+
+void Player::Regenerate() {
+  const float dt = engine->time.deltaTime;
+  d += dt;
+  if (d <= 5.0f) return;
+  c += dt;
+  if (c <= 0.19f) return;
+  b = false;
+  if (camAnimator) {
+    camAnimator->SetTrigger("default");
+    camAnimator->ResetTrigger("damage");
+    camAnimator->ResetTrigger("criticalDamage");
+  }
+  c = 0.0f;
+  vida += 1;
+  UpdateUI();
+  if (vida == vidaPrivada) d = 0.0f;
+}
+
+void Player::RevisarVida() {
+  Regenerate();
+  if (vida <= 0) {
+    UpdateUI();
+    morir();
+  }
+  if (vida >= 46) {
+    b = false;
+  } else if (!b) {
+    b = true;
+    if (camAnimator) {
+      camAnimator->SetTrigger("criticalDamage");
+      camAnimator->ResetTrigger("default");
+    }
+  }
+}
+
+void Player::UpdateUI() {
+  if (vida < 0) vida = 0;
+  if (tp) tp->text = std::to_string(points);
+  if (vt) vt->text = "+" + std::to_string(vida);
+}
+
+void Player::FillStats() {
+  const int values[] = {0, totalPoints, kills, headshots};
+  for (int i = 0; i < 4; ++i) {
+    if (!text[i]) continue;
+    text[i]->text = i == 0 ? std::string("Player 1") : std::to_string(values[i]);
+  }
+}
+
+void Player::ShowStats() {
+  if (panel) panel->SetActive(true);
+  FillStats();
+}
+
+void Player::HideStats() {
+  if (panel) panel->SetActive(false);
+}
+
+void Player::morir() {
+  if (murio) return;
+  murio = true;
+  Vector3 here = gameObject->transform.Position();
+  if (dcam) engine->Instantiate(*dcam, here + Vector3{0, 1, 0}, gameObject->transform.Rotation());
+  if (hasChance) {
+    if (transform) transform->transform.SetPosition(here + Vector3{7, 3, 7});
+    if (revivingText) revivingText->gameObject->SetActive(true);
+  } else if (hasAdChance) {
+    if (transform) transform->transform.SetPosition(here + Vector3{7, 2, 7});
+  }
+  FillStats();
+  gameObject->SetActive(false);
+}
+
+const OperationTable* Player::Operations() const {
+  static const OperationTable table = OperationTable::Of<Player>({
+      {"ShowStats", &Player::ShowStats},
+      {"HideStats", &Player::HideStats},
+      {"UpdateUI", &Player::UpdateUI},
+  });
+  return &table;
+}
+
+void PlayerDamage::onCollisionEnter(GameObject& other) {
+  if (other.CompareTag("Enemy")) vidas -= 1;
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/anim/AnimatorController.h"
+#include "platform/core/Engine.h"
+#include "weapons/Shooter.h"
+
+class AudioConfigAsset;
+
+namespace scenes {
+
+/// A gun's designer values.
+struct GunDesign {
+  std::string name;
+  Shooter::typeOfGun type = Shooter::Semiauto;
+  int balas = 8;
+  int reserva = 64;
+  float damage = 50.0f;
+  float dispersionDeCadera = 0.02f;
+  int pellets = 0;
+  float fireRate = 0.2f;
+  float adsTime = 12.0f;
+  float no = 12.0f;
+  platform::Vector3 hip{0.18f, -0.16f, 0.35f};
+  platform::Vector3 ads{0.0f, -0.09f, 0.28f};
+  /// Length of the reload clip and the moments of its two events.
+  float reloadLength = 1.6f;
+  float reloadSoundAt = 0.1f;
+  float reloadAt = 1.3f;
+  /// Model size (metres) and colour for the renderer.
+  platform::Vector3 size{0.06f, 0.1f, 0.3f};
+  std::shared_ptr<AudioConfigAsset> sounds;
+};
+
+/// The reload state machine every gun model plays: "Idle" and "Reload", switched by the triggers
+/// "reload" and "idle"; the reload clip raises playSound and then Reload.
+std::shared_ptr<const platform::AnimatorController> MakeGunController(const GunDesign& design);
+
+/// Builds a gun under parent: the gun object (Shooter, audio source, recoil), its model (animator,
+/// reload events) and muzzle. The gun starts hidden; the weapon controller shows the slot in hand.
+Shooter* MakeGun(platform::Engine& engine, platform::Transform* parent, const GunDesign& design);
+
+}  // namespace scenes

@@ -1,0 +1,249 @@
+#include "scenes/common/PlayerRig.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/input/MovementInput.h"
+#include "platform/input/OnScreenJoystick.h"
+#include "platform/input/PlayerInput.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIRect.h"
+#include "player/FirstPersonController.h"
+#include "player/FirstPersonController2.h"
+#include "player/HeadBob.h"
+#include "player/InputSetup.h"
+#include "player/Player.h"
+#include "player/RunDetect.h"
+#include "scenes/common/Guns.h"
+#include "weapons/GrenadeScript.h"
+#include "weapons/WeaponController.h"
+#include "weapons/knife.h"
+#include "weapons/weaponIndex.h"
+
+using namespace platform;
+
+namespace scenes {
+
+namespace {
+
+UIRect* Place(GameObject* go, Vector2 anchor, Vector2 pos, Vector2 size) {
+  auto* r = go->AddComponent<UIRect>();
+  r->anchorMin = anchor;
+  r->anchorMax = anchor;
+  r->pivot = anchor;
+  r->anchoredPosition = pos;
+  r->sizeDelta = size;
+  return r;
+}
+
+Text* MakeText(Engine& e, Transform* parent, const char* name, Vector2 anchor, Vector2 pos, Vector2 size,
+               int fontSize, TextAnchor align, Color color = Color::white()) {
+  GameObject* go = e.CreateGameObject(name, parent);
+  Place(go, anchor, pos, size);
+  auto* t = go->AddComponent<Text>();
+  t->fontSize = fontSize;
+  t->alignment = align;
+  t->color = color;
+  return t;
+}
+
+Button* MakeButton(Engine& e, Transform* parent, const char* name, const char* label, Vector2 anchor, Vector2 pos,
+                   Vector2 size) {
+  GameObject* go = e.CreateGameObject(name, parent);
+  Place(go, anchor, pos, size);
+  auto* img = go->AddComponent<Image>();
+  img->sprite = "circle";
+  img->color = Color{1, 1, 1, 0.35f};
+  auto* b = go->AddComponent<Button>();
+  GameObject* l = e.CreateGameObject("Label", &go->transform);
+  l->AddComponent<UIRect>()->Stretch();
+  auto* t = l->AddComponent<Text>();
+  t->text = label;
+  t->fontSize = 22;
+  t->alignment = TextAnchor::MiddleCenter;
+  return b;
+}
+
+void Bind(std::vector<BoundOperation>& slot, Component* target, const char* op, Engine& e) {
+  BoundOperation b = BindOperation(target, op, e.log);
+  if (b.target) slot.push_back(b);
+}
+
+}  // namespace
+
+PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
+  PlayerRig rig;
+
+  // HUD canvas first, so the player record can point at its texts.
+  GameObject* canvas = e.CreateGameObject("Canvas");
+  rig.canvas = canvas;
+  auto* cv = canvas->AddComponent<Canvas>();
+  cv->scaleWithScreenSize = true;
+  cv->referenceResolution = {1280, 720};
+  cv->matchWidthOrHeight = 0.5f;
+  canvas->AddComponent<UIRect>()->Stretch();
+  e.CreateGameObject("EventSystem")->AddComponent<EventSystem>();
+  Transform* hud = &canvas->transform;
+  GameObject* texts = e.CreateGameObject("Texts", hud);
+  texts->AddComponent<UIRect>()->Stretch();
+  Transform* tx = &texts->transform;
+  rig.hud.health = MakeText(e, tx, "Health", {0, 0}, {40, 40}, {220, 60}, 44, TextAnchor::LowerLeft);
+  rig.hud.points = MakeText(e, tx, "Points", {1, 1}, {-40, -30}, {260, 50}, 36, TextAnchor::UpperRight,
+                            Color{1.0f, 0.85f, 0.2f, 1});
+  rig.hud.magazine = MakeText(e, tx, "Magazine", {1, 0}, {-120, 40}, {120, 60}, 44, TextAnchor::LowerRight);
+  rig.hud.reserve = MakeText(e, tx, "Reserve", {1, 0}, {-40, 44}, {80, 40}, 28, TextAnchor::LowerRight,
+                             Color{0.8f, 0.8f, 0.8f, 1});
+  rig.hud.round = MakeText(e, tx, "Round", {0, 1}, {40, -24}, {200, 80}, 64, TextAnchor::UpperLeft,
+                           Color{0.75f, 0.05f, 0.05f, 1});
+  rig.hud.zombiesLeft = MakeText(e, tx, "ZombiesLeft", {0, 1}, {40, -104}, {360, 40}, 26, TextAnchor::UpperLeft);
+  GameObject* crossObj = e.CreateGameObject("Crosshair", hud);
+  Place(crossObj, {0.5f, 0.5f}, {0, 0}, {28, 28});
+  auto* cross = crossObj->AddComponent<Image>();
+  cross->sprite = "crosshair";
+  cross->raycastTarget = false;
+
+  // The body: controller, input holder, movement, look, record, weapon slots.
+  GameObject* body = e.CreateGameObject("Player");
+  rig.body = body;
+  body->tag = "Player";
+  body->layer = Layers::Player;
+  body->transform.SetPosition(position);
+  body->transform.SetRotation(Quaternion::Euler(0, yawDegrees, 0));
+  rig.controller = body->AddComponent<CharacterController>();
+  rig.controller->height = 1.8f;
+  rig.controller->radius = 0.35f;
+  rig.controller->center = {0, 0.9f, 0};
+  rig.input = body->AddComponent<MovementInput>();
+  auto* pin = body->AddComponent<PlayerInput>();
+  pin->movement = rig.input;
+  body->AddComponent<InputSetup>();
+  rig.movement = body->AddComponent<FirstPersonController>();
+  rig.movement->GroundLayers = Layers::Mask(Layers::Default);
+  rig.look = body->AddComponent<FirstPersonController2>();
+  rig.look->hipcameraSensitivity = 9.0f;
+  auto* playerSource = body->AddComponent<AudioSource>();
+
+  GameObject* camObj = e.CreateGameObject("PlayerCamera", &body->transform);
+  camObj->transform.SetLocalPosition({0, 1.6f, 0});
+  rig.camera = camObj->AddComponent<Camera>();
+  rig.camera->fieldOfView = 65.0f;
+  rig.look->cameraTransform = camObj;
+  GameObject* weaponCamObj = e.CreateGameObject("WeaponCamera", &camObj->transform);
+  rig.weaponCamera = weaponCamObj->AddComponent<Camera>();
+  rig.weaponCamera->fieldOfView = 50.0f;
+  rig.weaponCamera->depth = 1;
+  rig.weaponCamera->nearClipPlane = 0.01f;
+
+  GameObject* holder = e.CreateGameObject("WeaponHolder", &weaponCamObj->transform);
+  auto* index = holder->AddComponent<weaponIndex>();
+
+  GunDesign pistol;
+  pistol.name = "M1911";
+  pistol.type = Shooter::Semiauto;
+  pistol.balas = 8;
+  pistol.reserva = 64;
+  pistol.damage = 50.0f;
+  pistol.fireRate = 0.12f;
+  pistol.dispersionDeCadera = 0.015f;
+  pistol.reloadLength = 1.5f;
+  pistol.reloadAt = 1.2f;
+  GunDesign rifle;
+  rifle.name = "AK47";
+  rifle.type = Shooter::Auto;
+  rifle.balas = 30;
+  rifle.reserva = 180;
+  rifle.damage = 38.0f;
+  rifle.fireRate = 0.1f;
+  rifle.dispersionDeCadera = 0.03f;
+  rifle.reloadLength = 2.2f;
+  rifle.reloadAt = 1.8f;
+  rifle.size = {0.07f, 0.12f, 0.7f};
+  rig.pistol = MakeGun(e, &holder->transform, pistol);
+  rig.rifle = MakeGun(e, &holder->transform, rifle);
+  index->shooters = {rig.pistol, rig.rifle};
+
+  rig.weapons = body->AddComponent<WeaponController>();
+  rig.weapons->arma1 = rig.pistol;
+  rig.weapons->arma2 = rig.rifle;
+  auto* grenades = body->AddComponent<GrenadeScript>();
+  rig.weapons->gs = grenades;
+  body->AddComponent<knife>();
+
+  // The move joystick carries the head bob; the sprint control drives the sprint state.
+  GameObject* stick = e.CreateGameObject("MoveJoystick", hud);
+  auto* stickRect = Place(stick, {0, 0}, {200, 200}, {220, 220});
+  stickRect->pivot = {0.5f, 0.5f};  // the deflection is measured from the stick's centre
+  auto* stickImg = stick->AddComponent<Image>();
+  stickImg->sprite = "joystick";
+  stickImg->color = Color{1, 1, 1, 0.3f};
+  GameObject* knob = e.CreateGameObject("Knob", &stick->transform);
+  auto* knobRect = Place(knob, {0.5f, 0.5f}, {0, 0}, {90, 90});
+  auto* knobImg = knob->AddComponent<Image>();
+  knobImg->sprite = "circle";
+  knobImg->color = Color{1, 1, 1, 0.5f};
+  knobImg->raycastTarget = false;
+  rig.joystick = stick->AddComponent<OnScreenJoystick>();
+  rig.joystick->containerRect = stickRect;
+  rig.joystick->handleRect = knobRect;
+  rig.joystick->output = rig.input;
+  auto* bob = stick->AddComponent<HeadBob>();
+  bob->playerCamera = camObj;
+  bob->bobSpeed = 3.0f;
+  rig.run = body->AddComponent<RunDetect>();
+  rig.run->headBob = bob;
+
+  for (Shooter* s : {rig.pistol, rig.rifle}) {
+    s->balasTexto = rig.hud.magazine;
+    s->balasTextoReserva = rig.hud.reserve;
+    s->crossHairImage = cross;
+    s->weaponController = rig.weapons;
+    s->rd = rig.run;
+    s->fps = rig.movement;
+    s->fpc = rig.look;
+    s->CamaraDelArma = rig.weaponCamera;
+    s->cameraFOV = rig.camera;
+    s->hb = bob;
+  }
+
+  rig.player = body->AddComponent<Player>();
+  Player* p = rig.player;
+  p->fps = rig.input;
+  p->fps2 = rig.look;
+  p->grenadeScript = grenades;
+  p->knife = body->GetComponent<knife>();
+  p->weapon = rig.weapons;
+  p->texts = texts;
+  p->vt = rig.hud.health;
+  p->tp = rig.hud.points;
+  p->audios = playerSource;
+  p->points = 500;
+  p->hasAdChance = true;
+  GameObject* marker = e.CreateGameObject("PlayerRespawn");
+  marker->transform.SetPosition(position);
+  p->transform = marker;
+
+  // On-screen controls on the right, bound to the weapon slots' operations.
+  WeaponController* w = rig.weapons;
+  Button* fire = MakeButton(e, hud, "FireButton", "FIRE", {1, 0}, {-80, 200}, {150, 150});
+  Bind(fire->onPress, w, "AutoShootOn", e);
+  Bind(fire->onRelease, w, "AutoShootOff", e);
+  Button* aimShoot = MakeButton(e, hud, "AimShootButton", "ADS+", {1, 0}, {-250, 300}, {110, 110});
+  Bind(aimShoot->onPress, w, "AutoAimAndShootOn", e);
+  Bind(aimShoot->onRelease, w, "AutoAimAndShootOff", e);
+  Button* aim = MakeButton(e, hud, "AimButton", "AIM", {1, 0}, {-260, 150}, {100, 100});
+  Bind(aim->onClick, w, "aimButton", e);
+  Button* reload = MakeButton(e, hud, "ReloadButton", "R", {1, 0}, {-90, 380}, {90, 90});
+  Bind(reload->onClick, w, "reload", e);
+  Button* sw = MakeButton(e, hud, "SwitchButton", "SWAP", {1, 1}, {-60, -120}, {110, 70});
+  Bind(sw->onClick, w, "SwitchButton", e);
+  Button* sprint = MakeButton(e, hud, "SprintButton", "RUN", {0, 0}, {330, 60}, {100, 100});
+  Bind(sprint->onPress, rig.run, "Run", e);
+  Bind(sprint->onRelease, rig.run, "Stop", e);
+  return rig;
+}
+
+}  // namespace scenes
