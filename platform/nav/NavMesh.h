@@ -1,0 +1,112 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Layers.h"
+#include "platform/core/Subsystem.h"
+#include "platform/math/Vector3.h"
+#include "platform/physics/Bounds.h"
+
+namespace platform {
+
+class Engine;
+class NavMeshAgent;
+
+/// How far a path reaches.
+enum class NavMeshPathStatus { Complete, Partial, Invalid };
+
+/// A path as a list of corners from start to end.
+struct NavMeshPath {
+  std::vector<Vector3> corners;
+  NavMeshPathStatus status = NavMeshPathStatus::Invalid;
+};
+
+/// The walkable surface, kept as a fine grid of cells in layers (so floors above one another both
+/// count), built from the static solid colliders by ray casts and clearance tests. Paths are found
+/// with A* over the cells and then straightened wherever a straight walk stays on the surface.
+/// Agents (NavMeshAgent) move in the fixed step, before physics, so trigger events see them.
+class NavMesh final : public Subsystem {
+ public:
+  explicit NavMesh(Engine& engine);
+  ~NavMesh() override;
+  NavMesh(const NavMesh&) = delete;
+  NavMesh& operator=(const NavMesh&) = delete;
+
+  // --- build settings (take effect at the next Build) ---
+  /// Cell edge, metres.
+  float cellSize = 0.5f;
+  /// Clearance kept from walls and obstacles, metres.
+  float agentRadius = 0.4f;
+  /// Head room an agent needs, metres.
+  float agentHeight = 1.8f;
+  /// Highest step between neighbouring cells, metres.
+  float maxClimb = 0.45f;
+  /// Steepest walkable surface, degrees.
+  float maxSlope = 45.0f;
+  /// Layers whose static colliders make the walkable geometry.
+  unsigned walkableMask = Layers::AllMask & ~(Layers::Mask(Layers::IgnoreRaycast) | Layers::Mask(Layers::Ragdoll) |
+                                              Layers::Mask(Layers::Player));
+
+  int Order() const override { return 90; }
+  void FixedStep(float fixedDeltaTime) override;
+  void SceneUnloaded() override;
+
+  /// Builds (or rebuilds) the surface from the current static geometry; agents re-path onto it.
+  void Build();
+  /// Whether a surface has been built (paths build one on first use).
+  bool IsBuilt() const { return built_; }
+  /// Number of walkable cells.
+  std::size_t CellCount() const { return cells_.size(); }
+  /// World bounds the surface covers.
+  const Bounds& Area() const { return area_; }
+
+  /// Finds a path; a destination off the surface or out of reach gives a partial path to the
+  /// reachable point nearest to it. False only when the start is nowhere near the surface.
+  bool CalculatePath(Vector3 start, Vector3 end, NavMeshPath& path);
+  /// Nearest surface point within maxDistance (horizontally) of p.
+  bool SamplePosition(Vector3 p, Vector3& hit, float maxDistance);
+
+ private:
+  friend class NavMeshAgent;
+  struct Cell {
+    float y;
+    std::int32_t link[8];  // neighbour cells by direction, -1 when not connected
+    std::int32_t region;
+  };
+
+  void Register(NavMeshAgent* a);
+  void Unregister(NavMeshAgent* a);
+  void EnsureBuilt();
+  int ColumnOf(float x, float z, int& cx, int& cz) const;
+  int NearestCell(Vector3 p, float maxDistance) const;
+  int CellAt(Vector3 p) const;
+  Vector3 CellCenter(int cell) const;
+  float HeightAt(int cell, float x, float z) const;
+  bool StraightWalk(int from, Vector3 a, Vector3 b) const;
+  int StepInto(int cell, Vector3 p) const;
+  bool Search(int start, int goal, std::vector<int>& cells);
+  void Smooth(const std::vector<int>& cells, Vector3 start, Vector3 end, std::vector<Vector3>& corners) const;
+  void MoveAgents(float dt);
+
+  Engine& engine_;
+  bool built_ = false;
+  Bounds area_{};
+  float cell_ = 0.5f;
+  int nx_ = 0, nz_ = 0;
+  float x0_ = 0.0f, z0_ = 0.0f;
+  std::vector<std::int32_t> columnStart_;  // nx*nz+1 offsets into cells_
+  std::vector<Cell> cells_;
+  std::vector<std::int32_t> cellColumn_;
+  std::vector<NavMeshAgent*> agents_;
+  std::uint32_t buildVersion_ = 0;
+
+  // Search scratch, reused so a query allocates nothing once warm.
+  std::vector<float> g_;
+  std::vector<std::int32_t> parent_;
+  std::vector<std::uint32_t> seen_;
+  std::vector<std::uint32_t> closed_;
+  std::uint32_t stamp_ = 0;
+  std::vector<std::pair<float, std::int32_t>> open_;
+};
+
+}  // namespace platform

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+
+namespace platform {
+namespace {
+
+// A 20 m square floor with a wall across the middle that leaves a gap at x > 6.
+struct Level {
+  Engine engine;
+  NavMesh& nav = engine.Service<NavMesh>();
+  GameObject* wall = nullptr;
+
+  Level() {
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    wall = Box("Wall", {-2, 1.5f, 0}, {16, 3, 0.5f});
+  }
+  GameObject* Box(const std::string& name, Vector3 pos, Vector3 size) {
+    GameObject* go = engine.CreateGameObject(name);
+    go->transform.SetPosition(pos);
+    go->AddComponent<BoxCollider>()->size = size;
+    return go;
+  }
+  NavMeshAgent* Agent(Vector3 pos) {
+    GameObject* go = engine.CreateGameObject("Zombie");
+    go->transform.SetPosition(pos);
+    return go->AddComponent<NavMeshAgent>();
+  }
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) engine.Frame(engine.time.fixedDeltaTime);
+  }
+};
+
+float Flat(Vector3 a, Vector3 b) { return Vector3::Distance({a.x, 0, a.z}, {b.x, 0, b.z}); }
+
+TEST(NavMesh, PathsGoAroundObstaclesOrStopShort) {
+  Level l;
+  // An unreachable pillar top and a walled-in pen.
+  l.Box("Pillar", {-7, 2, -7}, {2, 4, 2});
+  l.Box("PenN", {6, 1.5f, -4}, {4, 3, 0.4f});
+  l.Box("PenS", {6, 1.5f, -8}, {4, 3, 0.4f});
+  l.Box("PenE", {8, 1.5f, -6}, {0.4f, 3, 4.4f});
+  l.Box("PenW", {4, 1.5f, -6}, {0.4f, 3, 4.4f});
+  l.nav.Build();
+  struct Case {
+    const char* name;
+    Vector3 from, to;
+    NavMeshPathStatus status;
+    float within;      // the path ends this close to the destination (horizontally)
+    float minLength;   // and is at least this long (a detour)
+  } cases[] = {
+      {"straight", {-5, 0, -5}, {5, 0, -2}, NavMeshPathStatus::Complete, 0.01f, 10.4f},
+      {"around the wall", {-5, 0, -5}, {-5, 0, 5}, NavMeshPathStatus::Complete, 0.01f, 25.0f},
+      // The nearest reachable cells lie a radius off the obstacle, on the 0.5 m grid.
+      {"pillar top", {-3, 0, -3}, {-7, 4, -7}, NavMeshPathStatus::Partial, 1.8f, 0.0f},
+      {"inside the pen", {0, 0, -6}, {6, 0, -6}, NavMeshPathStatus::Partial, 2.9f, 2.0f},
+      {"off the map", {0, 0, -5}, {0, 0, -40}, NavMeshPathStatus::Partial, 30.6f, 4.0f},
+  };
+  for (const Case& c : cases) {
+    NavMeshPath path;
+    ASSERT_TRUE(l.nav.CalculatePath(c.from, c.to, path)) << c.name;
+    EXPECT_EQ(path.status, c.status) << c.name;
+    ASSERT_GE(path.corners.size(), 2u) << c.name;
+    EXPECT_LT(Flat(path.corners.back(), c.to), c.within) << c.name << " ends at " << path.corners.back().x << ","
+                                                         << path.corners.back().z;
+    EXPECT_LT(Flat(path.corners.front(), c.from), 0.01f) << c.name;
+    float length = 0.0f;
+    for (std::size_t i = 1; i < path.corners.size(); ++i) length += Flat(path.corners[i - 1], path.corners[i]);
+    EXPECT_GE(length, c.minLength) << c.name;
+    for (Vector3 p : path.corners) EXPECT_NEAR(p.y, 0.0f, 0.05f) << c.name;
+  }
+}
+
+TEST(NavMeshAgent, WalksAroundTheWallToItsDestination) {
+  Level l;
+  NavMeshAgent* a = l.Agent({-5, 0, -5});
+  a->speed = 4.0f;
+  ASSERT_TRUE(a->SetDestination({-5, 0, 5}));
+  EXPECT_EQ(a->PathStatus(), NavMeshPathStatus::Complete);
+  float topSpeed = 0.0f;
+  Bounds wall = l.wall->GetComponent<BoxCollider>()->Bounds();
+  for (int i = 0; i < 500; ++i) {
+    l.Steps(1);
+    Vector3 p = a->transform->Position();
+    topSpeed = std::max(topSpeed, a->Velocity().magnitude());
+    ASSERT_FALSE(wall.Contains({p.x, 1, p.z})) << "walked through the wall at step " << i;
+  }
+  EXPECT_LT(Flat(a->transform->Position(), {-5, 0, 5}), 0.05f);
+  EXPECT_NEAR(topSpeed, 4.0f, 0.01f);
+  EXPECT_LT(a->Velocity().magnitude(), 0.01f);
+  EXPECT_LT(a->RemainingDistance(), 0.05f);
+  // It turned to face its way.
+  EXPECT_GT(std::fabs(a->transform->Forward().z) + std::fabs(a->transform->Forward().x), 0.5f);
+}
+
+TEST(NavMeshAgent, AcceleratesBrakesAndStopsAtTheStoppingDistance) {
+  Level l;
+  NavMeshAgent* a = l.Agent({-8, 0, -5});
+  a->speed = 3.0f;
+  a->acceleration = 6.0f;
+  a->stoppingDistance = 1.5f;
+  a->SetDestination({2, 0, -5});
+  l.Steps(5);  // 0.1 s: 0.6 m/s at most
+  EXPECT_NEAR(a->Velocity().magnitude(), 0.6f, 0.01f);
+  l.Steps(300);
+  EXPECT_NEAR(Flat(a->transform->Position(), {2, 0, -5}), 1.5f, 0.05f);
+  EXPECT_LT(a->Velocity().magnitude(), 0.01f);
+
+  // Disabled, stopped or at speed 0 it stays put.
+  a->stoppingDistance = 0.0f;
+  a->SetDestination({-8, 0, -5});
+  Vector3 before = a->transform->Position();
+  a->SetEnabled(false);
+  l.Steps(20);
+  EXPECT_EQ(a->transform->Position(), before);
+  a->SetEnabled(true);
+  a->isStopped = true;
+  l.Steps(20);
+  EXPECT_LT(Flat(a->transform->Position(), before), 1e-3f);
+  a->isStopped = false;
+  l.Steps(200);
+  EXPECT_LT(Flat(a->transform->Position(), {-8, 0, -5}), 0.05f);
+}
+
+TEST(NavMeshAgent, UnreachableDestinationTakesItToTheNearestPoint) {
+  Level l;
+  l.Box("Pillar", {-7, 2, -7}, {2, 4, 2});
+  NavMeshAgent* a = l.Agent({0, 0, -5});
+  EXPECT_TRUE(a->SetDestination({-7, 4, -7}));
+  EXPECT_EQ(a->PathStatus(), NavMeshPathStatus::Partial);
+  l.Steps(300);
+  Vector3 p = a->transform->Position();
+  // At the pillar's foot, kept a radius from it, and standing still.
+  EXPECT_LT(Flat(p, {-7, 0, -7}), 2.0f);
+  EXPECT_GT(Flat(p, {-7, 0, -7}), 1.2f);
+  EXPECT_LT(a->Velocity().magnitude(), 0.01f);
+  // Far off the map: walks to the edge and stays.
+  a->SetDestination({0, 0, -100});
+  l.Steps(300);
+  EXPECT_NEAR(a->transform->Position().z, -9.5f, 0.3f);
+}
+
+TEST(NavMeshAgent, CrowdKeepsApart) {
+  Level l;
+  std::vector<NavMeshAgent*> crowd;
+  for (int i = 0; i < 8; ++i) crowd.push_back(l.Agent({-8.0f + static_cast<float>(i), 0, -8}));
+  for (NavMeshAgent* a : crowd) {
+    a->radius = 0.4f;
+    a->SetDestination({0, 0, -3});
+  }
+  l.Steps(400);
+  for (std::size_t i = 0; i < crowd.size(); ++i) {
+    EXPECT_LT(Flat(crowd[i]->transform->Position(), {0, 0, -3}), 3.0f);
+    for (std::size_t j = i + 1; j < crowd.size(); ++j)
+      EXPECT_GT(Flat(crowd[i]->transform->Position(), crowd[j]->transform->Position()), 0.6f) << i << " " << j;
+  }
+}
+
+TEST(NavMesh, RebuildOpensADoorAndClimbsARamp) {
+  Level l;
+  GameObject* door = l.Box("Door", {7, 1.5f, 0}, {6, 3, 0.5f});  // closes the gap
+  // A deck at 1 m reached by a 30 degree ramp.
+  l.Box("Deck", {5, 0.5f, 7}, {4, 1, 4});
+  GameObject* ramp = l.Box("Ramp", {2.05f, 0.4f, 7}, {2.2f, 0.1f, 4});  // its top edge meets the deck
+  ramp->transform.SetRotation(Quaternion::Euler(0, 0, 30));
+  l.nav.Build();
+  NavMeshPath path;
+  l.nav.CalculatePath({-5, 0, -5}, {5, 1, 7}, path);
+  EXPECT_EQ(path.status, NavMeshPathStatus::Partial);
+  door->SetActive(false);
+  NavMeshAgent* a = l.Agent({-5, 0, -5});
+  l.nav.Build();
+  ASSERT_TRUE(a->SetDestination({5, 1, 7}));
+  EXPECT_EQ(a->PathStatus(), NavMeshPathStatus::Complete);
+  l.Steps(600);
+  EXPECT_LT(Flat(a->transform->Position(), {5, 0, 7}), 0.1f);
+  EXPECT_NEAR(a->transform->Position().y, 1.0f, 0.05f);
+}
+
+}  // namespace
+}  // namespace platform
