@@ -14,6 +14,7 @@ namespace {
 
 // A mouse click on a UI control is fed as this finger, clear of the ids real touches get.
 constexpr int kMouseFinger = 90;
+constexpr Vector2 kOffScreen{-1.0f, -1.0f};
 
 KeyCode MapKey(SDL_Scancode s) {
   if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z)
@@ -80,10 +81,9 @@ void SdlInput::Handle(const SDL_Event& e, int drawW, int drawH) {
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       if (captured_) {
-        // Captured: the pointer stays at the centre and only its motion counts (y up).
-        Vector2 centre{static_cast<float>(drawW) * 0.5f, static_cast<float>(drawH) * 0.5f};
-        input_.FeedMouseMotion(centre, {static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel)});
-        last_ = centre;
+        // Captured: only the motion counts (y up). The pointer is off the screen, so looking around
+        // never hovers or presses a UI control; the buttons belong to the game.
+        input_.FeedMouseMotion(kOffScreen, {static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel)});
         seenMouse_ = false;
       } else {
         Vector2 p = ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), drawW, drawH);
@@ -115,6 +115,7 @@ void SdlInput::Handle(const SDL_Event& e, int drawW, int drawH) {
       } else if (b == 0 && down) {
         // A click on the 3D view takes the mouse for looking; it does not fire.
         captured_ = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
+        if (captured_) input_.FeedMouseMotion(kOffScreen, {});
       }
       break;
     }

@@ -13,8 +13,9 @@ class Input;
 namespace app {
 
 /// Turns SDL events into platform input, the way a PC shooter feels: a click on the 3D view captures
-/// the mouse (relative motion becomes look input, buttons and wheel go to the game), Esc releases it;
-/// while the mouse is free a click on a UI control acts as a touch on it; real touches become touches.
+/// the mouse (relative motion becomes look input, buttons and wheel go to the game, the pointer is off
+/// the screen), Esc releases it; while the mouse is free a click on a UI control acts as a touch on
+/// it; real touches become touches numbered from 0 as phones number them.
 class SdlInput {
  public:
   SdlInput(SDL_Window* window, platform::Engine& engine);
