@@ -1,0 +1,12 @@
+#pragma once
+#include "platform/core/Engine.h"
+
+class Enemy;
+
+/// A grenade's blast volume. For now only the damage that a zombie's hit zone takes from it and
+/// the last zombie touched; what the blast does on contact comes with the grenades.
+class GrenadeRange : public platform::Behaviour {
+ public:
+  float d = 0.0f;
+  platform::Ref<Enemy> en;
+};

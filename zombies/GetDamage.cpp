@@ -1,0 +1,138 @@
+#include "zombies/GetDamage.h"
+
+#include "platform/physics/Collider.h"
+#include "player/Player.h"
+#include "weapons/GrenadeRange.h"
+#include "weapons/Shooter.h"
+#include "zombies/Enemy.h"
+
+using namespace platform;
+
+namespace {
+constexpr float kKnifeDamage = 150.0f;
+}
+
+void GetDamage::Start() {
+  cap = GetComponent<Collider>();
+  player = en ? en->pl.get() : nullptr;
+}
+
+void GetDamage::RefreshGun() {
+  Shooter* held = player ? player->gameObject->GetComponentInChildren<Shooter>() : nullptr;
+  if (sh.get() != held) sh = held;
+}
+
+void GetDamage::Pay(int amount) {
+  if (!player) return;
+  player->points += amount;
+  player->totalPoints += amount;
+}
+
+void GetDamage::Tuvak() {
+  RefreshGun();
+  if (!en) return;
+  // The body flag wins when both are set; chead then stays for a later settlement.
+  if (en->cbody) {
+    if (en->vida <= 0.0f) {
+      if (en->d) return;
+      Pay(60);
+      if (player) player->kills += 1;
+      en->Dead();
+    } else {
+      Pay(10);
+    }
+    if (player) player->UpdateUI();
+    en->cbody = false;
+    engine->log.Info("Cuerpo");
+    return;
+  }
+  if (en->chead) {
+    if (en->vida <= 0.0f) {
+      if (en->d) return;
+      Pay(100);
+      if (player) {
+        player->kills += 1;
+        player->headshots += 1;
+      }
+      en->Dead();
+    } else {
+      Pay(10);
+    }
+    if (player) player->UpdateUI();
+    engine->log.Info("Cabeza");
+    en->chead = false;
+  }
+}
+
+void GetDamage::TuvakExplosivo() {
+  RefreshGun();
+  if (!en || !en->cbody || !sh) return;
+  float damage = sh->damage;
+  if (en->transform->LocalScale().x > 1.5f) damage /= 3.0f;
+  en->vida -= damage;
+  if (en->vida <= 0.0f) {
+    if (en->d) return;
+    Pay(60);
+    if (player) player->kills += 1;
+    en->Dead();
+  } else {
+    Pay(10);
+  }
+  if (player) player->UpdateUI();
+  en->cbody = false;
+  engine->log.Info("Explosion");
+}
+
+void GetDamage::OnTriggerEnter(Collider& other) {
+  if (!en) return;
+  if (other.gameObject->CompareTag("knife") && cap && cap->Shape() == ColliderShape::Box) Knife(other);
+  if (other.gameObject->CompareTag("GrenadeRange")) Grenade(*other.gameObject);
+}
+
+void GetDamage::Knife(Collider& knifeCollider) {
+  const Transform& k = knifeCollider.gameObject->transform;
+  if (blood) engine->Instantiate(*blood, k.Position(), k.Rotation());
+  en->vida -= kKnifeDamage;
+  if (en->vida <= 0.0f) {
+    if (!en->d) {
+      Pay(130);
+      if (player) {
+        player->kills += 1;
+        player->UpdateUI();
+      }
+      en->Dead();
+    }
+  } else {
+    Pay(10);
+    if (player) player->UpdateUI();
+  }
+  // Off at once as well as removed: another zone touched in the same step must not count it again.
+  knifeCollider.SetEnabled(false);
+  engine->Destroy(&knifeCollider);
+}
+
+void GetDamage::Grenade(GameObject& blast) {
+  GrenadeRange* range = blast.GetComponent<GrenadeRange>();
+  if (!range || !en->cbody) return;
+  engine->log.Info("Granada");
+  en->vida -= range->d;
+  if (en->vida <= 0.0f) {
+    if (en->d) return;
+    Pay(60);
+    if (player) player->kills += 1;
+    en->Dead();
+  } else {
+    Pay(10);
+  }
+  if (player) player->UpdateUI();
+  en->cbody = false;
+  engine->log.Info("Granada resuelta");
+}
+
+const OperationTable* GetDamage::Operations() const {
+  static const OperationTable table = OperationTable::Of<GetDamage>({
+      {"Tuvak", &GetDamage::Tuvak},
+      {"TuvakExplosivo", &GetDamage::TuvakExplosivo},
+  });
+  return &table;
+}
