@@ -1,0 +1,421 @@
+#include "scenes/zombies/ZombieTemplates.h"
+
+#include <cmath>
+
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundSynth.h"
+#include "platform/core/Layers.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "player/Player.h"
+#include "weapons/Aimbot.h"
+#include "zombies/Enemy.h"
+#include "zombies/EnemyCollider.h"
+#include "zombies/Events.h"
+#include "zombies/GetDamage.h"
+#include "zombies/InstaKill.h"
+#include "zombies/MaxAmmo.h"
+#include "zombies/NuclearBomb.h"
+#include "zombies/Spawneador.h"
+#include "zombies/destraoyer.h"
+
+using namespace platform;
+
+namespace scenes {
+
+namespace {
+
+// Bone layout of the model, metres at scale 1 (feet at the root's origin).
+constexpr Vector3 kHips{0.0f, 0.95f, 0.0f};
+constexpr Vector3 kTorso{0.0f, 0.1f, 0.0f};
+constexpr Vector3 kHead{0.0f, 0.55f, 0.0f};
+constexpr Vector3 kArmL{-0.27f, 0.48f, 0.0f};
+constexpr Vector3 kArmR{0.27f, 0.48f, 0.0f};
+constexpr Vector3 kLegL{-0.11f, -0.05f, 0.0f};
+constexpr Vector3 kLegR{0.11f, -0.05f, 0.0f};
+
+constexpr const char* kPathHips = "Hips";
+constexpr const char* kPathTorso = "Hips/Torso";
+constexpr const char* kPathHead = "Hips/Torso/Head";
+constexpr const char* kPathArmL = "Hips/Torso/ArmL";
+constexpr const char* kPathArmR = "Hips/Torso/ArmR";
+constexpr const char* kPathLegL = "Hips/LegL";
+constexpr const char* kPathLegR = "Hips/LegR";
+
+Quaternion Pitch(float degrees) { return Quaternion::Euler(degrees, 0.0f, 0.0f); }
+Quaternion PitchRoll(float pitch, float roll) { return Quaternion::Euler(pitch, 0.0f, roll); }
+
+AnimationClipPtr WalkClip(int n) {
+  // Five shambles: length, leg swing, arm sway and lean differ so a crowd does not march in step.
+  static constexpr float kLength[5] = {1.1f, 1.2f, 1.0f, 1.3f, 0.9f};
+  static constexpr float kLeg[5] = {25.0f, 20.0f, 30.0f, 15.0f, 28.0f};
+  static constexpr float kArm[5] = {-80.0f, -70.0f, -85.0f, -20.0f, -75.0f};
+  static constexpr float kLean[5] = {10.0f, 16.0f, 6.0f, 22.0f, 12.0f};
+  const float len = kLength[n];
+  auto clip = std::make_shared<AnimationClip>("Walk" + std::to_string(n + 1), len, true);
+  for (int k = 0; k <= 4; ++k) {
+    const float t = len * static_cast<float>(k) / 4.0f;
+    const float phase = std::sin(static_cast<float>(k) * Mathf::PI / 2.0f);
+    clip->RotationKey(kPathLegL, t, Pitch(kLeg[n] * phase));
+    clip->RotationKey(kPathLegR, t, Pitch(-kLeg[n] * phase));
+    clip->RotationKey(kPathArmL, t, PitchRoll(kArm[n] - 8.0f * phase, -4.0f));
+    clip->RotationKey(kPathArmR, t, PitchRoll(kArm[n] + 8.0f * phase, 4.0f));
+    clip->RotationKey(kPathTorso, t, PitchRoll(kLean[n], 5.0f * phase));
+    clip->PositionKey(kPathHips, t, kHips + Vector3{0.0f, 0.03f * std::fabs(phase), 0.0f});
+  }
+  // Entering a walk ends whatever attack led here, even one whose hit frame never came.
+  clip->AddEvent(0.0f, "StartWalk");
+  return clip;
+}
+
+AnimationClipPtr AttackClip(int n) {
+  static constexpr float kLength[4] = {1.3f, 1.4f, 1.2f, 1.5f};
+  static constexpr float kRaise[4] = {-150.0f, -130.0f, -160.0f, -120.0f};
+  static constexpr float kStrike[4] = {-40.0f, -55.0f, -30.0f, -60.0f};
+  const float len = kLength[n];
+  const float hit = 0.45f * len;
+  auto clip = std::make_shared<AnimationClip>("ataque" + std::to_string(n + 1), len, false);
+  const bool leftOnly = n == 2;
+  clip->RotationKey(kPathArmL, 0.0f, Pitch(-80.0f));
+  clip->RotationKey(kPathArmL, 0.3f * len, Pitch(kRaise[n]));
+  clip->RotationKey(kPathArmL, hit, Pitch(kStrike[n]));
+  clip->RotationKey(kPathArmL, len, Pitch(-80.0f));
+  clip->RotationKey(kPathArmR, 0.0f, Pitch(-80.0f));
+  clip->RotationKey(kPathArmR, 0.3f * len, Pitch(leftOnly ? -80.0f : kRaise[n]));
+  clip->RotationKey(kPathArmR, hit, Pitch(leftOnly ? -70.0f : kStrike[n]));
+  clip->RotationKey(kPathArmR, len, Pitch(-80.0f));
+  clip->RotationKey(kPathTorso, 0.0f, Pitch(10.0f));
+  clip->RotationKey(kPathTorso, 0.3f * len, Pitch(-8.0f));
+  clip->RotationKey(kPathTorso, hit, Pitch(28.0f));
+  clip->RotationKey(kPathTorso, len, Pitch(10.0f));
+  clip->AddEvent(0.0f, "Stop");
+  clip->AddEvent(0.1f * len, "AttackSoundVoid");
+  clip->AddEvent(hit, "Attack");
+  clip->AddEvent(0.9f * len, "ResetSpeed");
+  return clip;
+}
+
+AnimationClipPtr DeathClip() {
+  auto clip = std::make_shared<AnimationClip>("death", 1.2f, false);
+  clip->PositionKey(kPathHips, 0.0f, kHips);
+  clip->PositionKey(kPathHips, 0.4f, kHips - Vector3{0.0f, 0.35f, 0.0f});
+  clip->RotationKey(kPathTorso, 0.0f, Pitch(10.0f));
+  clip->RotationKey(kPathTorso, 0.4f, Pitch(-35.0f));
+  clip->RotationKey(kPathLegL, 0.4f, Pitch(-50.0f));
+  clip->RotationKey(kPathLegR, 0.4f, Pitch(-40.0f));
+  clip->RotationKey(kPathHead, 0.4f, Pitch(-25.0f));
+  clip->AddEvent(0.0f, "FirstDeadEvent");
+  // From here physics carries the fall.
+  clip->AddEvent(0.4f, "DeadEvent");
+  return clip;
+}
+
+MaterialPtr Paint(const char* name, Color c) { return Material::Make(name, c); }
+
+GameObject* Part(Engine& engine, GameObject* parent, const char* name, Vector3 local) {
+  GameObject* go = engine.CreateGameObject(name, &parent->transform);
+  go->transform.SetLocalPosition(local);
+  return go;
+}
+
+// A visible shape below a bone, so the bone's own scale stays 1 for its children.
+void Shape(Engine& engine, GameObject* bone, PrimitiveType type, Vector3 centre, Vector3 size, MaterialPtr material) {
+  GameObject* mesh = Part(engine, bone, "Mesh", centre);
+  mesh->transform.SetLocalScale(size);
+  auto* r = mesh->AddComponent<MeshRenderer>();
+  r->SetPrimitive(type);
+  r->material = std::move(material);
+}
+
+void Limb(GameObject* bone, Vector3 centre, Vector3 size, float mass) {
+  bone->tag = "Ragdoll";
+  auto* box = bone->AddComponent<BoxCollider>();
+  box->center = centre;
+  box->size = size;
+  auto* body = bone->AddComponent<Rigidbody>();
+  body->mass = mass;
+}
+
+GameObject* Effect(Engine& engine, const char* name, PrimitiveType type, Vector3 size, Color color, float life) {
+  GameObject* t = engine.CreateTemplate(name);
+  GameObject* mesh = engine.CreateGameObject("Mesh", &t->transform);
+  mesh->transform.SetLocalScale(size);
+  auto* r = mesh->AddComponent<MeshRenderer>();
+  r->SetPrimitive(type);
+  r->material = Paint(name, color);
+  r->shadowCasting = ShadowCastingMode::Off;
+  t->AddComponent<destraoyer>()->time = life;
+  return t;
+}
+
+}  // namespace
+
+const ZombieDesign& LowZombie() {
+  static const ZombieDesign d{"Zombie_Fixed", 1.0f, 1.7f, 25, 2.4f, 1.6f, 50.0f, 6.0f,
+                              {0.42f, 0.55f, 0.38f, 1.0f}, {0.30f, 0.26f, 0.22f, 1.0f}};
+  return d;
+}
+
+const ZombieDesign& MediumZombie() {
+  static const ZombieDesign d{"ZombieMedium", 1.1f, 2.3f, 30, 2.5f, 1.7f, 50.0f, 6.0f,
+                              {0.55f, 0.50f, 0.40f, 1.0f}, {0.20f, 0.24f, 0.34f, 1.0f}};
+  return d;
+}
+
+const ZombieDesign& FastZombie() {
+  static const ZombieDesign d{"ZombieFast", 0.95f, 3.6f, 20, 2.6f, 1.6f, 55.0f, 6.0f,
+                              {0.60f, 0.42f, 0.40f, 1.0f}, {0.35f, 0.12f, 0.12f, 1.0f}};
+  return d;
+}
+
+const ZombieDesign& GiantZombie() {
+  static const ZombieDesign d{"ZombieGiant", 1.8f, 1.4f, 50, 3.6f, 2.6f, 45.0f, 8.0f,
+                              {0.36f, 0.45f, 0.34f, 1.0f}, {0.18f, 0.18f, 0.16f, 1.0f}};
+  return d;
+}
+
+AnimatorControllerPtr MakeZombieController() {
+  auto c = std::make_shared<AnimatorController>("Zombie");
+  for (int n = 0; n < 5; ++n) c->AddState("Walk" + std::to_string(n + 1), WalkClip(n));
+  for (int n = 0; n < 4; ++n) c->AddState("Attack" + std::to_string(n + 1), AttackClip(n));
+  c->AddState("Death", DeathClip());
+  c->SetDefaultState("Walk1");
+  for (int w = 1; w <= 5; ++w)
+    for (int a = 1; a <= 4; ++a) {
+      TransitionSpec spec;
+      spec.trigger = "ataque" + std::to_string(a);
+      spec.duration = 0.12f;
+      c->AddTransition("Walk" + std::to_string(w), "Attack" + std::to_string(a), spec);
+    }
+  for (int from = 1; from <= 4; ++from) {
+    const std::string state = "Attack" + std::to_string(from);
+    // A swing always plays out: the next attack or the walk waits for the end of this one.
+    for (int a = 1; a <= 4; ++a) {
+      TransitionSpec spec;
+      spec.trigger = "ataque" + std::to_string(a);
+      spec.exitTime = 1.0f;
+      c->AddTransition(state, "Attack" + std::to_string(a), spec);
+    }
+    for (int w = 1; w <= 5; ++w) {
+      TransitionSpec spec;
+      spec.trigger = "Walk" + std::to_string(w);
+      spec.exitTime = 1.0f;
+      spec.duration = 0.2f;
+      c->AddTransition(state, "Walk" + std::to_string(w), spec);
+    }
+    TransitionSpec fallback;
+    fallback.exitTime = 1.0f;
+    fallback.duration = 0.2f;
+    c->AddTransition(state, "Walk1", fallback);
+  }
+  TransitionSpec dead;
+  dead.trigger = "isDead";
+  dead.canTransitionToSelf = false;
+  dead.duration = 0.1f;
+  c->AddAnyStateTransition("Death", dead);
+  return c;
+}
+
+ZombieAssets MakeZombieAssets(Engine& engine) {
+  ZombieAssets a;
+  a.controller = MakeZombieController();
+  a.walk = SoundSynth::Sweep(140.0f, 95.0f, 1.6f, SoundSynth::Wave::Saw, 0.5f)
+               .LowPass(700.0f)
+               .Tremolo(5.0f, 0.4f)
+               .Envelope({0.2f, 0.3f, 0.7f, 0.4f})
+               .Normalize(0.5f)
+               .ToClip("zombie_walk");
+  a.run = SoundSynth::Sweep(190.0f, 120.0f, 0.9f, SoundSynth::Wave::Saw, 0.5f)
+              .LowPass(900.0f)
+              .Envelope({0.05f, 0.2f, 0.6f, 0.3f})
+              .Normalize(0.5f)
+              .ToClip("zombie_run");
+  a.death = SoundSynth::Sweep(220.0f, 55.0f, 1.3f, SoundSynth::Wave::Saw)
+                .Saturate(2.0f)
+                .LowPass(1200.0f)
+                .Envelope({0.02f, 0.3f, 0.5f, 0.6f})
+                .Normalize(0.8f)
+                .ToClip("zombie_death");
+  for (int i = 0; i < 3; ++i) {
+    const float f = 160.0f + 45.0f * static_cast<float>(i);
+    a.attackSounds.push_back(SoundSynth::Sweep(f, f * 0.6f, 0.5f, SoundSynth::Wave::Square, 0.6f)
+                                 .Mix(SoundSynth::Noise(0.4f, 31 + static_cast<std::uint64_t>(i), 0.4f).LowPass(1500.0f))
+                                 .Saturate(3.0f)
+                                 .Envelope({0.01f, 0.1f, 0.6f, 0.2f})
+                                 .Normalize(0.8f)
+                                 .ToClip("zombie_attack" + std::to_string(i + 1)));
+  }
+  a.blood = Effect(engine, "Blood", PrimitiveType::Sphere, {0.18f, 0.18f, 0.18f}, {0.5f, 0.02f, 0.02f, 1.0f}, 1.5f);
+  return a;
+}
+
+Enemy* BuildZombie(Engine& engine, const ZombieDesign& design, const ZombieAssets& assets, bool asTemplate,
+                   Vector3 position) {
+  GameObject* root = asTemplate ? engine.CreateTemplate(design.name) : engine.CreateGameObject(design.name);
+  root->tag = "TargetFollow";
+  // The solid capsule only keeps the player out of the body; rays pass it for the hit zones.
+  root->layer = Layers::IgnoreRaycast;
+  root->transform.SetPosition(position);
+  root->transform.SetLocalScale({design.scale, design.scale, design.scale});
+
+  auto* source = root->AddComponent<AudioSource>();
+  source->loop = true;
+  source->spatialBlend = 1.0f;
+  source->minDistance = 2.0f;
+  source->maxDistance = 40.0f;
+  source->volume = 0.7f;
+  auto* agent = root->AddComponent<NavMeshAgent>();
+  agent->speed = design.velocidad;
+  agent->stoppingDistance = 1.1f;
+  agent->angularSpeed = 540.0f;
+  auto* blocker = root->AddComponent<CapsuleCollider>();
+  blocker->radius = 0.3f;
+  blocker->height = 1.8f;
+  blocker->center = {0.0f, 0.9f, 0.0f};
+
+  auto* enemy = root->AddComponent<Enemy>();
+  enemy->velocidad = design.velocidad;
+  enemy->ataque = design.ataque;
+  enemy->distanciaAtaque = design.distanciaAtaque;
+  enemy->distanciaMinimaAtaque = design.distanciaMinimaAtaque;
+  enemy->anguloVision = design.anguloVision;
+  enemy->timeToDestroy = design.timeToDestroy;
+  enemy->IA = agent;
+  enemy->walk = assets.walk;
+  enemy->run = assets.run;
+  enemy->death = assets.death;
+  enemy->blood = assets.blood;
+
+  const MaterialPtr skin = Paint("zombie_skin", design.skin);
+  const MaterialPtr clothes = Paint("zombie_clothes", design.clothes);
+
+  GameObject* model = Part(engine, root, "Model", {});
+  auto* animator = model->AddComponent<Animator>(assets.controller);
+  GameObject* hips = Part(engine, model, "Hips", kHips);
+  Limb(hips, {0.0f, 0.0f, 0.0f}, {0.36f, 0.22f, 0.22f}, 10.0f);
+  Shape(engine, hips, PrimitiveType::Box, {}, {0.36f, 0.22f, 0.22f}, clothes);
+  GameObject* torso = Part(engine, hips, "Torso", kTorso);
+  Limb(torso, {0.0f, 0.25f, 0.0f}, {0.42f, 0.5f, 0.24f}, 15.0f);
+  Shape(engine, torso, PrimitiveType::Box, {0.0f, 0.25f, 0.0f}, {0.42f, 0.5f, 0.24f}, clothes);
+  GameObject* head = Part(engine, torso, "Head", kHead);
+  head->tag = "Ragdoll";
+  auto* skull = head->AddComponent<SphereCollider>();
+  skull->center = {0.0f, 0.1f, 0.0f};
+  skull->radius = 0.13f;
+  head->AddComponent<Rigidbody>()->mass = 4.0f;
+  Shape(engine, head, PrimitiveType::Sphere, {0.0f, 0.1f, 0.0f}, {0.26f, 0.28f, 0.26f}, skin);
+  for (auto [name, at] : {std::pair{"ArmL", kArmL}, std::pair{"ArmR", kArmR}}) {
+    GameObject* arm = Part(engine, torso, name, at);
+    Limb(arm, {0.0f, -0.28f, 0.0f}, {0.11f, 0.6f, 0.11f}, 3.0f);
+    Shape(engine, arm, PrimitiveType::Box, {0.0f, -0.28f, 0.0f}, {0.11f, 0.6f, 0.11f}, skin);
+  }
+  for (auto [name, at] : {std::pair{"LegL", kLegL}, std::pair{"LegR", kLegR}}) {
+    GameObject* leg = Part(engine, hips, name, at);
+    Limb(leg, {0.0f, -0.45f, 0.0f}, {0.14f, 0.9f, 0.14f}, 5.0f);
+    Shape(engine, leg, PrimitiveType::Box, {0.0f, -0.45f, 0.0f}, {0.14f, 0.9f, 0.14f}, clothes);
+  }
+
+  // Hit zones ride on the bones (the placement rule of EnemyCollider).
+  GameObject* hitHead = Part(engine, head, "HitHead", {});
+  hitHead->tag = "Enemy";
+  auto* headZone = hitHead->AddComponent<SphereCollider>();
+  headZone->isTrigger = true;
+  headZone->center = {0.0f, 0.1f, 0.0f};
+  headZone->radius = 0.16f;
+  auto* headDamage = hitHead->AddComponent<GetDamage>();
+  headDamage->en = enemy;
+  headDamage->blood = assets.blood;
+  auto* headPlace = hitHead->AddComponent<EnemyCollider>();
+  headPlace->posCabeza = head;
+  headPlace->posCuerpo = torso;
+
+  GameObject* hitBody = Part(engine, torso, "HitBody", {});
+  hitBody->tag = "Enemy";
+  auto* bodyZone = hitBody->AddComponent<BoxCollider>();
+  bodyZone->isTrigger = true;
+  bodyZone->center = {0.0f, 0.05f, 0.0f};
+  bodyZone->size = {0.5f, 1.0f, 0.32f};
+  auto* bodyDamage = hitBody->AddComponent<GetDamage>();
+  bodyDamage->en = enemy;
+  bodyDamage->blood = assets.blood;
+  auto* bodyPlace = hitBody->AddComponent<EnemyCollider>();
+  bodyPlace->posCabeza = head;
+  bodyPlace->posCuerpo = torso;
+
+  auto* events = model->AddComponent<Events>();
+  events->enemy = enemy;
+  events->AttackSound = assets.attackSounds;
+  events->EnemySource = source;
+  events->animator = animator;
+  events->EnemyCollider = blocker;
+
+  enemy->ZombieAnimator = animator;
+  enemy->bodyGet = bodyDamage;
+  enemy->head = headZone;
+  enemy->body = bodyZone;
+  return enemy;
+}
+
+ZombieTemplates MakeZombieTemplates(Engine& engine, const ZombieAssets& assets, const ZombieLinks& links,
+                                    Vector3 pen) {
+  ZombieTemplates t;
+  t.low = BuildZombie(engine, LowZombie(), assets, false, pen);
+  t.low->principal = true;
+  t.low->objetivo = links.player;
+  t.low->player = links.player;
+  t.low->pl = links.pl;
+  t.low->spawner = links.spawnerObject;
+  t.low->s = links.spawner;
+  t.low->aimbot = links.aimbot;
+  t.low->vida = links.vidaPrivada;
+  t.low->vidaPrivada = links.vidaPrivada;
+  t.medium = BuildZombie(engine, MediumZombie(), assets, true);
+  t.fast = BuildZombie(engine, FastZombie(), assets, true);
+  t.giant = BuildZombie(engine, GiantZombie(), assets, true);
+  for (Enemy* e : {t.low, t.medium, t.fast, t.giant})
+    for (std::size_t i = 0; i < 3; ++i) e->powerUps[i] = links.powerUps[i];
+  return t;
+}
+
+ImpactTemplates MakeImpactTemplates(Engine& engine) {
+  ImpactTemplates t;
+  t.hole = Effect(engine, "BulletHole", PrimitiveType::Quad, {0.07f, 0.07f, 0.07f}, {0.05f, 0.05f, 0.05f, 1.0f}, 20.0f);
+  t.glassHole = Effect(engine, "GlassHole", PrimitiveType::Quad, {0.1f, 0.1f, 0.1f}, {0.85f, 0.9f, 0.95f, 1.0f}, 20.0f);
+  t.enemyImpact = Effect(engine, "EnemyImpact", PrimitiveType::Sphere, {0.1f, 0.1f, 0.1f}, {0.6f, 0.0f, 0.0f, 1.0f}, 0.6f);
+  t.spawnParticle = Effect(engine, "SpawnDust", PrimitiveType::Cylinder, {0.9f, 0.05f, 0.9f}, {0.35f, 0.3f, 0.25f, 1.0f}, 1.5f);
+  return t;
+}
+
+std::array<GameObject*, 3> MakePowerUpTemplates(Engine& engine) {
+  auto make = [&](const char* name, PrimitiveType shape, Color color) {
+    GameObject* t = engine.CreateTemplate(name);
+    auto* zone = t->AddComponent<SphereCollider>();
+    zone->isTrigger = true;
+    zone->radius = 0.6f;
+    t->AddComponent<AudioSource>();
+    GameObject* mesh = engine.CreateGameObject("Mesh", &t->transform);
+    mesh->transform.SetLocalScale({0.4f, 0.4f, 0.4f});
+    auto* r = mesh->AddComponent<MeshRenderer>();
+    r->SetPrimitive(shape);
+    r->material = Paint(name, color);
+    return t;
+  };
+  GameObject* insta = make("InstaKill", PrimitiveType::Sphere, {0.95f, 0.95f, 0.9f, 1.0f});
+  insta->AddComponent<InstaKill>();
+  GameObject* ammo = make("MaxAmmo", PrimitiveType::Box, {0.2f, 0.6f, 0.2f, 1.0f});
+  ammo->AddComponent<MaxAmmo>();
+  GameObject* bomb = make("NuclearBomb", PrimitiveType::Cylinder, {0.15f, 0.15f, 0.15f, 1.0f});
+  bomb->AddComponent<NuclearBomb>();
+  // The bomb keeps its own upright tilt when dropped.
+  bomb->transform.SetRotation(Quaternion::Euler(0.0f, 0.0f, 90.0f));
+  return {insta, ammo, bomb};
+}
+
+}  // namespace scenes
