@@ -18,7 +18,6 @@ namespace {
 // Directions: the four sides first, then the diagonals (each made of two sides).
 constexpr int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
 constexpr int kDz[8] = {0, 0, 1, -1, 1, -1, 1, -1};
-constexpr float kSqrt2 = 1.41421356f;
 
 int SideOf(int dx, int dz) {
   if (dx > 0) return 0;
@@ -162,11 +161,7 @@ void NavMesh::Build() {
     }
     ++region;
   }
-  g_.assign(cells_.size(), 0.0f);
-  parent_.assign(cells_.size(), -1);
-  seen_.assign(cells_.size(), 0);
-  closed_.assign(cells_.size(), 0);
-  stamp_ = 0;
+  BuildRects();
 }
 
 int NavMesh::ColumnOf(float x, float z, int& cx, int& cz) const {
@@ -312,77 +307,242 @@ int NavMesh::StepInto(int cell, Vector3 p) const {
   return cur;
 }
 
-bool NavMesh::Search(int start, int goal, std::vector<int>& out) {
-  out.clear();
+void NavMesh::BuildRects() {
+  rectOf_.assign(cells_.size(), -1);
+  rects_.clear();
+  portals_.clear();
+  const int kMaxSide = 24;
+  // Greedy: grow a row along +x, then add rows along +z while every cell links to the one below it.
+  std::vector<std::int32_t> row, next;
+  for (std::size_t i = 0; i < cells_.size(); ++i) {
+    if (rectOf_[i] >= 0) continue;
+    const int id = static_cast<int>(rects_.size());
+    row.assign(1, static_cast<std::int32_t>(i));
+    for (int c = static_cast<int>(i); static_cast<int>(row.size()) < kMaxSide;) {
+      int n = cells_[c].link[0];
+      if (n < 0 || rectOf_[n] >= 0) break;
+      row.push_back(n);
+      c = n;
+    }
+    for (int k : row) rectOf_[k] = id;
+    for (int rows = 1; rows < kMaxSide; ++rows) {
+      next.clear();
+      for (std::size_t k = 0; k < row.size(); ++k) {
+        int n = cells_[row[k]].link[2];
+        if (n < 0 || rectOf_[n] >= 0) break;
+        if (k > 0 && cells_[next.back()].link[0] != n) break;
+        next.push_back(n);
+      }
+      if (next.size() != row.size()) break;
+      for (int k : next) rectOf_[k] = id;
+      row.swap(next);
+    }
+    rects_.push_back({0, 0});
+  }
+  // Openings between rectangles: the side links that cross from one to another, gathered per pair.
+  struct Raw {
+    std::int32_t from, to;
+    int side;
+    float lo, hi, at;
+  };
+  std::vector<Raw> raw;
+  for (std::size_t i = 0; i < cells_.size(); ++i) {
+    for (int d = 0; d < 4; ++d) {
+      int n = cells_[i].link[d];
+      if (n < 0 || rectOf_[n] == rectOf_[i]) continue;
+      Vector3 c = CellCenter(static_cast<int>(i));
+      float along = d < 2 ? c.z : c.x;
+      float at = d < 2 ? c.x + kDx[d] * cell_ * 0.5f : c.z + kDz[d] * cell_ * 0.5f;
+      raw.push_back({rectOf_[i], rectOf_[n], d, along, along, at});
+    }
+  }
+  std::sort(raw.begin(), raw.end(), [](const Raw& x, const Raw& y) {
+    if (x.from != y.from) return x.from < y.from;
+    if (x.to != y.to) return x.to < y.to;
+    return x.side < y.side;
+  });
+  for (std::size_t i = 0; i < raw.size();) {
+    std::size_t j = i;
+    Raw r = raw[i];
+    for (; j < raw.size() && raw[j].from == r.from && raw[j].to == r.to && raw[j].side == r.side; ++j) {
+      r.lo = std::min(r.lo, raw[j].lo);
+      r.hi = std::max(r.hi, raw[j].hi);
+    }
+    Portal p{};
+    if (r.side < 2) p = {r.from, r.to, r.at, r.lo, r.at, r.hi};
+    else p = {r.from, r.to, r.lo, r.at, r.hi, r.at};
+    if (rects_[r.from].edgeCount == 0) rects_[r.from].firstEdge = static_cast<std::int32_t>(portals_.size());
+    ++rects_[r.from].edgeCount;
+    portals_.push_back(p);
+    i = j;
+  }
+  g_.assign(rects_.size(), 0.0f);
+  entryX_.assign(rects_.size(), 0.0f);
+  entryZ_.assign(rects_.size(), 0.0f);
+  parent_.assign(rects_.size(), -1);
+  seen_.assign(rects_.size(), 0);
+  closed_.assign(rects_.size(), 0);
+  stamp_ = 0;
+}
+
+bool NavMesh::Search(int startRect, int goalRect, Vector3 from, Vector3 to, std::vector<int>& edges) {
+  edges.clear();
+  if (startRect == goalRect) return true;
   if (++stamp_ == 0) {
     std::fill(seen_.begin(), seen_.end(), 0);
     std::fill(closed_.begin(), closed_.end(), 0);
     stamp_ = 1;
   }
-  const int gcol = cellColumn_[goal];
-  const int gx = gcol % nx_, gz = gcol / nx_;
-  auto h = [&](int n) {
-    int col = cellColumn_[n];
-    int dx = std::abs(col % nx_ - gx), dz = std::abs(col / nx_ - gz);
-    return static_cast<float>(dx + dz) + (kSqrt2 - 2.0f) * static_cast<float>(std::min(dx, dz));
-  };
+  auto h = [&](float x, float z) { return std::sqrt((x - to.x) * (x - to.x) + (z - to.z) * (z - to.z)); };
   open_.clear();
-  g_[start] = 0.0f;
-  parent_[start] = -1;
-  seen_[start] = stamp_;
-  open_.push_back({h(start), start});
-  int best = start;
-  float bestH = h(start);
-  bool found = false;
+  g_[startRect] = 0.0f;
+  entryX_[startRect] = from.x;
+  entryZ_[startRect] = from.z;
+  parent_[startRect] = -1;
+  seen_[startRect] = stamp_;
+  open_.push_back({h(from.x, from.z), startRect});
   auto cmp = std::greater<std::pair<float, std::int32_t>>();
+  bool found = false;
   while (!open_.empty()) {
     std::pop_heap(open_.begin(), open_.end(), cmp);
     int n = open_.back().second;
     open_.pop_back();
     if (closed_[n] == stamp_) continue;
     closed_[n] = stamp_;
-    if (n == goal) {
+    if (n == goalRect) {
       found = true;
-      best = n;
       break;
     }
-    float hn = h(n);
-    if (hn < bestH) {
-      bestH = hn;
-      best = n;
-    }
-    const Cell& c = cells_[n];
-    for (int d = 0; d < 8; ++d) {
-      int m = c.link[d];
-      if (m < 0 || closed_[m] == stamp_) continue;
-      float ng = g_[n] + (d < 4 ? 1.0f : kSqrt2);
+    const float ex = entryX_[n], ez = entryZ_[n];
+    const Rect& r = rects_[n];
+    for (int e = r.firstEdge; e < r.firstEdge + r.edgeCount; ++e) {
+      const Portal& p = portals_[e];
+      int m = p.to;
+      if (closed_[m] == stamp_) continue;
+      // Enter the next rectangle at the point of the opening nearest to where we entered this one.
+      float px = std::clamp(ex, std::min(p.ax, p.bx), std::max(p.ax, p.bx));
+      float pz = std::clamp(ez, std::min(p.az, p.bz), std::max(p.az, p.bz));
+      float ng = g_[n] + std::sqrt((px - ex) * (px - ex) + (pz - ez) * (pz - ez));
       if (seen_[m] != stamp_ || ng < g_[m]) {
         seen_[m] = stamp_;
         g_[m] = ng;
-        parent_[m] = n;
-        open_.push_back({ng + h(m), m});
+        entryX_[m] = px;
+        entryZ_[m] = pz;
+        parent_[m] = e;
+        open_.push_back({ng + h(px, pz), m});
         std::push_heap(open_.begin(), open_.end(), cmp);
       }
     }
   }
-  for (int n = best; n >= 0; n = parent_[n]) out.push_back(n);
-  std::reverse(out.begin(), out.end());
-  return found;
+  if (!found) return false;
+  // Walk back through the openings used; an edge's owner is the rectangle it leaves.
+  for (int n = goalRect; n != startRect;) {
+    int e = parent_[n];
+    edges.push_back(e);
+    n = portals_[e].from;
+  }
+  std::reverse(edges.begin(), edges.end());
+  return true;
 }
 
-void NavMesh::Smooth(const std::vector<int>& cells, Vector3 start, Vector3 end, std::vector<Vector3>& corners) const {
+namespace {
+// Twice the signed area of (a, b, c) in the ground plane; below zero when c lies clockwise of a->b.
+float Area2(float ax, float az, float bx, float bz, float cx, float cz) {
+  return (bx - ax) * (cz - az) - (bz - az) * (cx - ax);
+}
+}  // namespace
+
+void NavMesh::Funnel(const std::vector<int>& edges, Vector3 from, Vector3 to, std::vector<Vector3>& corners) const {
   corners.clear();
-  if (cells.empty()) return;
-  int anchorCell = cells[0];
-  Vector3 anchor = start;
-  for (std::size_t i = 1; i < cells.size(); ++i) {
-    Vector3 target = i + 1 == cells.size() ? end : CellCenter(cells[i]);
-    if (StraightWalk(anchorCell, anchor, target)) continue;
-    anchorCell = cells[i - 1];
-    anchor = CellCenter(anchorCell);
-    corners.push_back(anchor);
+  // Openings with their left and right ends as seen walking through them, then the goal.
+  struct Gate {
+    float lx, lz, rx, rz;
+  };
+  std::vector<Gate> gates;
+  gates.reserve(edges.size() + 1);
+  float px = from.x, pz = from.z;
+  for (int e : edges) {
+    const Portal& p = portals_[e];
+    float mx = (p.ax + p.bx) * 0.5f, mz = (p.az + p.bz) * 0.5f;
+    // The end clockwise of the walking direction is the right one.
+    if (Area2(px, pz, mx, mz, p.ax, p.az) < 0.0f) gates.push_back({p.bx, p.bz, p.ax, p.az});
+    else gates.push_back({p.ax, p.az, p.bx, p.bz});
+    px = mx;
+    pz = mz;
   }
-  corners.push_back(end);
+  gates.push_back({to.x, to.z, to.x, to.z});
+
+  float ax = from.x, az = from.z;  // apex
+  float lx = ax, lz = az, rx = ax, rz = az;
+  int li = -1, ri = -1;
+  float lastY = from.y;
+  for (int i = 0; i < static_cast<int>(gates.size()); ++i) {
+    const Gate& g = gates[i];
+    bool apexAtRight = rx == ax && rz == az, apexAtLeft = lx == ax && lz == az;
+    // Right side: narrow the funnel if the new right end is inside it.
+    if (apexAtRight || Area2(ax, az, rx, rz, g.rx, g.rz) >= 0.0f) {
+      if (apexAtRight || apexAtLeft || Area2(ax, az, lx, lz, g.rx, g.rz) < 0.0f) {
+        rx = g.rx;
+        rz = g.rz;
+        ri = i;
+      } else {
+        // It crossed the left side: the left end is a corner.
+        lastY = CornerHeight(lx, lz, lastY);
+        corners.push_back({lx, lastY, lz});
+        ax = lx;
+        az = lz;
+        i = li;
+        rx = lx = ax;
+        rz = lz = az;
+        ri = li;
+        continue;
+      }
+    }
+    apexAtLeft = lx == ax && lz == az;
+    if (apexAtLeft || Area2(ax, az, lx, lz, g.lx, g.lz) <= 0.0f) {
+      bool apexAtR = rx == ax && rz == az;
+      if (apexAtLeft || apexAtR || Area2(ax, az, rx, rz, g.lx, g.lz) > 0.0f) {
+        lx = g.lx;
+        lz = g.lz;
+        li = i;
+      } else {
+        lastY = CornerHeight(rx, rz, lastY);
+        corners.push_back({rx, lastY, rz});
+        ax = rx;
+        az = rz;
+        i = ri;
+        rx = lx = ax;
+        rz = lz = az;
+        li = ri;
+        continue;
+      }
+    }
+  }
+  corners.push_back(to);
+  // A corner can land on the previous one (or on the goal) when an opening's end is shared.
+  std::vector<Vector3> unique;
+  unique.reserve(corners.size());
+  Vector3 prev = from;
+  for (Vector3 c : corners) {
+    if (std::fabs(c.x - prev.x) + std::fabs(c.z - prev.z) < 1e-4f) {
+      if (!unique.empty()) unique.back() = c;
+      continue;
+    }
+    unique.push_back(c);
+    prev = c;
+  }
+  if (unique.empty()) unique.push_back(to);
+  corners.swap(unique);
+}
+
+float NavMesh::CornerHeight(float x, float z, float nearY) const {
+  int cx, cz;
+  int col = ColumnOf(x, z, cx, cz);
+  if (col < 0) return nearY;
+  int best = -1;
+  for (int k = columnStart_[col]; k < columnStart_[col + 1]; ++k)
+    if (best < 0 || std::fabs(cells_[k].y - nearY) < std::fabs(cells_[best].y - nearY)) best = k;
+  return best >= 0 ? HeightAt(best, x, z) : nearY;
 }
 
 bool NavMesh::CalculatePath(Vector3 start, Vector3 end, NavMeshPath& path) {
@@ -392,7 +552,7 @@ bool NavMesh::CalculatePath(Vector3 start, Vector3 end, NavMeshPath& path) {
   int s = NearestCell(start, std::max(2.0f, cell_ * 4.0f));
   if (s < 0) return false;
   std::vector<Vector3> corners;
-  std::vector<int> cells;
+  std::vector<int> edges;
   Vector3 from = start;
   from.y = cells_[s].y;
   bool complete = false;
@@ -429,14 +589,14 @@ bool NavMesh::CalculatePath(Vector3 start, Vector3 end, NavMeshPath& path) {
   } else {
     complete = true;
   }
-  complete = Search(s, goal, cells) && complete;
-  Vector3 to = CellCenter(cells.back());
+  Vector3 to = CellCenter(goal);
   if (complete) {
     // Inside the destination's own cell the exact point is kept.
     int cx, cz;
     if (ColumnOf(end.x, end.z, cx, cz) == cellColumn_[goal]) to = {end.x, HeightAt(goal, end.x, end.z), end.z};
   }
-  Smooth(cells, from, to, corners);
+  if (!Search(rectOf_[s], rectOf_[goal], from, to, edges)) complete = false;
+  Funnel(edges, from, to, corners);
   path.corners.push_back(from);
   path.corners.insert(path.corners.end(), corners.begin(), corners.end());
   path.status = complete ? NavMeshPathStatus::Complete : NavMeshPathStatus::Partial;

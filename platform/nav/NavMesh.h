@@ -22,8 +22,9 @@ struct NavMeshPath {
 };
 
 /// The walkable surface, kept as a fine grid of cells in layers (so floors above one another both
-/// count), built from the static solid colliders by ray casts and clearance tests. Paths are found
-/// with A* over the cells and then straightened wherever a straight walk stays on the surface.
+/// count), built from the static solid colliders by ray casts and clearance tests. Connected cells are
+/// merged into rectangles; paths are found with A* over the rectangles and pulled tight through the
+/// openings between them, so a query costs little however fine the grid.
 /// Agents (NavMeshAgent) move in the fixed step, before physics, so trigger events see them.
 class NavMesh final : public Subsystem {
  public:
@@ -84,8 +85,17 @@ class NavMesh final : public Subsystem {
   float HeightAt(int cell, float x, float z) const;
   bool StraightWalk(int from, Vector3 a, Vector3 b) const;
   int StepInto(int cell, Vector3 p) const;
-  bool Search(int start, int goal, std::vector<int>& cells);
-  void Smooth(const std::vector<int>& cells, Vector3 start, Vector3 end, std::vector<Vector3>& corners) const;
+  struct Rect {
+    std::int32_t firstEdge, edgeCount;
+  };
+  struct Portal {
+    std::int32_t from, to;  // the rectangle it leaves and the one on the other side
+    float ax, az, bx, bz;  // the opening, between cell centres on either side
+  };
+  void BuildRects();
+  bool Search(int startRect, int goalRect, Vector3 from, Vector3 to, std::vector<int>& edges);
+  void Funnel(const std::vector<int>& edges, Vector3 from, Vector3 to, std::vector<Vector3>& corners) const;
+  float CornerHeight(float x, float z, float nearY) const;
   void MoveAgents(float dt);
 
   Engine& engine_;
@@ -97,11 +107,15 @@ class NavMesh final : public Subsystem {
   std::vector<std::int32_t> columnStart_;  // nx*nz+1 offsets into cells_
   std::vector<Cell> cells_;
   std::vector<std::int32_t> cellColumn_;
+  std::vector<std::int32_t> rectOf_;  // per cell
+  std::vector<Rect> rects_;
+  std::vector<Portal> portals_;
   std::vector<NavMeshAgent*> agents_;
   std::uint32_t buildVersion_ = 0;
 
   // Search scratch, reused so a query allocates nothing once warm.
   std::vector<float> g_;
+  std::vector<float> entryX_, entryZ_;
   std::vector<std::int32_t> parent_;
   std::vector<std::uint32_t> seen_;
   std::vector<std::uint32_t> closed_;

@@ -1,0 +1,97 @@
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/BoxCollider.h"
+
+using namespace platform;
+
+namespace {
+
+// A 60 m x 60 m map: floor, two long walls with gaps and 60 crates.
+struct Map {
+  Engine engine;
+  NavMesh& nav = engine.Service<NavMesh>();
+  Random rng{11};
+
+  Map() {
+    Box({0, -0.5f, 0}, {60, 1, 60});
+    Box({-8, 1.5f, -10}, {44, 3, 0.5f});
+    Box({8, 1.5f, 10}, {44, 3, 0.5f});
+    for (int i = 0; i < 60; ++i)
+      Box({rng.Range(-28.0f, 28.0f), 1.0f, rng.Range(-28.0f, 28.0f)}, {rng.Range(0.5f, 3.0f), 2, rng.Range(0.5f, 3.0f)});
+    nav.Build();
+  }
+  void Box(Vector3 p, Vector3 size) {
+    GameObject* go = engine.CreateGameObject("Box");
+    go->transform.SetPosition(p);
+    go->AddComponent<BoxCollider>()->size = size;
+  }
+  Vector3 Spot() {
+    Vector3 hit;
+    while (!nav.SamplePosition({rng.Range(-29.0f, 29.0f), 0, rng.Range(-29.0f, 29.0f)}, hit, 0.3f)) {
+    }
+    return hit;
+  }
+};
+
+void BM_NavBuild60m(benchmark::State& state) {
+  Map m;
+  for (auto _ : state) m.nav.Build();
+  state.counters["cells"] = static_cast<double>(m.nav.CellCount());
+}
+BENCHMARK(BM_NavBuild60m)->Unit(benchmark::kMillisecond);
+
+void BM_PathQuery(benchmark::State& state) {
+  Map m;
+  std::vector<std::pair<Vector3, Vector3>> pairs;
+  for (int i = 0; i < 256; ++i) pairs.push_back({m.Spot(), m.Spot()});
+  std::size_t i = 0;
+  NavMeshPath path;
+  for (auto _ : state) {
+    m.nav.CalculatePath(pairs[i].first, pairs[i].second, path);
+    benchmark::DoNotOptimize(path.corners.data());
+    i = (i + 1) & 255;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PathQuery)->Unit(benchmark::kMicrosecond);
+
+// 24 zombies chasing a moving player, each re-pathing every 0.18 s (staggered), as zombies do:
+// the navigation time of one 20 ms physics step (re-paths and movement); 200 us would be 1 %.
+void BM_Agents24Repath(benchmark::State& state) {
+  Map m;
+  std::vector<NavMeshAgent*> agents;
+  std::vector<float> timers;
+  for (int i = 0; i < 24; ++i) {
+    GameObject* go = m.engine.CreateGameObject("Zombie");
+    go->transform.SetPosition(m.Spot());
+    auto* a = go->AddComponent<NavMeshAgent>();
+    a->speed = 3.0f;
+    agents.push_back(a);
+    timers.push_back(0.18f * static_cast<float>(i) / 24.0f);
+  }
+  float t = 0.0f;
+  for (auto _ : state) {
+    t += 0.02f;
+    Vector3 player{20.0f * std::cos(t * 0.3f), 0, 20.0f * std::sin(t * 0.2f)};
+    for (std::size_t i = 0; i < agents.size(); ++i) {
+      timers[i] -= 0.02f;
+      if (timers[i] <= 0.0f) {
+        timers[i] += 0.18f;
+        agents[i]->SetDestination(player);
+      }
+    }
+    m.nav.FixedStep(0.02f);
+  }
+}
+BENCHMARK(BM_Agents24Repath)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

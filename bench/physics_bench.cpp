@@ -1,0 +1,146 @@
+#include <benchmark/benchmark.h>
+#include <btBulletCollisionCommon.h>
+
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/SphereCollider.h"
+
+using namespace platform;
+
+namespace {
+
+// A 60 m map: floor, 100 crates and pillars, 24 zombies with a head sphere and a body box.
+struct Arena {
+  Engine engine;
+  Physics& physics = engine.Service<Physics>();
+  std::vector<Vector3> origins, directions;
+
+  Arena() {
+    Random rng(7);
+    Box({0, -0.5f, 0}, {60, 1, 60}, false);
+    for (int i = 0; i < 100; ++i)
+      Box({rng.Range(-28.0f, 28.0f), 1.0f, rng.Range(-28.0f, 28.0f)},
+          {rng.Range(0.5f, 3.0f), 2.0f, rng.Range(0.5f, 3.0f)}, false);
+    for (int i = 0; i < 24; ++i) {
+      Vector3 p{rng.Range(-25.0f, 25.0f), 0, rng.Range(-25.0f, 25.0f)};
+      Box(p + Vector3{0, 1.1f, 0}, {0.5f, 1.1f, 0.3f}, true);
+      GameObject* head = engine.CreateGameObject("Head");
+      head->transform.SetPosition(p + Vector3{0, 1.85f, 0});
+      auto* s = head->AddComponent<SphereCollider>();
+      s->radius = 0.15f;
+      s->isTrigger = true;
+    }
+    physics.SyncTransforms();
+    for (int i = 0; i < 1024; ++i) {
+      origins.push_back({rng.Range(-25.0f, 25.0f), 1.6f, rng.Range(-25.0f, 25.0f)});
+      directions.push_back(Vector3{rng.Range(-1.0f, 1.0f), rng.Range(-0.2f, 0.1f), rng.Range(-1.0f, 1.0f)}.normalized());
+    }
+  }
+  GameObject* Box(Vector3 p, Vector3 size, bool trigger) {
+    GameObject* go = engine.CreateGameObject("Box");
+    go->transform.SetPosition(p);
+    auto* b = go->AddComponent<BoxCollider>();
+    b->size = size;
+    b->isTrigger = trigger;
+    return go;
+  }
+};
+
+void BM_RaycastOurs(benchmark::State& state) {
+  Arena a;
+  std::size_t i = 0, hits = 0;
+  for (auto _ : state) {
+    RaycastHit hit;
+    hits += a.physics.Raycast(a.origins[i], a.directions[i], hit, 100.0f);
+    benchmark::DoNotOptimize(hit);
+    i = (i + 1) & 1023;
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["hitRate"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RaycastOurs);
+
+// The same rays straight into Bullet's rayTest with its stock closest-hit callback.
+void BM_RaycastPlainBullet(benchmark::State& state) {
+  Arena a;
+  auto* world = static_cast<btCollisionWorld*>(a.physics.NativeQueryWorld());
+  std::size_t i = 0, hits = 0;
+  for (auto _ : state) {
+    Vector3 o = a.origins[i], to = o + a.directions[i] * 100.0f;
+    btVector3 from(o.x, o.y, o.z), end(to.x, to.y, to.z);
+    btCollisionWorld::ClosestRayResultCallback cb(from, end);
+    world->rayTest(from, end, cb);
+    hits += cb.hasHit();
+    benchmark::DoNotOptimize(cb.m_hitPointWorld);
+    i = (i + 1) & 1023;
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["hitRate"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RaycastPlainBullet);
+
+void BM_RaycastAll(benchmark::State& state) {
+  Arena a;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    auto hits = a.physics.RaycastAll(a.origins[i], a.directions[i], 100.0f);
+    benchmark::DoNotOptimize(hits.data());
+    i = (i + 1) & 1023;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RaycastAll);
+
+void BM_CheckSphere(benchmark::State& state) {
+  Arena a;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(a.physics.CheckSphere(a.origins[i] - Vector3{0, 1.46f, 0}, 0.5f, Layers::AllMask, false));
+    i = (i + 1) & 1023;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CheckSphere);
+
+// One physics step with 30 triggers moving through 100 static colliders (no rigid bodies).
+void BM_TriggerStep(benchmark::State& state) {
+  Engine engine;
+  Physics& physics = engine.Service<Physics>();
+  Random rng(3);
+  for (int i = 0; i < 100; ++i) {
+    GameObject* go = engine.CreateGameObject("Static");
+    go->transform.SetPosition({rng.Range(-20.0f, 20.0f), 0.5f, rng.Range(-20.0f, 20.0f)});
+    go->AddComponent<BoxCollider>()->size = {rng.Range(0.5f, 3.0f), 1.0f, rng.Range(0.5f, 3.0f)};
+  }
+  std::vector<GameObject*> movers;
+  for (int i = 0; i < 30; ++i) {
+    GameObject* go = engine.CreateGameObject("Trigger");
+    go->transform.SetPosition({rng.Range(-20.0f, 20.0f), 0.5f, rng.Range(-20.0f, 20.0f)});
+    auto* s = go->AddComponent<SphereCollider>();
+    s->radius = 1.0f;
+    s->isTrigger = true;
+    movers.push_back(go);
+  }
+  physics.FixedStep(0.02f);
+  float t = 0.0f;
+  std::size_t pairs = 0;
+  for (auto _ : state) {
+    t += 0.02f;
+    for (std::size_t i = 0; i < movers.size(); ++i) {
+      float a = t * 0.5f + static_cast<float>(i);
+      movers[i]->transform.SetPosition({18.0f * std::cos(a), 0.5f, 18.0f * std::sin(a * 0.7f)});
+    }
+    physics.FixedStep(0.02f);
+    pairs += physics.TriggerPairCount();
+  }
+  state.counters["pairsPerStep"] = static_cast<double>(pairs) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_TriggerStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
