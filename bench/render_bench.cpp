@@ -5,8 +5,10 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/FramePlan.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderScene.h"
+#include "scenes/render_showcase/RenderShowcase.h"
 
 using namespace platform;
 
@@ -86,6 +88,23 @@ void BM_DrawListsFor24ZombiesAndAMap(benchmark::State& state) {
   state.counters["instances"] = static_cast<double>(color.instances.size() + shadow.instances.size());
 }
 BENCHMARK(BM_DrawListsFor24ZombiesAndAMap)->Unit(benchmark::kMicrosecond);
+
+// Everything our code does per desktop frame of the showcase, without the GL driver: the
+// simulation (24 walking figures) and the frame plan (shadow pass, two cameras, lines, particles).
+void BM_ShowcaseFrameAndPlan(benchmark::State& state) {
+  Engine e;
+  scenes::RegisterRenderShowcase(e);
+  e.LoadScene(scenes::kRenderShowcase);
+  FramePlan plan;
+  for (auto _ : state) {
+    e.Frame(1.0 / 60.0);
+    plan.Build(e, 1280, 720);
+    benchmark::DoNotOptimize(plan.Pass(0).list.instances.data());
+  }
+  state.counters["drawCalls"] = plan.DrawCalls();
+  state.counters["triangles"] = static_cast<double>(plan.Triangles());
+}
+BENCHMARK(BM_ShowcaseFrameAndPlan)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

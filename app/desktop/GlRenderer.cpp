@@ -267,63 +267,31 @@ void GlRenderer::DrawBatches(const platform::DrawList& list, bool opaque, bool b
   BindVertexArray(0);
 }
 
-void GlRenderer::RenderShadows(platform::RenderScene& scene, platform::RenderSettings& settings,
-                               const platform::Camera& camera, const platform::Light& sun) {
-  const platform::QualityLevel& q = settings.Quality();
-  int res = std::clamp(q.shadowResolution, 256, 4096);
+void GlRenderer::RenderShadows() {
+  const int res = plan_.shadowResolution;
   EnsureTarget(shadow_, res, res, 0, true);
-
-  // Bounding sphere of the slice of the view that receives shadows.
-  float aspect = static_cast<float>(sceneW_) / static_cast<float>(std::max(sceneH_, 1));
-  float n = camera.nearClipPlane, f = std::min(q.shadowDistance, camera.farClipPlane);
-  float t = std::tan(camera.fieldOfView * platform::Mathf::Deg2Rad * 0.5f);
-  float zc = (n + f) * 0.5f;
-  Vector3 far{f * t * aspect, f * t, f};
-  Vector3 near{n * t * aspect, n * t, n};
-  float radius = std::max((far - Vector3{0, 0, zc}).magnitude(), (near - Vector3{0, 0, zc}).magnitude());
-  Vector3 centre = camera.transform->Position() + camera.transform->Forward() * zc;
-
-  Vector3 dir = sun.transform->Forward().normalized();
-  platform::Quaternion rot =
-      platform::Quaternion::LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vector3::forward() : Vector3::up());
-  // Snap the centre to whole shadow texels so the shadows do not shimmer as the camera moves.
-  Vector3 ls = platform::Quaternion::Inverse(rot) * centre;
-  float texel = 2.0f * radius / static_cast<float>(res);
-  ls.x = std::floor(ls.x / texel) * texel;
-  ls.y = std::floor(ls.y / texel) * texel;
-  centre = rot * ls;
-  const float behind = 80.0f;  // tall casters outside the slice still throw shadows into it
-  Vector3 eye = centre - dir * (radius + behind);
-  lightViewProj_ = Matrix4x4::Ortho(-radius, radius, -radius, radius, 0.1f, 2.0f * radius + behind) *
-                   Matrix4x4::WorldToLocal(eye, rot);
-
-  auto t0 = std::chrono::steady_clock::now();
-  list_.Build(scene, platform::Frustum::FromMatrix(lightViewProj_), platform::Layers::AllMask,
-              platform::DrawPass::Shadow);
-  counters_.prepareMs += MsSince(t0);
-
   BindFramebuffer(GL_FRAMEBUFFER, shadow_.fbo);
   Viewport(0, 0, res, res);
   DepthMask(GL_TRUE);
   Clear(GL_DEPTH_BUFFER_BIT);
   Enable(GL_DEPTH_TEST);
   DepthFunc(GL_LESS);
+  // Both faces cast, so open shapes (quads, planes) shadow too.
   Disable(GL_CULL_FACE);
   Enable(GL_POLYGON_OFFSET_FILL);
   PolygonOffset(1.5f, 3.0f);
   UseProgram(depth_.id);
-  UniformMatrix4fv(depth_.U("uLightViewProj"), 1, GL_FALSE, lightViewProj_.m);
-  UploadInstances(list_);
-  DrawBatches(list_, true, true);
+  UniformMatrix4fv(depth_.U("uLightViewProj"), 1, GL_FALSE, plan_.lightViewProjection.m);
+  UploadInstances(plan_.shadowList);
+  DrawBatches(plan_.shadowList, true, true);
   Disable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlRenderer::RenderCamera(platform::Engine& engine, const platform::Camera& cam, bool shadows, bool firstCamera) {
-  auto& scene = engine.Service<platform::RenderScene>();
-  auto& settings = engine.Service<platform::RenderSettings>();
-  const float aspect = static_cast<float>(sceneW_) / static_cast<float>(std::max(sceneH_, 1));
-  Matrix4x4 vp = cam.ProjectionMatrix(aspect) * cam.ViewMatrix();
-  const platform::Light* sun = scene.Sun();
+void GlRenderer::RenderCamera(const platform::RenderSettings& settings, const platform::CameraPass& pass,
+                              bool firstCamera) {
+  const platform::Camera& cam = *pass.camera;
+  const Matrix4x4& vp = pass.viewProjection;
+  const platform::Light* sun = plan_.sun;
   Vector3 sunDir = sun ? sun->transform->Forward().normalized() : Vector3{0, -1, 0};
   platform::Color sunColor = sun ? sun->color * sun->intensity : platform::Color::black();
 
@@ -357,21 +325,6 @@ void GlRenderer::RenderCamera(platform::Engine& engine, const platform::Camera& 
       break;
   }
 
-  auto t0 = std::chrono::steady_clock::now();
-  Vector3 eye = cam.transform->Position();
-  list_.Build(scene, platform::Frustum::FromMatrix(vp), cam.cullingMask, platform::DrawPass::Color, eye);
-  platform::BuildLineQuads(scene, eye, cam.cullingMask, lines_);
-  platform::AppendParticleQuads(scene, cam.transform->Right(), cam.transform->Up(), cam.cullingMask, lines_);
-  // The eight point lights nearest the eye light this view.
-  std::vector<const platform::Light*> points;
-  for (const platform::Light* l : scene.Lights())
-    if (l->type == platform::LightType::Point && l->intensity > 0) points.push_back(l);
-  std::sort(points.begin(), points.end(), [&](const platform::Light* a, const platform::Light* b) {
-    return (a->transform->Position() - eye).sqrMagnitude() < (b->transform->Position() - eye).sqrMagnitude();
-  });
-  if (points.size() > 8) points.resize(8);
-  counters_.prepareMs += MsSince(t0);
-
   Enable(GL_DEPTH_TEST);
   DepthFunc(GL_LESS);
   Enable(GL_CULL_FACE);
@@ -379,15 +332,15 @@ void GlRenderer::RenderCamera(platform::Engine& engine, const platform::Camera& 
   FrontFace(GL_CW);  // our meshes wind clockwise seen from outside
   UseProgram(lit_.id);
   UniformMatrix4fv(lit_.U("uViewProj"), 1, GL_FALSE, vp.m);
-  UniformMatrix4fv(lit_.U("uLightViewProj"), 1, GL_FALSE, lightViewProj_.m);
-  Uniform3f(lit_.U("uEye"), eye.x, eye.y, eye.z);
+  UniformMatrix4fv(lit_.U("uLightViewProj"), 1, GL_FALSE, plan_.lightViewProjection.m);
+  Uniform3f(lit_.U("uEye"), pass.eye.x, pass.eye.y, pass.eye.z);
   Uniform3f(lit_.U("uSunDir"), sunDir.x, sunDir.y, sunDir.z);
   SetColor3(lit_.U("uSunColor"), sunColor);
   SetColor3(lit_.U("uAmbient"), settings.ambientLight);
   SetColor3(lit_.U("uFogColor"), settings.fogColor);
   Uniform1i(lit_.U("uFogMode"), settings.fog ? static_cast<int>(settings.fogMode) + 1 : 0);
   Uniform3f(lit_.U("uFogParams"), settings.fogDensity, settings.fogStartDistance, settings.fogEndDistance);
-  Uniform1i(lit_.U("uShadowOn"), shadows ? 1 : 0);
+  Uniform1i(lit_.U("uShadowOn"), pass.shadows ? 1 : 0);
   Uniform1f(lit_.U("uShadowStrength"), sun ? platform::Mathf::Clamp01(sun->shadowStrength) : 0.0f);
   Uniform1f(lit_.U("uShadowTexel"), sun && sun->shadows == platform::LightShadows::Soft
                                          ? 1.5f / static_cast<float>(shadow_.width)
@@ -396,23 +349,23 @@ void GlRenderer::RenderCamera(platform::Engine& engine, const platform::Camera& 
   BindTexture(GL_TEXTURE_2D, shadow_.depth);
   Uniform1i(lit_.U("uShadowMap"), 1);
   ActiveTexture(GL_TEXTURE0);
-  float pos[24] = {}, col[24] = {}, range[8] = {};
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    Vector3 p = points[i]->transform->Position();
-    platform::Color c = points[i]->color * points[i]->intensity;
-    pos[i * 3] = p.x, pos[i * 3 + 1] = p.y, pos[i * 3 + 2] = p.z;
-    col[i * 3] = c.r, col[i * 3 + 1] = c.g, col[i * 3 + 2] = c.b;
-    range[i] = std::max(points[i]->range, 0.01f);
+  float pos[3 * platform::FramePlan::kMaxPointLights] = {}, col[3 * platform::FramePlan::kMaxPointLights] = {},
+        range[platform::FramePlan::kMaxPointLights] = {};
+  for (std::size_t i = 0; i < pass.pointLights.size(); ++i) {
+    const platform::PointLightData& l = pass.pointLights[i];
+    pos[i * 3] = l.position.x, pos[i * 3 + 1] = l.position.y, pos[i * 3 + 2] = l.position.z;
+    col[i * 3] = l.color.r, col[i * 3 + 1] = l.color.g, col[i * 3 + 2] = l.color.b;
+    range[i] = l.range;
   }
-  Uniform1i(lit_.U("uPointCount"), static_cast<GLint>(points.size()));
-  Uniform3fv(lit_.U("uPointPos"), 8, pos);
-  Uniform3fv(lit_.U("uPointColor"), 8, col);
-  Uniform1fv(lit_.U("uPointRange"), 8, range);
+  Uniform1i(lit_.U("uPointCount"), static_cast<GLint>(pass.pointLights.size()));
+  Uniform3fv(lit_.U("uPointPos"), platform::FramePlan::kMaxPointLights, pos);
+  Uniform3fv(lit_.U("uPointColor"), platform::FramePlan::kMaxPointLights, col);
+  Uniform1fv(lit_.U("uPointRange"), platform::FramePlan::kMaxPointLights, range);
 
-  UploadInstances(list_);
-  DrawBatches(list_, true, false);
+  UploadInstances(pass.list);
+  DrawBatches(pass.list, true, false);
 
-  if (!lines_.empty()) {
+  if (!pass.lines.empty()) {
     // Lines and particles in one call; see-through, so they leave the depth buffer alone.
     Disable(GL_CULL_FACE);
     DepthMask(GL_FALSE);
@@ -422,12 +375,12 @@ void GlRenderer::RenderCamera(platform::Engine& engine, const platform::Camera& 
     UniformMatrix4fv(line_.U("uViewProj"), 1, GL_FALSE, vp.m);
     BindVertexArray(lineVao_);
     BindBuffer(GL_ARRAY_BUFFER, lineVbo_);
-    std::size_t bytes = lines_.size() * sizeof(platform::LineVertex);
+    std::size_t bytes = pass.lines.size() * sizeof(platform::LineVertex);
     if (bytes > lineCapacity_) lineCapacity_ = bytes * 2;
     BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineCapacity_), nullptr, GL_STREAM_DRAW);
-    BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), lines_.data());
-    DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(lines_.size()));
-    CountDraw(static_cast<long>(lines_.size() / 3));
+    BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), pass.lines.data());
+    DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(pass.lines.size()));
+    CountDraw(static_cast<long>(pass.lines.size() / 3));
     BindVertexArray(0);
     Disable(GL_BLEND);
     DepthMask(GL_TRUE);
@@ -437,7 +390,7 @@ void GlRenderer::RenderCamera(platform::Engine& engine, const platform::Camera& 
 
   Enable(GL_BLEND);
   DepthMask(GL_FALSE);
-  DrawBatches(list_, false, true);
+  DrawBatches(pass.list, false, true);
   DepthMask(GL_TRUE);
   Disable(GL_BLEND);
 }
@@ -459,7 +412,6 @@ void GlRenderer::EvictUnusedMeshes() {
 void GlRenderer::Render(platform::Engine& engine, int width, int height) {
   counters_ = {};
   if (++frame_ % 300 == 0) EvictUnusedMeshes();
-  auto& scene = engine.Service<platform::RenderScene>();
   auto& settings = engine.Service<platform::RenderSettings>();
   width = std::max(width, 1);
   height = std::max(height, 1);
@@ -467,34 +419,25 @@ void GlRenderer::Render(platform::Engine& engine, int width, int height) {
   sceneW_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
   sceneH_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
 
-  std::vector<platform::Camera*> cameras = scene.CamerasByDepth();
-  platform::Camera* main = scene.MainCamera();
-  if (!main && !cameras.empty()) main = cameras.front();
-  int samples = main ? settings.AntiAliasingSamples(*main) : 0;
+  auto t0 = std::chrono::steady_clock::now();
+  plan_.Build(engine, sceneW_, sceneH_);
+  counters_.prepareMs = MsSince(t0);
+
   GLint maxSamples = 0;
   GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  samples = std::min(samples, static_cast<int>(maxSamples));
+  const int samples = std::min(plan_.antiAliasingSamples, static_cast<int>(maxSamples));
   EnsureTarget(scene_, sceneW_, sceneH_, samples, false);
   if (samples > 0) EnsureTarget(resolve_, sceneW_, sceneH_, 0, false);
   EnsureTarget(output_, width, height, 0, false);
 
-  const platform::Light* sun = scene.Sun();
-  bool shadowsReady = false;
-  if (main && sun && settings.ShadowsActive(*main, *sun)) {
-    RenderShadows(scene, settings, *main, *sun);
-    shadowsReady = true;
-  }
+  if (plan_.shadowPass) RenderShadows();
 
   BindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
   Viewport(0, 0, sceneW_, sceneH_);
   ClearColor(0, 0, 0, 1);
   DepthMask(GL_TRUE);
   Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  bool first = true;
-  for (platform::Camera* cam : cameras) {
-    RenderCamera(engine, *cam, shadowsReady && settings.ShadowsActive(*cam, *sun), first);
-    first = false;
-  }
+  for (int i = 0; i < plan_.PassCount(); ++i) RenderCamera(settings, plan_.Pass(i), i == 0);
 
   const Target& src = samples > 0 ? resolve_ : scene_;
   if (samples > 0) {
@@ -503,7 +446,7 @@ void GlRenderer::Render(platform::Engine& engine, int width, int height) {
     BlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, sceneW_, sceneH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
 
-  platform::PostEffects fx = main ? scene.BlendedPostEffects(*main) : platform::PostEffects{};
+  const platform::PostEffects& fx = plan_.post;
   BindFramebuffer(GL_FRAMEBUFFER, output_.fbo);
   Viewport(0, 0, width, height);
   Disable(GL_DEPTH_TEST);

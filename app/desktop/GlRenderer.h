@@ -6,6 +6,7 @@
 
 #include "app/desktop/Gl.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/FramePlan.h"
 #include "platform/render/Matrix4x4.h"
 
 namespace platform {
@@ -23,7 +24,7 @@ struct RenderCounters {
   int drawCalls = 0;
   long triangles = 0;
   int instances = 0;
-  /// CPU milliseconds spent building draw lists and instance data (our code, not the driver).
+  /// CPU milliseconds spent planning the frame: culling, grouping, instance data (our code, not the driver).
   double prepareMs = 0.0;
 };
 
@@ -76,9 +77,8 @@ class GlRenderer {
   void DrawBatches(const platform::DrawList& list, bool opaque, bool blended);
   void EvictUnusedMeshes();
   void EnsureTarget(Target& t, int w, int h, int samples, bool depthTexture);
-  void RenderShadows(platform::RenderScene& scene, platform::RenderSettings& settings, const platform::Camera& camera,
-                     const platform::Light& sun);
-  void RenderCamera(platform::Engine& engine, const platform::Camera& camera, bool shadowsReady, bool firstCamera);
+  void RenderShadows();
+  void RenderCamera(const platform::RenderSettings& settings, const platform::CameraPass& pass, bool firstCamera);
 
   Program lit_, depth_, line_, sky_, post_;
   GLuint instanceVbo_ = 0, lineVao_ = 0, lineVbo_ = 0, emptyVao_ = 0;
@@ -86,9 +86,7 @@ class GlRenderer {
   std::unordered_map<std::uint64_t, GpuMesh> meshes_;
   Target scene_, resolve_, history_, output_, shadow_;
   bool historyValid_ = false;
-  platform::Matrix4x4 lightViewProj_;
-  platform::DrawList list_;
-  std::vector<platform::LineVertex> lines_;
+  platform::FramePlan plan_;
   RenderCounters counters_;
   int sceneW_ = 0, sceneH_ = 0;
   long frame_ = 0;

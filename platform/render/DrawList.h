@@ -55,6 +55,12 @@ class DrawList {
   /// Triangles the batches draw.
   long triangles = 0;
 
+  /// Empties the list (keeping its storage).
+  void Clear() {
+    instances.clear();
+    batches.clear();
+    triangles = 0;
+  }
   /// Rebuilds the list from the scene's active renderers; see-through instances are ordered far to
   /// near from the eye inside their batch so overlapping panes blend right.
   void Build(const RenderScene& scene, const Frustum& view, unsigned cullingMask, DrawPass pass,
