@@ -1,30 +1,36 @@
-#include <cstdio>
-#include <cstdlib>
+#include <iostream>
 #include <string>
+#include <vector>
 
-#include "platform/core/Engine.h"
-#include "scenes/SceneList.h"
+#include "app/runner/Options.h"
+#include "app/runner/Runner.h"
 
-// Runs the simulation without window, sound or GPU.
+// Plays a scene with no window, sound device or GPU, for tests, soak runs and benchmarks.
 int main(int argc, char** argv) {
-  double seconds = 10.0;
-  std::string scene = scenes::kFirstScene;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--seconds" && i + 1 < argc) {
-      seconds = std::atof(argv[++i]);
-    } else if (a == "--scene" && i + 1 < argc) {
-      scene = argv[++i];
-    } else {
-      std::fprintf(stderr, "unknown argument: %s\nusage: zombies-headless [--scene NAME] [--seconds N]\n", a.c_str());
+  std::vector<std::string> args(argv + 1, argv + argc);
+  runner::ParsedArguments parsed = runner::ParseArguments(args);
+  if (parsed.help) {
+    std::cout << runner::Usage();
+    return 0;
+  }
+  if (!parsed.options) {
+    std::cerr << "error: " << parsed.error << "\n" << runner::Usage();
+    return 2;
+  }
+  // A replay takes the recorded run's settings; flags given here still win.
+  if (!parsed.options->replayPath.empty()) {
+    std::vector<std::string> settings;
+    std::string error;
+    if (!runner::ReadRecordingSettings(parsed.options->replayPath, settings, error)) {
+      std::cerr << "error: " << error << "\n";
+      return 2;
+    }
+    settings.insert(settings.end(), args.begin(), args.end());
+    parsed = runner::ParseArguments(settings);
+    if (!parsed.options) {
+      std::cerr << "error: " << parsed.error << "\n" << runner::Usage();
       return 2;
     }
   }
-  platform::Engine engine;
-  scenes::RegisterAll(engine);
-  if (!engine.LoadScene(scene)) return 2;
-  engine.Run(seconds, 1.0 / 60.0);
-  std::printf("{\"scene\":\"%s\",\"simSeconds\":%.2f,\"liveObjects\":%zu}\n", scene.c_str(), engine.time.unscaledTime,
-              engine.LiveObjectCount());
-  return 0;
+  return runner::Run(*parsed.options, std::cout, std::cerr);
 }

@@ -1,0 +1,86 @@
+#include "app/runner/GameState.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "player/Player.h"
+#include "weapons/Shooter.h"
+
+using namespace platform;
+
+namespace runner {
+
+namespace {
+
+/// FNV-1a over the bytes of plain values.
+class Digest {
+ public:
+  void Add(std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) {
+      h_ ^= (v >> (8 * i)) & 0xffu;
+      h_ *= 0x100000001b3ull;
+    }
+  }
+  void Add(int v) { Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(v))); }
+  void Add(bool v) { Add(static_cast<std::uint64_t>(v ? 1 : 0)); }
+  void Add(float v) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    Add(static_cast<std::uint64_t>(bits));
+  }
+  void Add(Vector3 v) {
+    Add(v.x);
+    Add(v.y);
+    Add(v.z);
+  }
+  std::uint64_t Value() const { return h_; }
+
+ private:
+  std::uint64_t h_ = 0xcbf29ce484222325ull;
+};
+
+}  // namespace
+
+GameSnapshot Snapshot(const Engine& engine) {
+  GameSnapshot s;
+  // The dead player's object is hidden, so inactive objects count too.
+  if (Player* p = engine.FindObjectOfType<Player>(true)) {
+    s.hasPlayer = true;
+    s.playerDead = p->murio;
+    s.kills = p->kills;
+    s.headshots = p->headshots;
+    s.points = p->points;
+    s.totalPoints = p->totalPoints;
+  }
+  return s;
+}
+
+std::uint64_t StateHash(const Engine& engine) {
+  Digest d;
+  if (Player* p = engine.FindObjectOfType<Player>(true)) {
+    d.Add(p->vida);
+    d.Add(p->vidaPrivada);
+    d.Add(p->points);
+    d.Add(p->totalPoints);
+    d.Add(p->kills);
+    d.Add(p->headshots);
+    d.Add(p->murio);
+    d.Add(p->gameObject->transform.Position());
+    d.Add(p->gameObject->transform.Rotation().y);
+  }
+  for (Shooter* g : engine.FindObjectsOfType<Shooter>(true)) {
+    d.Add(g->CargadorOculto);
+    d.Add(g->ReservaOculto);
+  }
+  Random::State r = engine.random.GetState();
+  for (std::uint32_t w : r.s) d.Add(static_cast<std::uint64_t>(w));
+  return d.Value();
+}
+
+std::string HashText(std::uint64_t hash) {
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(hash));
+  return buf;
+}
+
+}  // namespace runner

@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/core/Engine.h"
+
+namespace runner {
+
+/// What the runner reports about the game in the scene now.
+struct GameSnapshot {
+  bool hasPlayer = false;
+  /// The player's record says he died (he may still be revived).
+  bool playerDead = false;
+  int round = 0;
+  int kills = 0;
+  int headshots = 0;
+  int points = 0;
+  int totalPoints = 0;
+  /// Zombies in the scene that have not died.
+  int zombiesAlive = 0;
+  /// The round spawner's difficulty ("Easy", "Medium", "Hard"), empty without a spawner.
+  std::string difficulty;
+};
+
+/// Reads the player record, the round spawner and the zombies.
+GameSnapshot Snapshot(const platform::Engine& engine);
+
+/// A 64-bit digest of the state two runs are compared by: the player record (health, points,
+/// statistics, position, death flag), every gun's counts, the round spawner's counters and timers,
+/// every zombie's position and health, and the engine's random state. Floats count by their bits.
+std::uint64_t StateHash(const platform::Engine& engine);
+
+/// The hash as 16 lower-case hex digits.
+std::string HashText(std::uint64_t hash);
+
+}  // namespace runner

@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+#include "app/runner/Options.h"
+
+namespace runner {
+
+/// The figures of a finished run, as the JSON line reports them.
+struct RunResult {
+  std::string scene;
+  std::string difficulty;
+  std::uint64_t seed = 0;
+  double simSeconds = 0.0;
+  double wallSeconds = 0.0;
+  int round = 0;
+  /// Kills, headshots and total points add up over every game of the run (restarts included);
+  /// points are the spendable points of the game running at the end.
+  int kills = 0;
+  int headshots = 0;
+  int points = 0;
+  int totalPoints = 0;
+  int deaths = 0;
+  int zombiesAlive = 0;
+  std::size_t liveObjects = 0;
+  std::size_t peakLiveObjects = 0;
+  std::uint64_t stateHash = 0;
+};
+
+/// The one JSON line of a run (no newline).
+std::string ToJson(const RunResult& r);
+
+/// Plays a scene headless with the given options. Returns the exit status: 0 after a run, 2 when
+/// the options cannot be carried out (unknown scene, unreadable replay, unwritable record file),
+/// with the reason on err. Progress lines go to err, the JSON line to out.
+int Run(const Options& options, std::ostream& out, std::ostream& err, RunResult* result = nullptr);
+
+/// Reads the settings a recording keeps in its header, so a replay needs no other flag.
+bool ReadRecordingSettings(const std::string& path, std::vector<std::string>& args, std::string& error);
+
+}  // namespace runner

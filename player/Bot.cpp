@@ -1,0 +1,353 @@
+#include "player/Bot.h"
+
+#include <cmath>
+#include <vector>
+
+#include "platform/app/Application.h"
+#include "platform/input/Input.h"
+#include "platform/math/Mathf.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UIRect.h"
+#include "weapons/Shooter.h"
+#include "weapons/WeaponController.h"
+
+using namespace platform;
+
+namespace {
+
+// The look pad turns the view by (finger pixels x sensitivity x frame time) degrees; the bot plans
+// with the hip sensitivity and lets the next frame's error correct the rest (aiming halves it).
+constexpr float kAssumedSensitivity = 9.0f;
+// How far the look finger may wander from its home spot before it lifts and starts again, pixels.
+constexpr float kLookTravelX = 170.0f;
+constexpr float kLookTravelY = 120.0f;
+// Frames a tap or a semi-automatic trigger pull stays down.
+constexpr int kTapFrames = 2;
+// Frames between two taps, so a switch or a reload can take effect first.
+constexpr int kTapCooldown = 18;
+
+float Wrap180(float deg) {
+  while (deg > 180.0f) deg -= 360.0f;
+  while (deg < -180.0f) deg += 360.0f;
+  return deg;
+}
+
+// Yaw (right positive) and pitch (down positive) of a direction in a frame's local axes, degrees.
+void Angles(Vector3 local, float& yaw, float& pitch) {
+  yaw = std::atan2(local.x, local.z) * Mathf::Rad2Deg;
+  pitch = -std::atan2(local.y, std::sqrt(local.x * local.x + local.z * local.z)) * Mathf::Rad2Deg;
+}
+
+// A gun never taken out yet is still full: it loads itself when it is first shown.
+bool HasRounds(const Shooter* s) { return s && (!s->HasStarted() || s->CargadorOculto + s->ReservaOculto > 0); }
+
+}  // namespace
+
+Bot::Bot(Engine& engine, std::uint64_t seed)
+    : engine_(engine), rng_(static_cast<std::uint32_t>(seed * 2654435761u ^ (seed >> 32)) | 1u) {}
+
+float Bot::NextRandom() {
+  // xorshift32: the bot keeps its own sequence so the game's draws stay as a replay makes them.
+  rng_ ^= rng_ << 13;
+  rng_ ^= rng_ >> 17;
+  rng_ ^= rng_ << 5;
+  return static_cast<float>(rng_ >> 8) / 16777216.0f;
+}
+
+void Bot::Down(Finger& f, Vector2 at) {
+  engine_.Service<Input>().FeedTouch(f.id, TouchAction::Down, at);
+  f.down = true;
+  f.position = at;
+}
+
+void Bot::MoveTo(Finger& f, Vector2 at) {
+  if ((at - f.position).sqrMagnitude() < 1e-4f) return;
+  engine_.Service<Input>().FeedTouch(f.id, TouchAction::Move, at);
+  f.position = at;
+}
+
+void Bot::Up(Finger& f) {
+  if (!f.down) return;
+  engine_.Service<Input>().FeedTouch(f.id, TouchAction::Up, f.position);
+  f.down = false;
+}
+
+void Bot::Reset() {
+  for (Finger* f : {&look_, &stick_, &fire_, &tap_}) f->down = false;
+  lookReady_ = false;
+  tapHeld_ = tapRest_ = fireHeld_ = fireRest_ = 0;
+  lostFor_ = 1e9f;
+  switchedToAuto_ = false;
+  stuckFor_ = 0.0f;
+}
+
+bool Bot::ButtonCentre(const char* name, Vector2& out) const {
+  GameObject* go = engine_.Find(name);
+  if (!go) return false;
+  auto* rect = go->GetComponent<UIRect>();
+  if (!rect) return false;
+  out = rect->ScreenRect().center();
+  return true;
+}
+
+bool Bot::FreeForLook(Vector2 p) const {
+  for (const char* name : {"FireButton", "AimShootButton", "AimButton", "ReloadButton", "SwitchButton",
+                           "SprintButton", "MoveJoystick"}) {
+    GameObject* go = engine_.Find(name);
+    if (!go) continue;
+    auto* rect = go->GetComponent<UIRect>();
+    if (!rect) continue;
+    Rect r = rect->ScreenRect();
+    // A margin so the finger never lands on a control's edge.
+    Rect grown{r.x - 30.0f, r.y - 30.0f, r.width + 60.0f, r.height + 60.0f};
+    if (grown.Contains(p)) return false;
+  }
+  return true;
+}
+
+Bot::Sight Bot::Look(const Transform& camera, float aspect) {
+  Sight best;
+  visible_ = 0;
+  Physics& physics = engine_.Service<Physics>();
+  const Camera* cam = camera.gameObject->GetComponent<Camera>();
+  const Vector3 eye = camera.Position();
+  // The gun's ray meets what the bot's eye meets; ragdoll limbs and the player's own body are not
+  // what a player looks at.
+  const unsigned mask = Layers::DefaultRaycastMask & ~Layers::Mask(Layers::Ragdoll) & ~Layers::Mask(Layers::Player);
+  for (GameObject* root : engine_.FindGameObjectsWithTag("TargetFollow")) {
+    const Vector3 base = root->transform.Position();
+    const float scale = root->transform.LossyScale().y;
+    const float flat = Vector3{base.x - eye.x, 0.0f, base.z - eye.z}.magnitude();
+    // Heads are worth more but small: near ones are aimed at the head, far ones at the body.
+    const float heads[] = {1.62f, 1.05f};
+    const float bodies[] = {1.05f, 1.62f};
+    const float* heights = flat < 14.0f ? heads : bodies;
+    for (int k = 0; k < 2; ++k) {
+      const Vector3 p = base + Vector3{0.0f, heights[k] * scale, 0.0f};
+      const Vector3 d = p - eye;
+      const float dist = d.magnitude();
+      if (dist < 0.05f || dist > sightRange) continue;
+      if (dist > hearingRange && cam) {
+        Vector3 vp = cam->WorldToViewportPoint(p, aspect);
+        if (vp.z <= 0.0f || vp.x < 0.0f || vp.x > 1.0f || vp.y < 0.0f || vp.y > 1.0f) continue;
+      }
+      RaycastHit hit;
+      if (!physics.Raycast(eye, d / dist, hit, dist + 0.6f, mask)) continue;
+      if (!hit.collider || !hit.collider->gameObject->CompareTag("Enemy")) continue;
+      if (!hit.transform || !hit.transform->IsChildOf(&root->transform)) continue;
+      ++visible_;
+      if (!best.seen || hit.distance < best.distance) {
+        best.seen = true;
+        best.aim = hit.collider->WorldCenter();
+        best.distance = hit.distance;
+      }
+      break;
+    }
+  }
+  return best;
+}
+
+bool Bot::Blocked(const Transform& body, Vector3 direction, float distance) const {
+  const unsigned mask = Layers::DefaultRaycastMask & ~Layers::Mask(Layers::Player) & ~Layers::Mask(Layers::Ragdoll);
+  const Vector3 from = body.Position() + Vector3{0.0f, 0.6f, 0.0f};
+  return engine_.Service<Physics>().Raycast(from, direction.normalized(), distance, mask, false);
+}
+
+void Bot::Steer(const Transform& body, const Transform& camera, float yawDeg, float pitchDeg) {
+  const float dt = engine_.time.unscaledDeltaTime > 0.0f ? engine_.time.unscaledDeltaTime : 1.0f / 60.0f;
+  const float degPerPixel = kAssumedSensitivity * dt;
+  yawDeg = Mathf::Clamp(yawDeg, -maxTurnPerFrame, maxTurnPerFrame);
+  pitchDeg = Mathf::Clamp(pitchDeg, -maxTurnPerFrame, maxTurnPerFrame);
+  (void)body;
+  (void)camera;
+  // Finger right turns right; finger up looks up.
+  Vector2 next = look_.position + Vector2{yawDeg / degPerPixel, -pitchDeg / degPerPixel};
+  const bool outside = std::fabs(next.x - lookHome_.x) > kLookTravelX || std::fabs(next.y - lookHome_.y) > kLookTravelY;
+  // A finger that ran out of room lifts, but never while another right-hand finger goes down.
+  if (outside && !fire_.down && !tap_.down) {
+    Up(look_);
+    lookReady_ = false;
+    return;
+  }
+  if (outside) {
+    next.x = Mathf::Clamp(next.x, lookHome_.x - kLookTravelX, lookHome_.x + kLookTravelX);
+    next.y = Mathf::Clamp(next.y, lookHome_.y - kLookTravelY, lookHome_.y + kLookTravelY);
+  }
+  MoveTo(look_, next);
+}
+
+void Bot::Act() {
+  ++frame_;
+  const float dt = engine_.time.unscaledDeltaTime > 0.0f ? engine_.time.unscaledDeltaTime : 1.0f / 60.0f;
+  GameObject* body = engine_.FindWithTag("Player");
+  Transform* camera = body ? body->transform.Find("PlayerCamera") : nullptr;
+  if (body && !camera)
+    if (Camera* c = body->GetComponentInChildren<Camera>()) camera = c->transform;
+  if (!body || !camera) {
+    // Dead or gone: let go of everything, as a player's hands would.
+    for (Finger* f : {&look_, &stick_, &fire_, &tap_}) Up(*f);
+    lookReady_ = false;
+    visible_ = 0;
+    return;
+  }
+  const Screen& screen = engine_.Service<Application>().screen;
+  const float aspect = screen.height > 0 ? static_cast<float>(screen.width) / static_cast<float>(screen.height) : 1.0f;
+
+  // The look finger rests on the right half, away from every control.
+  if (!look_.down) {
+    lookHome_ = {static_cast<float>(screen.width) * 0.58f, static_cast<float>(screen.height) * 0.55f};
+    for (int tries = 0; tries < 12 && !FreeForLook(lookHome_); ++tries) lookHome_.y -= 30.0f;
+    Down(look_, lookHome_);
+    return;  // nothing else goes down in the frame the look finger lands
+  }
+  const bool lookWasReady = lookReady_;
+  lookReady_ = true;
+
+  WeaponController* weapons = body->GetComponent<WeaponController>();
+  Shooter* gun = weapons ? weapons->Active() : nullptr;
+  Shooter* other = nullptr;
+  if (weapons) other = weapons->a1s ? weapons->arma2.get() : weapons->arma1.get();
+
+  Sight sight = Look(*camera, aspect);
+  float yawErr = 0.0f, pitchErr = 0.0f;
+  const Vector3 eye = camera->Position();
+  if (sight.seen) {
+    lastSeen_ = sight.aim;
+    lostFor_ = 0.0f;
+  } else {
+    lostFor_ += dt;
+  }
+  float camYaw, camPitch;
+  Angles(body->transform.InverseTransformDirection(camera->Forward()), camYaw, camPitch);
+  if (sight.seen || lostFor_ < 1.5f) {
+    float wantYaw, wantPitch;
+    Angles(body->transform.InverseTransformDirection(lastSeen_ - eye), wantYaw, wantPitch);
+    yawErr = Wrap180(wantYaw - camYaw);
+    pitchErr = wantPitch - camPitch;
+    Steer(body->transform, *camera, yawErr * 0.6f, pitchErr * 0.6f);
+  } else {
+    // Nothing in sight: sweep round, level the view, and now and then turn the other way.
+    scanTimer_ -= dt;
+    if (scanTimer_ <= 0.0f) {
+      scanTimer_ = 3.0f + 4.0f * NextRandom();
+      if (NextRandom() < 0.35f) scanSign_ = -scanSign_;
+    }
+    float turn = scanSign_ * 2.2f;
+    if (turnAway_ > 0.0f) {
+      turn = scanSign_ * maxTurnPerFrame;
+      turnAway_ -= std::fabs(turn);
+    }
+    Steer(body->transform, *camera, turn, (4.0f - camPitch) * 0.3f);
+  }
+
+  // Trigger.
+  const float tolerance = sight.seen ? std::max(1.2f, std::atan2(0.16f, sight.distance) * Mathf::Rad2Deg) : 0.0f;
+  const bool aligned = sight.seen && std::fabs(yawErr) < tolerance && std::fabs(pitchErr) < tolerance;
+  const bool roughlyAligned = sight.seen && std::fabs(yawErr) < 2.0f * tolerance && std::fabs(pitchErr) < 2.0f * tolerance;
+  const bool canShoot = gun && gun->CargadorOculto > 0 && !gun->isReloading && !gun->rr;
+  const bool canPress = lookWasReady && look_.down;
+  const bool automaticGun = gun && gun->typeOfWeapon == Shooter::Auto;
+
+  // Taps: reload an empty gun, change to the other gun when this one is dry, take the automatic
+  // gun once at the start, and top up the magazine while nothing is in sight.
+  const char* tapWanted = nullptr;
+  bool takesAuto = false;
+  if (gun && weapons && !weapons->s && !gun->isReloading && !gun->rr) {
+    if (gun->CargadorOculto == 0 && gun->ReservaOculto > 0) {
+      tapWanted = "ReloadButton";
+    } else if (!HasRounds(gun) && HasRounds(other)) {
+      tapWanted = "SwitchButton";
+    } else if (!switchedToAuto_ && !automaticGun && other && other->typeOfWeapon == Shooter::Auto && HasRounds(other)) {
+      tapWanted = "SwitchButton";
+      takesAuto = true;
+    } else if (!sight.seen && lostFor_ > 2.0f && gun->CargadorOculto * 2 < gun->balas && gun->ReservaOculto > 0) {
+      tapWanted = "ReloadButton";
+    }
+  }
+  if (tap_.down) {
+    if (++tapHeld_ >= kTapFrames) {
+      Up(tap_);
+      tapRest_ = kTapCooldown;
+    }
+  } else if (tapRest_ > 0) {
+    --tapRest_;
+  }
+
+  // Trigger: held for an automatic gun, pulled and let go for the others.
+  Vector2 at;
+  if (fire_.down) {
+    ++fireHeld_;
+    const bool keep = automaticGun ? roughlyAligned && canShoot && !tapWanted : fireHeld_ < kTapFrames;
+    if (!keep) {
+      Up(fire_);
+      fireRest_ = automaticGun ? 0 : kTapFrames;
+    }
+  } else if (fireRest_ > 0) {
+    --fireRest_;
+  } else if (aligned && canShoot && canPress && !tap_.down && !tapWanted && ButtonCentre("FireButton", at)) {
+    Down(fire_, at);
+    fireHeld_ = 0;
+    ++firePresses_;
+  }
+  if (tapWanted && !tap_.down && tapRest_ == 0 && canPress && !fire_.down && ButtonCentre(tapWanted, at)) {
+    Down(tap_, at);
+    tapHeld_ = 0;
+    if (takesAuto) switchedToAuto_ = true;
+  }
+
+  // Feet: back away from a near zombie, hold still to shoot a far one, walk about when none is seen.
+  Vector2 move{};
+  const Transform& bt = body->transform;
+  strafeTimer_ -= dt;
+  if (strafeTimer_ <= 0.0f) {
+    strafeTimer_ = 1.5f + 2.5f * NextRandom();
+    if (NextRandom() < 0.5f) strafeSign_ = -strafeSign_;
+  }
+  bool exploring = false;
+  if (sight.seen && sight.distance < retreatDistance) {
+    move = {strafeSign_ * 0.6f, -1.0f};
+    if (Blocked(bt, bt.Forward() * -1.0f, 1.3f)) move = {strafeSign_, 0.0f};
+    if (Blocked(bt, bt.Right() * strafeSign_, 1.0f)) {
+      strafeSign_ = -strafeSign_;
+      move.x = strafeSign_;
+    }
+  } else if (!sight.seen && lostFor_ > 1.5f) {
+    exploring = true;
+    if (Blocked(bt, bt.Forward(), 2.0f)) {
+      if (turnAway_ <= 0.0f) turnAway_ = 60.0f + 60.0f * NextRandom();
+    } else {
+      move = {0.0f, 0.8f};
+    }
+  }
+  const Vector3 here = bt.Position();
+  if (exploring && move.y > 0.0f && Vector3{here.x - lastPosition_.x, 0.0f, here.z - lastPosition_.z}.magnitude() < 0.2f * dt) {
+    stuckFor_ += dt;
+    if (stuckFor_ > 1.0f && turnAway_ <= 0.0f) {
+      turnAway_ = 90.0f;
+      stuckFor_ = 0.0f;
+    }
+  } else {
+    stuckFor_ = 0.0f;
+  }
+  lastPosition_ = here;
+
+  GameObject* stickObject = engine_.Find("MoveJoystick");
+  UIRect* stickRect = stickObject ? stickObject->GetComponent<UIRect>() : nullptr;
+  if (stickRect) {
+    // The stick measures from its rectangle's pivot, wherever that sits, so the finger does too.
+    const Rect r = stickRect->ScreenRect();
+    const Vector2 neutral{r.x + r.width * stickRect->pivot.x, r.y + r.height * stickRect->pivot.y};
+    if (!stick_.down) {
+      // Land just inside the pad next to the neutral point; the next frame drags from there.
+      const Vector2 inside{Mathf::Clamp(neutral.x, r.x + 2.0f, r.x + r.width - 2.0f),
+                           Mathf::Clamp(neutral.y, r.y + 2.0f, r.y + r.height - 2.0f)};
+      Down(stick_, inside);
+    } else {
+      // 0.4 of the pad's size is a full deflection.
+      MoveTo(stick_, neutral + Vector2{move.x * r.width * 0.4f, move.y * r.height * 0.4f});
+    }
+  }
+}

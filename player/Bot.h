@@ -1,0 +1,88 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+
+namespace platform {
+class Input;
+class Transform;
+}  // namespace platform
+
+/// An automatic player for headless runs. It plays only through the controls a player has: one
+/// finger on the look pad (the right half of the screen), one on the move joystick, and taps and
+/// holds on the HUD buttons, all fed through platform Input before each frame. It sees a zombie
+/// when a ray from the player's camera to the zombie's object (tagged "TargetFollow") first meets
+/// one of that zombie's hit colliders, and never reads the zombies' records. Of the player's own
+/// state it reads what the HUD and the hand show: which gun is held and its rounds.
+/// It lives outside the scene (no object, no engine random draws), so it changes nothing a replay
+/// of its input would not change.
+class Bot {
+ public:
+  /// How far the bot looks for zombies, metres.
+  float sightRange = 60.0f;
+  /// Zombies this close are noticed outside the view too (a player hears them), metres.
+  float hearingRange = 6.0f;
+  /// Closer than this the bot backs away while it shoots, metres.
+  float retreatDistance = 6.0f;
+  /// Fastest turn per frame the bot's finger gives, degrees.
+  float maxTurnPerFrame = 7.0f;
+
+  Bot(platform::Engine& engine, std::uint64_t seed);
+
+  /// Feeds this frame's touches; call once before every Engine::Frame.
+  void Act();
+  /// Forgets every finger (after a scene load took the HUD away).
+  void Reset();
+
+  /// Zombies seen in the last Act.
+  int VisibleZombies() const { return visible_; }
+  /// Fire presses made so far.
+  long FirePresses() const { return firePresses_; }
+
+ private:
+  struct Finger {
+    int id = 0;
+    bool down = false;
+    platform::Vector2 position;
+  };
+  struct Sight {
+    bool seen = false;
+    platform::Vector3 aim;
+    float distance = 0.0f;
+  };
+
+  void Down(Finger& f, platform::Vector2 at);
+  void MoveTo(Finger& f, platform::Vector2 at);
+  void Up(Finger& f);
+  Sight Look(const platform::Transform& camera, float aspect);
+  void Steer(const platform::Transform& body, const platform::Transform& camera, float yawDeg, float pitchDeg);
+  bool Blocked(const platform::Transform& body, platform::Vector3 direction, float distance) const;
+  bool ButtonCentre(const char* name, platform::Vector2& out) const;
+  bool FreeForLook(platform::Vector2 p) const;
+  float NextRandom();
+
+  platform::Engine& engine_;
+  std::uint32_t rng_;
+  Finger look_{11, false, {}}, stick_{12, false, {}}, fire_{13, false, {}}, tap_{14, false, {}};
+  platform::Vector2 lookHome_;
+  bool lookReady_ = false;
+  int tapHeld_ = 0, tapRest_ = 0;
+  int fireHeld_ = 0, fireRest_ = 0;
+  int visible_ = 0;
+  long firePresses_ = 0;
+  long frame_ = 0;
+  // Memory of the last zombie seen, so a lost target is searched where it was.
+  platform::Vector3 lastSeen_;
+  float lostFor_ = 1e9f;
+  float scanSign_ = 1.0f;
+  float scanTimer_ = 0.0f;
+  float strafeSign_ = 1.0f;
+  float strafeTimer_ = 0.0f;
+  platform::Vector3 lastPosition_;
+  float stuckFor_ = 0.0f;
+  float turnAway_ = 0.0f;
+  bool switchedToAuto_ = false;
+};

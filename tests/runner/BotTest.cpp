@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "player/Bot.h"
+#include "tests/support/PlayerScene.h"
+#include "weapons/Shooter.h"
+#include "weapons/WeaponController.h"
+
+using namespace platform;
+using testing_support::PlayerScene;
+
+namespace {
+
+// A stand-in zombie: a root tagged "TargetFollow" with a body box tagged "Enemy" at chest height.
+GameObject* Dummy(Engine& e, Vector3 at) {
+  GameObject* root = e.CreateGameObject("Dummy");
+  root->tag = "TargetFollow";
+  root->layer = Layers::IgnoreRaycast;
+  root->transform.SetPosition(at);
+  GameObject* body = e.CreateGameObject("DummyBody", &root->transform);
+  body->tag = "Enemy";
+  body->transform.SetLocalPosition({0, 1.2f, 0});
+  body->AddComponent<BoxCollider>()->size = {0.5f, 0.9f, 0.3f};
+  return root;
+}
+
+// Degrees between where the player's camera looks and the direction to a point.
+float AimError(const scenes::PlayerRig& rig, Vector3 point) {
+  Transform* cam = rig.camera->transform;
+  Vector3 want = (point - cam->Position()).normalized();
+  float c = Vector3::Dot(cam->Forward(), want);
+  return std::acos(std::fmin(1.0f, std::fmax(-1.0f, c))) * Mathf::Rad2Deg;
+}
+
+
+}  // namespace
+
+// A zombie in plain sight off to one side: the bot turns onto it with the look pad, takes the
+// automatic gun and fires through the HUD's fire button.
+TEST(Bot, TurnsOntoAVisibleZombieAndShoots) {
+  PlayerScene s([](Engine& e, scenes::PlayerRig&) { Dummy(e, {6, 0, 5}); });
+  Bot bot(s.engine, 7);
+  const Vector3 chest{6, 1.2f, 5};
+  for (int i = 0; i < 150; ++i) {
+    bot.Act();
+    s.Steps(1);
+  }
+  EXPECT_LT(AimError(s.rig, chest), 4.0f);
+  EXPECT_TRUE(s.rig.weapons->a2s) << "the bot takes the automatic gun";
+  EXPECT_GT(bot.FirePresses(), 0);
+  EXPECT_LT(s.rig.rifle->CargadorOculto, s.rig.rifle->balas - 5) << "the shots went through the real gun";
+}
+
+// Seen only through a ray cast: behind a wall the zombie is not there for the bot, which neither
+// shoots nor locks onto it.
+TEST(Bot, DoesNotSeeThroughWalls) {
+  // The scene's wall spans x -10..10 at z = 12; the dummy stands right behind it.
+  PlayerScene s([](Engine& e, scenes::PlayerRig&) { Dummy(e, {0, 0, 15}); });
+  Bot bot(s.engine, 7);
+  for (int i = 0; i < 200; ++i) {
+    bot.Act();
+    s.Steps(1);
+    ASSERT_EQ(bot.VisibleZombies(), 0) << "frame " << i;
+  }
+  EXPECT_EQ(bot.FirePresses(), 0);
+}
+
+// A zombie close by: the bot backs away from it while it shoots.
+TEST(Bot, BacksAwayFromANearZombie) {
+  PlayerScene s([](Engine& e, scenes::PlayerRig&) { Dummy(e, {0, 0, 3}); });
+  Bot bot(s.engine, 7);
+  const Vector3 zombie{0, 0, 3};
+  const float start = (s.rig.body->transform.Position() - zombie).magnitude();
+  for (int i = 0; i < 100; ++i) {
+    bot.Act();
+    s.Steps(1);
+  }
+  EXPECT_GT((s.rig.body->transform.Position() - zombie).magnitude(), start + 1.5f);
+}
