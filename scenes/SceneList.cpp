@@ -1,12 +1,18 @@
 #include "scenes/SceneList.h"
 
 #include "platform/core/Engine.h"
+#include "scenes/skycity/LoadSceneOnStart.h"
+#include "scenes/skycity/SkyCity.h"
 
 namespace scenes {
 
 void RegisterAll(platform::Engine& engine) {
-  // The menu and the maps fill in as their content lands; until then each is an empty scene.
-  for (const char* name : {"Menu", "UFPS_SkyCity", "Map_v2"}) engine.scenes.Register(name, [](platform::Engine&) {});
+  // Until the menu exists it opens the first map straight away; the second map is still empty.
+  engine.scenes.Register("Menu", [](platform::Engine& e) {
+    e.CreateGameObject("Menu")->AddComponent<LoadSceneOnStart>()->sceneName = kSkyCity;
+  });
+  RegisterSkyCity(engine);
+  engine.scenes.Register("Map_v2", [](platform::Engine&) {});
 }
 
 }  // namespace scenes

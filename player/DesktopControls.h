@@ -1,0 +1,37 @@
+#pragma once
+#include "platform/core/Engine.h"
+
+namespace platform {
+class Input;
+}
+class FirstPersonController2;
+class RunDetect;
+class Shooter;
+class WeaponController;
+
+/// The PC controls on the player's body, mapped onto the operations the on-screen controls call:
+/// left mouse button holds the trigger, right button toggles aiming, R reloads, Q or the wheel
+/// switches guns, Left Shift sprints, and the captured mouse looks like a drag on the look pad.
+/// W A S D reach the movement holder through PlayerInput.
+class DesktopControls : public platform::Behaviour {
+ public:
+  /// Weapon slots, sprint state and look controller; found on the same object when left empty.
+  platform::Ref<WeaponController> weapons;
+  platform::Ref<RunDetect> run;
+  platform::Ref<FirstPersonController2> look;
+  /// Degrees per pixel of mouse motion per unit of the look sensitivity. Independent of the frame
+  /// time, unlike a touch drag, so the turn per centimetre of mouse does not change with frame rate.
+  float mouseLookScale = 0.006f;
+  /// Look with the mouse only while the front end has captured it (a free cursor is for the UI).
+  bool lookOnlyWhenCaptured = true;
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  void Fire(const platform::Input& in);
+  void MouseLook(const platform::Input& in);
+
+  platform::Ref<Shooter> trigger_;  // the gun whose trigger the left button holds
+  bool looking_ = false;
+};

@@ -1,0 +1,9 @@
+#include "scenes/skycity/LoadSceneOnStart.h"
+
+namespace scenes {
+
+void LoadSceneOnStart::Start() {
+  if (!sceneName.empty()) engine->LoadScene(sceneName);
+}
+
+}  // namespace scenes

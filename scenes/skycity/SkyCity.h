@@ -1,0 +1,33 @@
+#pragma once
+#include <vector>
+
+#include "scenes/common/PlayerRig.h"
+
+namespace platform {
+class Engine;
+class GameObject;
+}  // namespace platform
+
+namespace scenes {
+
+/// Scene name of the first map.
+inline constexpr const char* kSkyCity = "UFPS_SkyCity";
+
+/// What the map builder made, for the scene checker and the scenario tests.
+struct SkyCityObjects {
+  PlayerRig rig;
+  /// Static level geometry (walls, floors, cover), every piece with a BoxCollider.
+  std::vector<platform::GameObject*> solids;
+  /// Spawn points of every area, area by area.
+  std::vector<platform::GameObject*> spawnPoints;
+  /// The spawn gates' trigger volumes, one per area.
+  std::vector<platform::GameObject*> gates;
+};
+
+/// Builds the rooftops map "UFPS_SkyCity" into the engine's current scene.
+SkyCityObjects BuildSkyCity(platform::Engine& engine);
+
+/// Registers "UFPS_SkyCity" with the scene registry.
+void RegisterSkyCity(platform::Engine& engine);
+
+}  // namespace scenes

@@ -1,0 +1,93 @@
+#include "tests/scenes/SceneChecker.h"
+
+#include "platform/anim/Animation.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/ui/BindingCheck.h"
+#include "player/FirstPersonController.h"
+#include "player/FirstPersonController2.h"
+#include "player/HeadBob.h"
+#include "player/Player.h"
+#include "player/RunDetect.h"
+#include "weapons/Shooter.h"
+#include "weapons/WeaponController.h"
+
+using namespace platform;
+
+namespace testing_support {
+
+namespace {
+
+class Report {
+ public:
+  explicit Report(std::vector<std::string>& out) : out_(out) {}
+  // One designer reference: the object, the component and field named, so the line says where to look.
+  template <class R>
+  void Need(const GameObject& go, const char* field, const R& ref) {
+    if (!ref) out_.push_back(go.name + ": " + field + " is empty");
+  }
+
+ private:
+  std::vector<std::string>& out_;
+};
+
+void CheckReferences(Engine& e, std::vector<std::string>& out) {
+  Report r(out);
+  for (GameObject* go : e.AllObjects()) {
+    for (Player* c : go->GetComponents<Player>()) {
+      r.Need(*go, "Player.fps", c->fps);
+      r.Need(*go, "Player.fps2", c->fps2);
+      r.Need(*go, "Player.weapon", c->weapon);
+      r.Need(*go, "Player.vt", c->vt);
+      r.Need(*go, "Player.tp", c->tp);
+      r.Need(*go, "Player.transform", c->transform);
+    }
+    for (WeaponController* c : go->GetComponents<WeaponController>()) {
+      r.Need(*go, "WeaponController.arma1", c->arma1);
+      r.Need(*go, "WeaponController.arma2", c->arma2);
+    }
+    for (Shooter* c : go->GetComponents<Shooter>()) {
+      r.Need(*go, "Shooter.balasTexto", c->balasTexto);
+      r.Need(*go, "Shooter.balasTextoReserva", c->balasTextoReserva);
+      r.Need(*go, "Shooter.weaponController", c->weaponController);
+      r.Need(*go, "Shooter.fpc", c->fpc);
+      r.Need(*go, "Shooter.fps", c->fps);
+      r.Need(*go, "Shooter.rd", c->rd);
+      r.Need(*go, "Shooter.CamaraDelArma", c->CamaraDelArma);
+      r.Need(*go, "Shooter.cameraFOV", c->cameraFOV);
+    }
+    for (FirstPersonController2* c : go->GetComponents<FirstPersonController2>())
+      r.Need(*go, "FirstPersonController2.cameraTransform", c->cameraTransform);
+    for (RunDetect* c : go->GetComponents<RunDetect>()) r.Need(*go, "RunDetect.headBob", c->headBob);
+    for (HeadBob* c : go->GetComponents<HeadBob>()) r.Need(*go, "HeadBob.playerCamera", c->playerCamera);
+  }
+}
+
+void CheckAnimation(Engine& e, std::vector<std::string>& out) {
+  for (GameObject* go : e.AllObjects()) {
+    for (Animator* a : go->GetComponents<Animator>()) {
+      if (!a->controller) {
+        out.push_back(go->name + ": Animator without a controller");
+        continue;
+      }
+      for (const std::string& p : a->controller->Problems()) out.push_back(go->name + ": controller: " + p);
+      for (const std::string& m : a->MissingEventReceivers()) out.push_back(go->name + ": no receiver for event " + m);
+    }
+    for (Animation* a : go->GetComponents<Animation>())
+      for (const std::string& m : a->MissingEventReceivers()) out.push_back(go->name + ": no receiver for event " + m);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> CheckScene(Engine& e) {
+  std::vector<std::string> out;
+  for (const LogLine& line : e.log.Captured())
+    if (line.level == LogLevel::Error) out.push_back("log: " + line.text);
+  for (const std::string& b : CheckBindings(e)) out.push_back("binding: " + b);
+  CheckAnimation(e, out);
+  CheckReferences(e, out);
+  return out;
+}
+
+}  // namespace testing_support
