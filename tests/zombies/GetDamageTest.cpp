@@ -193,10 +193,9 @@ TEST_F(GetDamageTest, BlastVolumeHurtsZombieAndPlayerThenGoesAtTheEndOfTheFrame)
   // One volume covering both: placed between them, wide enough to touch each.
   GameObject* blast = Volume("Blast", {0, 1, 1}, 1.8f);
   blast->tag = "Untagged";
-  auto* range = blast->AddComponent<DamageRange>();
+  blast->AddComponent<DamageRange>();
   Ref<GameObject> alive = blast;
   Step();
-  EXPECT_TRUE(range->isDestroyed || !alive);
   EXPECT_FALSE(alive) << "removed at the end of the frame it first touched something";
   // Head and body zones both entered the volume: each settles the blast once.
   EXPECT_FLOAT_EQ(z.enemy->vida, 40.0f);
