@@ -709,6 +709,157 @@ void Physics::SyncTransforms() {
   }
 }
 
+namespace {
+
+// ---- exact overlap of two collider shapes, for trigger pairs (cheaper than contact generation) ----
+
+struct Solid {
+  int type;  // Bullet shape type
+  btTransform t;
+  btVector3 half;     // box
+  btVector3 a, b;     // capsule segment (a == b for a sphere)
+  float r = 0.0f;     // sphere / capsule radius
+};
+
+bool Describe(const ColliderProxy& p, Solid& s) {
+  const btCollisionShape* shape = p.btShape.get();
+  s.type = shape->getShapeType();
+  s.t = p.object.getWorldTransform();
+  switch (s.type) {
+    case SPHERE_SHAPE_PROXYTYPE:
+      s.a = s.b = s.t.getOrigin();
+      s.r = static_cast<const btSphereShape*>(shape)->getRadius();
+      return true;
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      auto* cap = static_cast<const btCapsuleShape*>(shape);
+      btVector3 axis(0, 0, 0);
+      axis[cap->getUpAxis()] = cap->getHalfHeight();
+      s.a = s.t * (-axis);
+      s.b = s.t * axis;
+      s.r = cap->getRadius();
+      s.type = SPHERE_SHAPE_PROXYTYPE;  // a swept sphere either way
+      return true;
+    }
+    case BOX_SHAPE_PROXYTYPE:
+      s.half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+      return true;
+    default:
+      return false;
+  }
+}
+
+float SegmentSegmentDistanceSq(const btVector3& p1, const btVector3& q1, const btVector3& p2, const btVector3& q2) {
+  btVector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+  float a = d1.length2(), e = d2.length2(), f = d2.dot(r);
+  float sParam = 0.0f, tParam = 0.0f;
+  if (a <= 1e-12f && e <= 1e-12f) return r.length2();
+  if (a <= 1e-12f) {
+    tParam = std::clamp(f / e, 0.0f, 1.0f);
+  } else {
+    float c = d1.dot(r);
+    if (e <= 1e-12f) {
+      sParam = std::clamp(-c / a, 0.0f, 1.0f);
+    } else {
+      float b = d1.dot(d2), denom = a * e - b * b;
+      sParam = denom > 1e-12f ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
+      tParam = (b * sParam + f) / e;
+      if (tParam < 0.0f) {
+        tParam = 0.0f;
+        sParam = std::clamp(-c / a, 0.0f, 1.0f);
+      } else if (tParam > 1.0f) {
+        tParam = 1.0f;
+        sParam = std::clamp((b - c) / a, 0.0f, 1.0f);
+      }
+    }
+  }
+  return ((p1 + d1 * sParam) - (p2 + d2 * tParam)).length2();
+}
+
+float PointBoxDistanceSq(const btVector3& local, const btVector3& h) {
+  btVector3 q(std::clamp(local.x(), -h.x(), h.x()), std::clamp(local.y(), -h.y(), h.y()),
+              std::clamp(local.z(), -h.z(), h.z()));
+  return (local - q).length2();
+}
+
+// Distance from a segment to a box: the distance along the segment is convex, so a golden-section
+// search finds its least value.
+float SegmentBoxDistanceSq(const btVector3& a, const btVector3& b, const btTransform& t, const btVector3& h) {
+  btVector3 la = t.invXform(a), lb = t.invXform(b);
+  auto at = [&](float u) { return PointBoxDistanceSq(la + (lb - la) * u, h); };
+  if ((lb - la).length2() < 1e-12f) return at(0.0f);
+  float lo = 0.0f, hi = 1.0f;
+  const float g = 0.618034f;
+  float x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo), f1 = at(x1), f2 = at(x2);
+  for (int i = 0; i < 24 && f1 > 0.0f && f2 > 0.0f; ++i) {
+    if (f1 < f2) {
+      hi = x2;
+      x2 = x1;
+      f2 = f1;
+      x1 = hi - g * (hi - lo);
+      f1 = at(x1);
+    } else {
+      lo = x1;
+      x1 = x2;
+      f1 = f2;
+      x2 = lo + g * (hi - lo);
+      f2 = at(x2);
+    }
+  }
+  return std::min({f1, f2, at(0.0f), at(1.0f)});
+}
+
+// Separating-axis test of two oriented boxes.
+bool BoxesOverlap(const Solid& p, const Solid& q) {
+  const btMatrix3x3& A = p.t.getBasis();
+  const btMatrix3x3& B = q.t.getBasis();
+  btVector3 ax[3] = {A.getColumn(0), A.getColumn(1), A.getColumn(2)};
+  btVector3 bx[3] = {B.getColumn(0), B.getColumn(1), B.getColumn(2)};
+  btVector3 d = q.t.getOrigin() - p.t.getOrigin();
+  auto separated = [&](const btVector3& axis) {
+    if (axis.length2() < 1e-10f) return false;
+    float ra = 0.0f, rb = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+      ra += p.half[i] * std::fabs(ax[i].dot(axis));
+      rb += q.half[i] * std::fabs(bx[i].dot(axis));
+    }
+    return std::fabs(d.dot(axis)) > ra + rb;
+  };
+  for (int i = 0; i < 3; ++i)
+    if (separated(ax[i]) || separated(bx[i])) return false;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      if (separated(ax[i].cross(bx[j]))) return false;
+  return true;
+}
+
+struct PairContact final : btCollisionWorld::ContactResultCallback {
+  bool hit = false;
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    if (cp.getDistance() <= 0.0f) hit = true;
+    return 0;
+  }
+};
+
+bool ShapesOverlap(btCollisionWorld& world, ColliderProxy& x, ColliderProxy& y) {
+  Solid a, b;
+  if (Describe(x, a) && Describe(y, b)) {
+    bool aRound = a.type == SPHERE_SHAPE_PROXYTYPE, bRound = b.type == SPHERE_SHAPE_PROXYTYPE;
+    if (aRound && bRound) {
+      float rr = a.r + b.r;
+      return SegmentSegmentDistanceSq(a.a, a.b, b.a, b.b) <= rr * rr;
+    }
+    if (aRound) return SegmentBoxDistanceSq(a.a, a.b, b.t, b.half) <= a.r * a.r;
+    if (bRound) return SegmentBoxDistanceSq(b.a, b.b, a.t, a.half) <= b.r * b.r;
+    return BoxesOverlap(a, b);
+  }
+  PairContact cb;
+  world.contactPairTest(&x.object, &y.object, cb);
+  return cb.hit;
+}
+
+}  // namespace
+
 void Physics::FixedStep(float dt) {
   PhysicsWorld& w = *w_;
   auto ProxyAlive = [](const Collider* x, std::uint64_t serial) { return x->proxy_ && x->proxy_->serial == serial; };
@@ -771,17 +922,13 @@ void Physics::FixedStep(float dt) {
   // Trigger bookkeeping.
   std::vector<Contact> now;
   if (w.triggers > 0) {
-    w.query.performDiscreteCollisionDetection();
-    btDispatcher* d = w.query.getDispatcher();
-    const int n = d->getNumManifolds();
-    for (int i = 0; i < n; ++i) {
-      btPersistentManifold* m = d->getManifoldByIndexInternal(i);
-      bool touching = false;
-      for (int k = 0; k < m->getNumContacts() && !touching; ++k) touching = m->getContactPoint(k).getDistance() <= 0.0f;
-      if (!touching) continue;
-      auto* a = static_cast<ColliderProxy*>(m->getBody0()->getUserPointer());
-      auto* b = static_cast<ColliderProxy*>(m->getBody1()->getUserPointer());
-      if (!a || !b) continue;
+    // Broadphase pairs only; whether the shapes really meet is decided here, exactly.
+    w.query.computeOverlappingPairs();
+    btBroadphasePairArray& pairs = w.query.getPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+      auto* a = static_cast<ColliderProxy*>(static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject)->getUserPointer());
+      auto* b = static_cast<ColliderProxy*>(static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject)->getUserPointer());
+      if (!a || !b || !ShapesOverlap(w.query, *a, *b)) continue;
       if (a->serial > b->serial) std::swap(a, b);
       now.push_back({a->serial, b->serial, a, b});
     }
@@ -852,8 +999,6 @@ void Physics::FixedStep(float dt) {
     }
   }
 }
-
-void Physics::SceneUnloaded() {}
 
 // ------------------------------------------------------------------ queries
 

@@ -48,7 +48,6 @@ class Physics final : public Subsystem {
 
   int Order() const override { return 100; }
   void FixedStep(float fixedDeltaTime) override;
-  void SceneUnloaded() override;
 
   // --- queries (layer 2 is always skipped by ray casts) ---
   /// Nearest hit along a ray; false when nothing is hit. A collider containing the origin is not hit.

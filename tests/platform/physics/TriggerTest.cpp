@@ -158,5 +158,44 @@ TEST(Triggers, ControllerTakesPartAndMovedObjectsAreSeen) {
   EXPECT_EQ(log.back(), "Gate.Exit:Player");
 }
 
+TEST(Triggers, ExactShapeOverlapDecidesThePair) {
+  // Each pair's bounds overlap; only the shapes say whether they touch.
+  enum Kind { Sphere, Box, Capsule };
+  struct Case {
+    const char* name;
+    Kind a;
+    Vector3 aPos, aEuler;
+    Kind b;
+    Vector3 bPos, bEuler;
+    bool touch;
+  } cases[] = {
+      {"sphere off a box corner", Sphere, {1.4f, 1.4f, 0}, {}, Box, {0, 0, 0}, {}, false},
+      {"sphere on a box face", Sphere, {1.4f, 0, 0}, {}, Box, {0, 0, 0}, {}, true},
+      {"turned boxes apart", Box, {0, 0, 0}, {0, 45, 0}, Box, {1.5f, 0, 1.5f}, {0, 45, 0}, false},
+      {"turned boxes edge on", Box, {0, 0, 0}, {0, 45, 0}, Box, {1.6f, 0, 0}, {}, true},
+      {"capsule past a box corner", Capsule, {1.45f, 0, 1.45f}, {}, Box, {0, 0, 0}, {}, false},
+      {"capsule along a box", Capsule, {1.4f, 0, 0}, {}, Box, {0, 0, 0}, {}, true},
+      {"lying capsules crossed", Capsule, {0, 0, 0}, {0, 0, 90}, Capsule, {0, 0.9f, 0}, {90, 0, 0}, true},
+      {"capsule ends apart", Capsule, {0, 0, 0}, {}, Capsule, {0.8f, 1.9f, 0.8f}, {}, false},
+  };
+  for (const Case& c : cases) {
+    PhysicsFixture f;
+    auto make = [&](const char* name, Kind k, Vector3 pos, Vector3 euler, bool trigger) {
+      GameObject* go = f.engine.CreateGameObject(name);
+      go->transform.SetPositionAndRotation(pos, Quaternion::Euler(euler));
+      Collider* col = nullptr;
+      if (k == Sphere) col = go->AddComponent<SphereCollider>();
+      if (k == Box) col = go->AddComponent<BoxCollider>();
+      if (k == Capsule) col = go->AddComponent<CapsuleCollider>();  // radius 0.5, 2 m tall
+      if (k == Box) static_cast<BoxCollider*>(col)->size = {2, 2, 2};  // 2 m cube
+      col->isTrigger = trigger;
+    };
+    make("A", c.a, c.aPos, c.aEuler, true);
+    make("B", c.b, c.bPos, c.bEuler, false);
+    f.Steps(1);
+    EXPECT_EQ(f.physics.TriggerPairCount(), c.touch ? 1u : 0u) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace platform::testing
