@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +34,7 @@ struct Options {
   int frames = 0;
   std::string screenshot;
   std::string input;
+  std::string record;
   int width = 1280;
   int height = 720;
   bool stats = false;
@@ -43,7 +45,8 @@ struct Options {
 
 const char* kUsage =
     "usage: zombies [--scene NAME] [--width W] [--height H] [--fullscreen] [--stats]\n"
-    "               [--frames N] [--screenshot FILE.png] [--input FILE] [--quality N] [--render-scale S]\n";
+    "               [--frames N] [--screenshot FILE.png] [--input FILE] [--record FILE]\n"
+    "               [--quality N] [--render-scale S]\n";
 
 bool Parse(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
@@ -62,6 +65,8 @@ bool Parse(int argc, char** argv, Options& o) {
       o.screenshot = v;
     } else if (a == "--input" && next(v)) {
       o.input = v;
+    } else if (a == "--record" && next(v)) {
+      o.record = v;
     } else if (a == "--width" && next(v)) {
       o.width = std::atoi(v.c_str());
     } else if (a == "--height" && next(v)) {
@@ -163,6 +168,7 @@ int main(int argc, char** argv) {
   platform::Engine engine;
   auto& application = engine.Service<platform::Application>();
   application.openUrlHandler = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
+  std::optional<platform::InputScript> replay;
   if (!opt.input.empty()) {
     std::ifstream in(opt.input);
     std::stringstream text;
@@ -174,7 +180,10 @@ int main(int argc, char** argv) {
       return 2;
     }
     engine.Service<platform::Input>().Play(*script);
+    replay = std::move(script);
   }
+  // A recording keeps every input event with each frame's wall time, so a session replays exactly.
+  if (!opt.record.empty()) engine.Service<platform::Input>().StartRecording();
   app::SdlInput sdlInput(window, engine);
   // Screenshots stay silent (and need no sound device); play sends the mixer to SDL.
   app::SdlAudio sound;
@@ -237,6 +246,9 @@ int main(int argc, char** argv) {
 
     auto now = Clock::now();
     double wall = capture ? 1.0 / 60.0 : Seconds(now - last);
+    // A recording replays with the wall times it was played at, so it plays out the same way.
+    if (replay)
+      if (auto recorded = replay->DeltaOf(engine.time.frameCount + 1)) wall = *recorded;
     last = now;
     drawSeconds = 0.0;
     auto t0 = Clock::now();
@@ -288,6 +300,11 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (!opt.record.empty()) {
+    std::ofstream out(opt.record);
+    out << engine.Service<platform::Input>().Recording().ToText();
+    if (!out) std::fprintf(stderr, "could not write %s\n", opt.record.c_str());
+  }
   sound.Close();
   ui.Shutdown();
   renderer.Shutdown();
