@@ -99,5 +99,89 @@ TEST(Rigidbody, JointHoldsLimbsTogether) {
   EXPECT_LT(arm->transform.Position().y, 0.5f);
 }
 
+// A two-limb body going through the zombie's death: living (kinematic, solid colliders off on
+// layer 2), ragdoll (simulated, colliders on, on the ragdoll layer), frozen (kinematic again).
+TEST(Rigidbody, RagdollLifeCycle) {
+  PhysicsFixture f;
+  f.Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+  GameObject* root = f.engine.CreateGameObject("Zombie");
+  GameObject* hips = f.Box("Hips", {0, 1.0f, 0}, {0.4f, 0.3f, 0.3f});
+  hips->transform.SetParent(&root->transform);
+  GameObject* leg = f.Box("Leg", {0, 0.5f, 0}, {0.15f, 0.7f, 0.15f});
+  leg->transform.SetParent(&hips->transform);
+  auto* hipsBody = hips->AddComponent<Rigidbody>();
+  leg->AddComponent<Rigidbody>();
+  auto* knee = leg->AddComponent<CharacterJoint>();
+  knee->connectedBody = hipsBody;
+  knee->anchor = {0, 0.35f, 0};
+  std::vector<GameObject*> limbs{hips, leg};
+  auto living = [&] {
+    for (GameObject* g : limbs) {
+      g->GetComponent<Rigidbody>()->isKinematic = true;
+      g->GetComponent<Rigidbody>()->useGravity = false;
+      g->GetComponent<Collider>()->SetEnabled(false);
+      g->layer = Layers::IgnoreRaycast;
+    }
+  };
+  auto ragdoll = [&](bool on) {
+    for (GameObject* g : limbs) {
+      g->GetComponent<Rigidbody>()->isKinematic = !on;
+      g->GetComponent<Rigidbody>()->useGravity = on;
+      g->GetComponent<Collider>()->SetEnabled(true);
+      g->layer = Layers::Ragdoll;
+    }
+  };
+  living();
+  // Walking: the animated root carries the kinematic limbs; rays pass through them.
+  for (int i = 0; i < 25; ++i) {
+    root->transform.SetPosition({0.1f * static_cast<float>(i), 0, 0});
+    f.Steps(1);
+  }
+  EXPECT_NEAR(hips->transform.Position().x, 2.4f, 1e-4f);
+  EXPECT_NEAR(hips->transform.Position().y, 1.0f, 1e-4f);
+  EXPECT_FALSE(f.physics.Raycast({2.4f, 1.0f, -3}, {0, 0, 1}));
+
+  ragdoll(true);
+  f.Steps(150);
+  // It fell to the floor in one piece and is hit on the ragdoll layer.
+  EXPECT_LT(hips->transform.Position().y, 0.5f);
+  EXPECT_GT(hips->transform.Position().y, 0.0f);
+  Vector3 kneeOnLeg = leg->transform.TransformPoint({0, 0.35f, 0});
+  EXPECT_NEAR(Vector3::Distance(kneeOnLeg, hips->transform.Position()), 0.15f, 0.05f);  // as it was built
+  RaycastHit hit;
+  Vector3 h = hips->transform.Position();
+  ASSERT_TRUE(f.physics.Raycast(h + Vector3{0, 3, 0}, {0, -1, 0}, hit, 10.0f, Layers::Mask(Layers::Ragdoll)));
+  EXPECT_TRUE(hit.collider->gameObject == hips || hit.collider->gameObject == leg);
+
+  // Frozen: kinematic again, it stays where it lies.
+  for (GameObject* g : limbs) g->GetComponent<Rigidbody>()->isKinematic = true;
+  f.Steps(1);
+  Vector3 frozen = hips->transform.Position();
+  f.Steps(50);
+  EXPECT_EQ(hips->transform.Position(), frozen);
+}
+
+TEST(Rigidbody, SameSeedAndInputGiveTheSameRun) {
+  auto run = [] {
+    PhysicsFixture f;
+    f.Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    std::vector<GameObject*> crates;
+    for (int i = 0; i < 6; ++i) {
+      GameObject* c = f.Box("Crate", {0.3f * static_cast<float>(i), 1.0f + 1.1f * static_cast<float>(i), 0.2f * i}, {1, 1, 1});
+      c->transform.SetRotation(Quaternion::Euler(10.0f * i, 20.0f * i, 0));
+      c->AddComponent<Rigidbody>();
+      crates.push_back(c);
+    }
+    f.Steps(120);
+    std::vector<float> out;
+    for (GameObject* c : crates) {
+      Vector3 p = c->transform.Position();
+      out.insert(out.end(), {p.x, p.y, p.z});
+    }
+    return out;
+  };
+  EXPECT_EQ(run(), run());
+}
+
 }  // namespace
 }  // namespace platform::testing

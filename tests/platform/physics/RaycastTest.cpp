@@ -105,6 +105,11 @@ TEST(Raycast, StartingInsideAColliderSkipsIt) {
   ASSERT_TRUE(f.physics.Raycast({0, 1.0f, -3}, {0, 0, 1}, hit));
   EXPECT_EQ(hit.collider, cc);
   EXPECT_NEAR(hit.distance, 3.0f - 0.35f, 5e-3f);
+  // Nor from inside a box (a shop volume the player stands in).
+  f.Box("Shop", {0, 1, 0}, {3, 3, 3}, true);
+  ASSERT_TRUE(f.physics.Raycast({0, 1.6f, 0}, {0, 0.05f, 1}, hit));
+  EXPECT_EQ(hit.collider->gameObject->name, "Wall");
+  EXPECT_EQ(f.physics.RaycastAll({0, 1.6f, 0}, {0, 0, 1}).size(), 2u);  // the wall and the ball
 }
 
 TEST(Raycast, FollowsMovedScaledAndDisabledColliders) {
