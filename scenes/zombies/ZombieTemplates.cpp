@@ -10,6 +10,7 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterJoint.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
@@ -134,13 +135,24 @@ void Shape(Engine& engine, GameObject* bone, PrimitiveType type, Vector3 centre,
   r->material = std::move(material);
 }
 
-void Limb(GameObject* bone, Vector3 centre, Vector3 size, float mass) {
+Rigidbody* Limb(GameObject* bone, Vector3 centre, Vector3 size, float mass) {
   bone->tag = "Ragdoll";
   auto* box = bone->AddComponent<BoxCollider>();
   box->center = centre;
   box->size = size;
   auto* body = bone->AddComponent<Rigidbody>();
   body->mass = mass;
+  body->angularDrag = 0.5f;
+  return body;
+}
+
+// Hangs a limb from its parent limb at the bone's own origin, so the ragdoll falls in one piece.
+void Joint(GameObject* bone, Rigidbody* parent, float swing, float twist) {
+  auto* j = bone->AddComponent<CharacterJoint>();
+  j->connectedBody = parent;
+  j->axis = {0.0f, 1.0f, 0.0f};
+  j->swingLimit = swing;
+  j->twistLimit = twist;
 }
 
 GameObject* Effect(Engine& engine, const char* name, PrimitiveType type, Vector3 size, Color color, float life) {
@@ -299,10 +311,11 @@ Enemy* BuildZombie(Engine& engine, const ZombieDesign& design, const ZombieAsset
   GameObject* model = Part(engine, root, "Model", {});
   auto* animator = model->AddComponent<Animator>(assets.controller);
   GameObject* hips = Part(engine, model, "Hips", kHips);
-  Limb(hips, {0.0f, 0.0f, 0.0f}, {0.36f, 0.22f, 0.22f}, 10.0f);
+  Rigidbody* pelvis = Limb(hips, {0.0f, 0.0f, 0.0f}, {0.36f, 0.22f, 0.22f}, 10.0f);
   Shape(engine, hips, PrimitiveType::Box, {}, {0.36f, 0.22f, 0.22f}, clothes);
   GameObject* torso = Part(engine, hips, "Torso", kTorso);
-  Limb(torso, {0.0f, 0.25f, 0.0f}, {0.42f, 0.5f, 0.24f}, 15.0f);
+  Rigidbody* chest = Limb(torso, {0.0f, 0.25f, 0.0f}, {0.42f, 0.5f, 0.24f}, 15.0f);
+  Joint(torso, pelvis, 30.0f, 20.0f);
   Shape(engine, torso, PrimitiveType::Box, {0.0f, 0.25f, 0.0f}, {0.42f, 0.5f, 0.24f}, clothes);
   GameObject* head = Part(engine, torso, "Head", kHead);
   head->tag = "Ragdoll";
@@ -310,15 +323,18 @@ Enemy* BuildZombie(Engine& engine, const ZombieDesign& design, const ZombieAsset
   skull->center = {0.0f, 0.1f, 0.0f};
   skull->radius = 0.13f;
   head->AddComponent<Rigidbody>()->mass = 4.0f;
+  Joint(head, chest, 35.0f, 30.0f);
   Shape(engine, head, PrimitiveType::Sphere, {0.0f, 0.1f, 0.0f}, {0.26f, 0.28f, 0.26f}, skin);
   for (auto [name, at] : {std::pair{"ArmL", kArmL}, std::pair{"ArmR", kArmR}}) {
     GameObject* arm = Part(engine, torso, name, at);
     Limb(arm, {0.0f, -0.28f, 0.0f}, {0.11f, 0.6f, 0.11f}, 3.0f);
+    Joint(arm, chest, 80.0f, 40.0f);
     Shape(engine, arm, PrimitiveType::Box, {0.0f, -0.28f, 0.0f}, {0.11f, 0.6f, 0.11f}, skin);
   }
   for (auto [name, at] : {std::pair{"LegL", kLegL}, std::pair{"LegR", kLegR}}) {
     GameObject* leg = Part(engine, hips, name, at);
     Limb(leg, {0.0f, -0.45f, 0.0f}, {0.14f, 0.9f, 0.14f}, 5.0f);
+    Joint(leg, pelvis, 60.0f, 20.0f);
     Shape(engine, leg, PrimitiveType::Box, {0.0f, -0.45f, 0.0f}, {0.14f, 0.9f, 0.14f}, clothes);
   }
 

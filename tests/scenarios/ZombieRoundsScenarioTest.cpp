@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -12,7 +13,9 @@
 #include "platform/ui/Text.h"
 #include "player/Player.h"
 #include "scenes/zombies/ZombieArena.h"
+#include "player/FirstPersonController2.h"
 #include "weapons/Shooter.h"
+#include "weapons/WeaponController.h"
 #include "zombies/Enemy.h"
 #include "zombies/Events.h"
 
@@ -21,15 +24,18 @@ using namespace platform;
 namespace {
 
 // Plays the yard on Hard: the player stands in the middle and lets the first zombie hit him, then
-// shoots whatever comes near with the rifle's penetrating ray (some shots at the head) and stabs one
-// zombie with a knife thrust, round after round.
+// turns to whatever comes near and holds the rifle's fire button (some zombies taken at the head),
+// reloading through the reload button, and stabs one zombie with a knife thrust, round after round.
 class ZombieRoundsScenario : public ::testing::Test {
  protected:
   Engine engine;
   scenes::ZombieArena arena;
   int steps = 0;
   bool firstHitTaken = false;
-  int shots = 0;
+  int startPoints = 0;
+  int targets = 0;
+  bool triggerHeld = false;
+  Ref<Enemy> current;
   bool knifeUsed = false;
   Ref<Enemy> knifed;
   bool knifeKilled = false;
@@ -44,12 +50,18 @@ class ZombieRoundsScenario : public ::testing::Test {
     int diedAt;
   };
   std::vector<Body> bodies;
-  int ragdolled = 0, frozen = 0, removed = 0;
+  int ragdolled = 0, fallen = 0, frozen = 0, removed = 0;
 
   void SetUp() override {
     engine.log.echoLevel = LogLevel::Warning;
     scenes::RegisterZombieArena(engine, Spawneador::Hard, &arena);
     ASSERT_TRUE(engine.LoadScene("ZombieArena"));
+    // The rifle in slot 2 goes in hand (the switch takes 0.2 s).
+    engine.Frame(0.02);
+    arena.rig.weapons->SwitchButton();
+    for (int i = 0; i < 15; ++i) engine.Frame(0.02);
+    ASSERT_TRUE(arena.rig.weapons->a2s);
+    startPoints = player().points;
   }
 
   Player& player() { return *arena.rig.player; }
@@ -65,8 +77,6 @@ class ZombieRoundsScenario : public ::testing::Test {
 
   void Drive() {
     ++steps;
-    Shooter& gun = *arena.rig.rifle;
-    const Vector3 eye = gun.CamaraDelArma->transform->Position();
     for (Enemy* e : Alive()) {
       const std::string& n = e->gameObject->name;
       kindsByRound[arena.spawner->ronda].insert(n.substr(0, n.find('(')));
@@ -91,22 +101,8 @@ class ZombieRoundsScenario : public ::testing::Test {
     }
     if (!firstHitTaken) {
       firstHitTaken = player().vida < 100;
-    } else if (steps % 10 == 0) {
-      // Nearest zombie within 14 m; every third shot goes for the head.
-      Enemy* target = nullptr;
-      float best = 14.0f;
-      for (Enemy* e : Alive()) {
-        const float d = Vector3::Distance(e->transform->Position(), eye);
-        if (d < best) {
-          best = d;
-          target = e;
-        }
-      }
-      if (target && target != knifed.get()) {
-        const bool head = ++shots % 3 == 0;
-        const Vector3 aim = head ? HeadOf(target) : target->body->WorldCenter();
-        gun.PenetrarRayos(eye, (aim - eye).normalized());
-      }
+    } else {
+      Aim();
     }
     // The player may not die in this play: the regeneration here is the test's, not the game's.
     if (firstHitTaken && player().vida < 60) player().vida = 100;
@@ -124,7 +120,53 @@ class ZombieRoundsScenario : public ::testing::Test {
       const int age = steps - b.diedAt;
       if (age == 50 && b.limb && !b.limb->isKinematic && b.animator && !b.animator->IsEnabled()) ++ragdolled;
       if (age == 200 && b.limb && b.limb->isKinematic) ++frozen;
+      // The pelvis starts 0.95 m up; a body that fell lies on the floor.
+      if (age == 150 && b.limb && b.limb->transform->Position().y < 0.4f) ++fallen;
       if (age == 320 && !b.root) ++removed;
+    }
+  }
+
+  // Turns the body and pitches the camera at the nearest zombie within 14 m (every third one at the
+  // head) and holds the rifle's fire button while there is one; reloads when the magazine is out.
+  void Aim() {
+    Shooter& gun = *arena.rig.rifle;
+    WeaponController& wc = *arena.rig.weapons;
+    const Vector3 eye = gun.CamaraDelArma->transform->Position();
+    Enemy* target = nullptr;
+    float best = 14.0f;
+    for (Enemy* e : Alive()) {
+      const float d = Vector3::Distance(e->transform->Position(), eye);
+      if (d < best && e != knifed.get()) {
+        best = d;
+        target = e;
+      }
+    }
+    if (target != current.get()) {
+      current = target;
+      if (target) ++targets;
+    }
+    if (gun.ReservaOculto < 60) gun.ReservaOculto = 180;  // the test's ammunition, not the game's
+    if (gun.CargadorOculto == 0 && !gun.isReloading) {
+      wc.AutoShootOff();
+      wc.reload();
+      triggerHeld = false;
+      return;
+    }
+    if (!target) {
+      if (triggerHeld) wc.AutoShootOff();
+      triggerHeld = false;
+      return;
+    }
+    const Vector3 aim = targets % 3 == 0 ? HeadOf(target) : target->body->WorldCenter();
+    const Vector3 to = aim - eye;
+    const float flat = std::sqrt(to.x * to.x + to.z * to.z);
+    arena.rig.body->transform.SetRotation(Quaternion::Euler(0.0f, std::atan2(to.x, to.z) * Mathf::Rad2Deg, 0.0f));
+    const float pitch = std::atan2(-to.y, flat) * Mathf::Rad2Deg;
+    arena.rig.look->cameraPitch = pitch;
+    arena.rig.look->cameraTransform->transform.SetLocalRotation(Quaternion::AngleAxis(pitch, Vector3::right()));
+    if (!triggerHeld && !gun.isReloading) {
+      wc.AutoShootOn();
+      triggerHeld = true;
     }
   }
 
@@ -139,7 +181,6 @@ class ZombieRoundsScenario : public ::testing::Test {
 
 TEST_F(ZombieRoundsScenario, RoundsOfZombiesChaseAttackFallAndPay) {
   Spawneador& s = *arena.spawner;
-  engine.Frame(0.02);
   EXPECT_EQ(arena.rig.hud.zombiesLeft->text, "Zombies left: 5");
   EXPECT_EQ(arena.rig.hud.round->text, "1");
 
@@ -180,13 +221,14 @@ TEST_F(ZombieRoundsScenario, RoundsOfZombiesChaseAttackFallAndPay) {
   EXPECT_GE(kills, 5 + 8);
   EXPECT_GT(player().headshots, 0);
   EXPECT_EQ(player().points, player().totalPoints);
-  EXPECT_GE(player().points, 60 * kills);
+  EXPECT_GE(player().points - startPoints, 60 * kills);
   ASSERT_TRUE(knifeUsed);
   EXPECT_TRUE(knifeKilled) << "a round-one zombie dies from one knife thrust";
 
   // Bodies fall as ragdolls, freeze, and are removed after their delay.
   ASSERT_GE(bodies.size(), 13u);
   EXPECT_GE(ragdolled, 12);
+  EXPECT_GE(fallen, 12);
   EXPECT_GE(frozen, 12);
   EXPECT_GE(removed, 12);
   // The main zombie never left its pen.
