@@ -145,7 +145,7 @@ void main() {
     float diff = max(dot(n, l), 0.0) * sh;
     vec3 v = normalize(uEye - vWorld);
     vec3 h = normalize(l + v);
-    float spec = pow(max(dot(n, h), 0.0), 8.0 + vParams.w * 56.0) * vParams.w * sh;
+    float highlight = pow(max(dot(n, h), 0.0), 8.0 + vParams.w * 56.0) * vParams.w * sh;
     vec3 ambient = uAmbient * mix(0.55, 1.0, n.y * 0.5 + 0.5);
     vec3 lit = ambient + uSunColor * diff;
     for (int i = 0; i < uPointCount; ++i) {
@@ -154,7 +154,7 @@ void main() {
       float att = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
       lit += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * att * att;
     }
-    colour = base * lit + uSunColor * spec + emission;
+    colour = base * lit + uSunColor * highlight + emission;
   }
   float dist = length(vWorld - uEye);
   float fog = 1.0;
