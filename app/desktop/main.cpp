@@ -232,6 +232,8 @@ int main(int argc, char** argv) {
       // Screenshots take only their scripted input, so that they come out the same every time.
       if (!capture) sdlInput.Handle(ev, drawW, drawH);
     }
+    // The mouse looks only while captured; a scripted screenshot plays as if it were.
+    engine.Service<platform::Input>().cursorLocked = capture || sdlInput.Captured();
     SDL_GL_GetDrawableSize(window, &drawW, &drawH);
     if (capture) {
       // Screenshots draw at the asked size whatever the window manager did to the window.
