@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundSynth.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
 #include "platform/physics/BoxCollider.h"
@@ -12,9 +14,18 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PostProcessVolume.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/physics/Physics.h"
+#include "platform/ui/Text.h"
 #include "player/DesktopControls.h"
+#include "scenes/skycity/AreaGate.h"
 #include "scenes/skycity/NavMeshBaker.h"
 #include "scenes/skycity/SkyCityDesign.h"
+#include "scenes/zombies/ZombieTemplates.h"
+#include "weapons/Aimbot.h"
+#include "weapons/Shooter.h"
+#include "zombies/Enemy.h"
+#include "zombies/SpawnActivator.h"
+#include "zombies/Spawneador.h"
 
 using namespace platform;
 
@@ -261,26 +272,29 @@ void AreaWalls(MapBuilder& b, const Palette& p) {
 
 // The ways up: the ramp out of the plaza and a stair in the yard and in the greenhouse area.
 void WaysUp(MapBuilder& b, const Palette& p) {
-  const float run = 8.0f, x0 = 1.0f, x1 = 5.0f;
-  const float angle = std::atan2(kDeckHeight, run) * Mathf::Rad2Deg;
-  const float length = std::sqrt(run * run + kDeckHeight * kDeckHeight) + 1.2f;  // runs into floor and deck
-  const float thick = 0.3f;
-  // The top surface passes through (z = front - run, y = 0) and (z = front, y = deck height).
-  Vector3 mid{(x0 + x1) * 0.5f, kDeckHeight * 0.5f, kDeckFront - run * 0.5f};
-  const float rad = angle * Mathf::Deg2Rad;
-  mid.y -= thick * 0.5f * std::cos(rad);
-  mid.z += thick * 0.5f * std::sin(rad);
-  b.Solid("Ramp", mid, {x1 - x0, thick, length}, p.concrete, 0.0f, PrimitiveType::Box, {-angle, 0, 0});
+  // The ramp's slab starts on the floor with a low lip and ends flush with the deck's edge: a slab
+  // sunk into the floor would leave a sliver of floor under it that walkers catch on.
+  const float run = 8.0f, x0 = 1.0f, x1 = 5.0f, lip = 0.2f, thick = 0.2f;
+  const float rise = kDeckHeight - lip;
+  const float rad = std::atan2(rise, run);
+  const float length = std::sqrt(run * run + rise * rise);
+  const Vector3 normal{0, std::cos(rad), -std::sin(rad)};
+  // Middle of the walking surface, from (z = front - run, y = lip) to (z = front, y = deck height).
+  const Vector3 surface{(x0 + x1) * 0.5f, lip + rise * 0.5f, kDeckFront - run * 0.5f};
+  const Vector3 euler{-rad * Mathf::Rad2Deg, 0, 0};
+  b.Solid("Ramp", surface - normal * (thick * 0.5f), {x1 - x0, thick, length}, p.concrete, 0.0f, PrimitiveType::Box,
+          euler);
   // A curb on the water tower's side of the ramp.
-  Vector3 curb{x0 - 0.1f, kDeckHeight * 0.5f + 0.35f, kDeckFront - run * 0.5f};
-  b.Solid("RampCurb", curb, {0.2f, 0.9f, length - 1.2f}, p.plaster, 0.0f, PrimitiveType::Box, {-angle, 0, 0});
+  Vector3 curb = surface + normal * 0.4f;
+  curb.x = x0 - 0.1f;
+  b.Solid("RampCurb", curb, {0.2f, 0.9f, length}, p.plaster, 0.0f, PrimitiveType::Box, euler);
 
   const int steps = 12;
-  const float rise = kDeckHeight / steps, tread = 0.6f;
+  const float stepRise = kDeckHeight / steps, tread = 0.6f;
   for (float sx : {-19.5f, 19.5f}) {
     for (int i = 1; i <= steps; ++i) {
       float z0 = kDeckFront - static_cast<float>(steps + 1 - i) * tread;
-      float top = rise * static_cast<float>(i);
+      float top = stepRise * static_cast<float>(i);
       b.Solid("Stair", {sx, top * 0.5f, (z0 + kDeckFront) * 0.5f}, {3.0f, top, kDeckFront - z0},
               i % 2 ? p.concrete : p.plaster);
     }
@@ -536,11 +550,16 @@ void Areas(Engine& e, SkyCityObjects& out) {
     auto* box = gate->AddComponent<BoxCollider>();
     box->isTrigger = true;
     box->size = area.gateSize;
-    out.gates.push_back(gate);
+    auto* activator = gate->AddComponent<SpawnActivator>();
+    gate->AddComponent<AreaGate>()->gate = activator;
+    out.gates.push_back(activator);
     int n = 1;
-    for (Vector3 at : area.spawns)
-      out.spawnPoints.push_back(
-          SpawnPoint(e, &gate->transform, std::string("SpawnPoint_") + area.name + "_" + std::to_string(n++), at));
+    for (Vector3 at : area.spawns) {
+      GameObject* point =
+          SpawnPoint(e, &gate->transform, std::string("SpawnPoint_") + area.name + "_" + std::to_string(n++), at);
+      activator->spawnPoint.emplace_back(point);
+      out.spawnPoints.push_back(point);
+    }
   }
 }
 
@@ -570,6 +589,79 @@ void SplitCameras(Engine& e, const PlayerRig& rig) {
   }
 }
 
+// The main zombie waits in a closed box below the roof, out of sight and out of every shot's way.
+void ZombiePen(Engine& e) {
+  GameObject* pen = e.CreateGameObject("ZombiePen");
+  pen->transform.SetPosition(kZombiePen);
+  auto wall = [&](Vector3 c, Vector3 size) {
+    GameObject* go = e.CreateGameObject("PenWall", &pen->transform);
+    go->tag = "Enviroment";
+    go->transform.SetLocalPosition(c);
+    go->AddComponent<BoxCollider>()->size = size;
+  };
+  wall({0, -0.5f, 0}, {4, 1, 4});
+  wall({0, 3.5f, 0}, {4, 1, 4});
+  wall({0, 1.5f, 2.25f}, {4.5f, 3, 0.5f});
+  wall({0, 1.5f, -2.25f}, {4.5f, 3, 0.5f});
+  wall({2.25f, 1.5f, 0}, {0.5f, 3, 4});
+  wall({-2.25f, 1.5f, 0}, {0.5f, 3, 4});
+}
+
+void Rounds(Engine& e, SkyCityObjects& out) {
+  PlayerRig& rig = out.rig;
+  // Dead bodies neither block the player nor stop each other falling to the floor.
+  e.Service<Physics>().IgnoreLayerCollision(Layers::Ragdoll, Layers::Player);
+  Aimbot* aim = rig.body->AddComponent<Aimbot>();
+
+  ImpactTemplates impacts = MakeImpactTemplates(e);
+  for (Shooter* gun : {rig.pistol, rig.rifle}) {
+    gun->hole = impacts.hole;
+    gun->glassHole = impacts.glassHole;
+    gun->enemyImpact = impacts.enemyImpact;
+  }
+
+  GameObject* spawnerObject = e.CreateGameObject("Spawner");
+  spawnerObject->AddComponent<AudioSource>()->volume = 0.8f;
+  auto* s = spawnerObject->AddComponent<Spawneador>();
+  out.spawner = s;
+  s->levelMode = Spawneador::Easy;
+  s->spawnTime = kSpawnTime;
+  s->spawnTimeRandom = kSpawnTimeRandom;
+  s->ronda = kFirstRound;
+  s->zpr = kFirstQuota;
+  s->SpawnParticle = impacts.spawnParticle;
+  s->rt = rig.hud.round;
+  s->zrt = rig.hud.zombiesLeft;
+  if (s->rt) s->rt->text = std::to_string(kFirstRound);
+  s->start = SoundSynth::Sweep(196.0f, 98.0f, 2.2f, SoundSynth::Wave::Triangle)
+                 .Mix(SoundSynth::Tone(49.0f, 2.2f, SoundSynth::Wave::Sine, 0.6f))
+                 .Envelope({0.3f, 0.4f, 0.7f, 0.9f})
+                 .Normalize(0.7f)
+                 .ToClip("skycity_round_start");
+  s->end = SoundSynth::Tone(123.5f, 1.0f, SoundSynth::Wave::Triangle)
+               .Append(SoundSynth::Tone(92.5f, 1.8f, SoundSynth::Wave::Triangle))
+               .Envelope({0.05f, 0.3f, 0.6f, 0.9f})
+               .Normalize(0.7f)
+               .ToClip("skycity_round_end");
+  for (GameObject* point : out.spawnPoints) s->sp.emplace_back(point);
+  // The start area first: a round change reopens the first gate that holds the player.
+  for (SpawnActivator* gate : out.gates) s->spawnActivator.emplace_back(gate);
+
+  ZombieAssets assets = MakeZombieAssets(e);
+  ZombieLinks links;
+  links.player = rig.body;
+  links.pl = rig.player;
+  links.spawnerObject = spawnerObject;
+  links.spawner = s;
+  links.aimbot = aim;
+  links.powerUps = MakePowerUpTemplates(e);
+  out.zombies = MakeZombieTemplates(e, assets, links, kZombiePen);
+  s->lowEnemy = out.zombies.low;
+  s->mediumEnemy = out.zombies.medium;
+  s->fastEnemy = out.zombies.fast;
+  s->Giant = out.zombies.giant;
+}
+
 }  // namespace
 
 SkyCityObjects BuildSkyCity(Engine& e) {
@@ -590,11 +682,13 @@ SkyCityObjects BuildSkyCity(Engine& e) {
     Skyline(b, p);
   }
   Areas(e, out);
+  ZombiePen(e);
   e.CreateGameObject("Navigation")->AddComponent<NavMeshBaker>();
 
   out.rig = BuildPlayer(e, kPlayerStart, kPlayerYaw);
   SplitCameras(e, out.rig);
   out.rig.body->AddComponent<DesktopControls>();
+  Rounds(e, out);
   return out;
 }
 

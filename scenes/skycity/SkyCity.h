@@ -2,6 +2,10 @@
 #include <vector>
 
 #include "scenes/common/PlayerRig.h"
+#include "scenes/zombies/ZombieTemplates.h"
+
+class SpawnActivator;
+class Spawneador;
 
 namespace platform {
 class Engine;
@@ -20,8 +24,12 @@ struct SkyCityObjects {
   std::vector<platform::GameObject*> solids;
   /// Spawn points of every area, area by area.
   std::vector<platform::GameObject*> spawnPoints;
-  /// The spawn gates' trigger volumes, one per area.
-  std::vector<platform::GameObject*> gates;
+  /// The spawn gates, one per area (each on its area's trigger volume), the start area first.
+  std::vector<SpawnActivator*> gates;
+  /// The round spawner "Spawner".
+  Spawneador* spawner = nullptr;
+  /// The main zombie "Zombie_Fixed" and the other kinds' templates.
+  ZombieTemplates zombies;
 };
 
 /// Builds the rooftops map "UFPS_SkyCity" into the engine's current scene.

@@ -47,6 +47,7 @@ TEST(SceneCheck, EveryRegisteredSceneIsComplete) {
 // The menu stands in for itself until it exists: it opens the first map at once.
 TEST(SceneCheck, MenuOpensTheFirstMap) {
   Engine e;
+  e.log.echoLevel = LogLevel::Error;
   scenes::RegisterAll(e);
   ASSERT_TRUE(e.LoadScene(scenes::kFirstScene));
   e.Run(0.1);
@@ -61,6 +62,7 @@ TEST(SceneCheck, CheckerReportsWhatIsMissing) {
   e.log.StartCapture();
   e.scenes.Register("Broken", [](Engine& s) {
     GameObject* body = s.CreateGameObject("Body");
+    body->tag = "Player";
     body->AddComponent<FirstPersonController2>();
     auto* weapons = body->AddComponent<WeaponController>();
     GameObject* gun = s.CreateGameObject("Gun", &body->transform);
@@ -76,7 +78,8 @@ TEST(SceneCheck, CheckerReportsWhatIsMissing) {
   e.Run(0.1);
   std::string all = Lines(CheckScene(e));
   for (const char* expected : {"log: ", "binding: ", "FirstPersonController2.cameraTransform",
-                               "WeaponController.arma2", "Shooter.balasTexto", "Shooter.CamaraDelArma"})
+                               "WeaponController.arma2", "Shooter.balasTexto", "Shooter.CamaraDelArma",
+                               "\"Canvas\"", "\"Spawner\"", "\"Zombie_Fixed\""})
     EXPECT_NE(all.find(expected), std::string::npos) << expected << " missing from:\n" << all;
   EXPECT_EQ(all.find("WeaponController.arma1"), std::string::npos) << all;
 }

@@ -11,6 +11,9 @@
 #include "player/RunDetect.h"
 #include "weapons/Shooter.h"
 #include "weapons/WeaponController.h"
+#include "zombies/Enemy.h"
+#include "zombies/SpawnActivator.h"
+#include "zombies/Spawneador.h"
 
 using namespace platform;
 
@@ -60,6 +63,44 @@ void CheckReferences(Engine& e, std::vector<std::string>& out) {
       r.Need(*go, "FirstPersonController2.cameraTransform", c->cameraTransform);
     for (RunDetect* c : go->GetComponents<RunDetect>()) r.Need(*go, "RunDetect.headBob", c->headBob);
     for (HeadBob* c : go->GetComponents<HeadBob>()) r.Need(*go, "HeadBob.playerCamera", c->playerCamera);
+    for (Spawneador* c : go->GetComponents<Spawneador>()) {
+      r.Need(*go, "Spawneador.lowEnemy", c->lowEnemy);
+      r.Need(*go, "Spawneador.mediumEnemy", c->mediumEnemy);
+      r.Need(*go, "Spawneador.fastEnemy", c->fastEnemy);
+      r.Need(*go, "Spawneador.SpawnParticle", c->SpawnParticle);
+      r.Need(*go, "Spawneador.rt", c->rt);
+      r.Need(*go, "Spawneador.zrt", c->zrt);
+      r.Need(*go, "Spawneador.asc", c->asc);
+      r.Need(*go, "Spawneador.start", c->start);
+      r.Need(*go, "Spawneador.end", c->end);
+      if (c->sp.empty()) out.push_back(go->name + ": Spawneador.sp has no spawn points");
+      for (const auto& point : c->sp) r.Need(*go, "Spawneador.sp[]", point);
+      for (const auto& gate : c->spawnActivator) r.Need(*go, "Spawneador.spawnActivator[]", gate);
+    }
+    for (SpawnActivator* c : go->GetComponents<SpawnActivator>()) {
+      if (c->spawnPoint.empty()) out.push_back(go->name + ": SpawnActivator.spawnPoint is empty");
+      for (const auto& point : c->spawnPoint) r.Need(*go, "SpawnActivator.spawnPoint[]", point);
+    }
+    // Every zombie copies the main zombie's links when it starts, so they must all be set there.
+    for (Enemy* c : go->GetComponents<Enemy>()) {
+      r.Need(*go, "Enemy.objetivo", c->objetivo);
+      r.Need(*go, "Enemy.player", c->player);
+      r.Need(*go, "Enemy.pl", c->pl);
+      r.Need(*go, "Enemy.spawner", c->spawner);
+      r.Need(*go, "Enemy.s", c->s);
+      r.Need(*go, "Enemy.IA", c->IA);
+      r.Need(*go, "Enemy.bodyGet", c->bodyGet);
+      r.Need(*go, "Enemy.ZombieAnimator", c->ZombieAnimator);
+    }
+  }
+  // A playable map has the objects the game looks up by name.
+  if (e.FindWithTag("Player")) {
+    if (!e.Find("Canvas")) out.push_back("no object \"Canvas\"");
+    GameObject* spawner = e.Find("Spawner");
+    if (!spawner || !spawner->GetComponent<Spawneador>()) out.push_back("no object \"Spawner\" with a Spawneador");
+    GameObject* main = e.Find("Zombie_Fixed");
+    if (!main || !main->GetComponent<Enemy>() || !main->GetComponent<Enemy>()->principal)
+      out.push_back("no main zombie \"Zombie_Fixed\"");
   }
 }
 

@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/input/Input.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/ui/Text.h"
+#include "player/Player.h"
 #include "scenes/skycity/SkyCity.h"
 #include "scenes/skycity/SkyCityDesign.h"
+#include "zombies/SpawnActivator.h"
+#include "zombies/Spawneador.h"
 
 using namespace platform;
 using namespace scenes;
@@ -27,6 +33,30 @@ struct SkyCityScene {
   void Steps(int n) {
     for (int i = 0; i < n; ++i) engine.Frame(0.02);
   }
+  // The area whose spawn point a new zombie stands on, or -1.
+  int AreaOf(Vector3 p) const {
+    for (std::size_t a = 0; a < map.gates.size(); ++a)
+      for (const auto& point : map.gates[a]->spawnPoint)
+        if (Vector3::Distance(point->transform.Position(), p) < 0.3f) return static_cast<int>(a);
+    return -1;
+  }
+  // One step, noting the area of every zombie that came up in it.
+  void Watch() {
+    Steps(1);
+    for (GameObject* z : engine.FindGameObjectsWithTag("TargetFollow")) {
+      if (z->name == "Zombie_Fixed" || std::find(seen.begin(), seen.end(), z) != seen.end()) continue;
+      seen.push_back(z);
+      arrivals.push_back(AreaOf(z->transform.Position()));
+    }
+  }
+  // Runs until one more zombie has come up and returns its area (-2 when none did in time).
+  int NextSpawnArea(int maxSteps) {
+    const std::size_t before = arrivals.size();
+    for (int i = 0; i < maxSteps && arrivals.size() == before; ++i) Watch();
+    return arrivals.size() > before ? arrivals[before] : -2;
+  }
+  std::vector<const GameObject*> seen;
+  std::vector<int> arrivals;
 };
 
 }  // namespace
@@ -50,6 +80,27 @@ TEST(SkyCity, EverySpawnPointReachesThePlayerOverTheNavigationSurface) {
       EXPECT_EQ(path.status, NavMeshPathStatus::Complete) << "to " << t.x << " " << t.y << " " << t.z;
     }
   }
+}
+
+// No pocket of floor is cut off: a zombie that steps anywhere on the roof can still reach the player.
+TEST(SkyCity, EveryWalkablePlaceIsConnectedToThePlayer) {
+  SkyCityScene s;
+  NavMesh& nav = s.engine.Service<NavMesh>();
+  const Vector3 player = s.map.rig.body->transform.Position();
+  int sampled = 0;
+  for (float y : {0.0f, skycity::kDeckHeight})
+    for (float x = -24.0f; x <= 24.0f; x += 1.5f)
+      for (float z = -24.0f; z <= 24.0f; z += 1.5f) {
+        // Floor level south of the deck, deck level on it (the tops of cover are not floor).
+        if ((y > 0.0f) != (z > skycity::kDeckFront)) continue;
+        Vector3 on;
+        if (!nav.SamplePosition({x, y, z}, on, 0.3f) || std::fabs(on.y - y) > 0.15f) continue;
+        ++sampled;
+        NavMeshPath path;
+        ASSERT_TRUE(nav.CalculatePath(on, player, path));
+        EXPECT_EQ(path.status, NavMeshPathStatus::Complete) << "cut off at " << on.x << " " << on.y << " " << on.z;
+      }
+  EXPECT_GT(sampled, 600) << "most of the roof is walkable";
 }
 
 TEST(SkyCity, SpawnPointsAndTheStartAreClearOfGeometry) {
@@ -85,4 +136,28 @@ TEST(SkyCity, RampAndStairsLeadUpToTheDeck) {
     EXPECT_NEAR(end.y, skycity::kDeckHeight, 0.1f);
     EXPECT_GT(end.z, skycity::kDeckFront + 1.0f);
   }
+}
+
+// A round on the map: zombies climb up where the player is, find him and hurt him; when he moves to
+// another area the next ones come up there.
+TEST(SkyCity, ZombiesComeUpInThePlayersAreaAndReachHim) {
+  SkyCityScene s;
+  ASSERT_NE(s.engine.Find("Spawner"), nullptr);
+  ASSERT_NE(s.engine.Find("Zombie_Fixed"), nullptr);
+  EXPECT_EQ(s.map.rig.hud.zombiesLeft->text, "Zombies left: 6");
+  EXPECT_EQ(s.NextSpawnArea(1000), skycity::kStartArea);
+  EXPECT_EQ(s.NextSpawnArea(1000), skycity::kStartArea);
+  for (int steps = 0; s.map.rig.player->vida == 100 && steps < 2000; ++steps) s.Watch();
+  EXPECT_LT(s.map.rig.player->vida, 100) << "no zombie reached the player in 40 s";
+
+  // Up on the deck the plaza's spawn points close and the deck's open.
+  const int deck = 3;
+  ASSERT_STREQ(skycity::kAreas[deck].name, "Deck");
+  s.map.rig.body->transform.SetPosition({-3.0f, skycity::kDeckHeight, 20.0f});
+  s.map.rig.player->vida = 100000;  // keep him alive for the rest of the round
+  s.Steps(2);
+  EXPECT_TRUE(s.map.gates[deck]->transformEnabled);
+  EXPECT_FALSE(s.map.gates[skycity::kStartArea]->transformEnabled);
+  EXPECT_EQ(s.NextSpawnArea(1000), deck);
+  for (int area : s.arrivals) EXPECT_GE(area, 0) << "a zombie came up away from every spawn point";
 }
