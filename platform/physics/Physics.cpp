@@ -394,6 +394,28 @@ void UpdateObstacle(PhysicsWorld& w, ColliderProxy& p) {
   }
 }
 
+// Takes a collider off its rigid body at once, so the body never holds a shape about to be freed.
+void DetachFromBody(ColliderProxy& p) {
+  if (!p.body) return;
+  if (p.body->compound) p.body->compound->removeChildShape(p.btShape.get());
+  auto& v = p.body->attached;
+  v.erase(std::remove(v.begin(), v.end(), &p), v.end());
+  p.body->dirty = true;
+  p.body = nullptr;
+}
+
+// A solid collider rides on the rigid body of its object, if there is one.
+void AttachToBody(PhysicsWorld& w, ColliderProxy& p) {
+  if (p.body || p.trigger || p.controller || p.shape == ColliderShape::Mesh) return;
+  for (BodyProxy* b : w.bodies)
+    if (b->go == p.go) {
+      p.body = b;
+      b->attached.push_back(&p);
+      b->dirty = true;
+      return;
+    }
+}
+
 void Readd(PhysicsWorld& w, ColliderProxy& p) {
   w.query.removeCollisionObject(&p.object);
   if (p.obstacle) {
@@ -444,11 +466,7 @@ void Physics::Unregister(Collider* c) {
   if (!p) return;
   w_->query.removeCollisionObject(&p->object);
   if (p->obstacle) w_->dynamics.removeCollisionObject(p->obstacle.get());
-  if (p->body) {
-    auto& v = p->body->attached;
-    v.erase(std::remove(v.begin(), v.end(), p), v.end());
-    p->body->dirty = true;
-  }
+  DetachFromBody(*p);
   if (p->trigger) --w_->triggers;
   w_->colliders.erase(std::remove(w_->colliders.begin(), w_->colliders.end(), p), w_->colliders.end());
   w_->fresh.erase(std::remove(w_->fresh.begin(), w_->fresh.end(), p), w_->fresh.end());
@@ -644,17 +662,21 @@ void SyncCollider(PhysicsWorld& w, ColliderProxy* p) {
     bool trig = c->isTrigger && !p->controller;
     if (trig != p->trigger) {
       w.triggers += trig ? 1 : -1;
+      DetachFromBody(*p);
       p->trigger = trig;
+      AttachToBody(w, *p);
       readd = true;
-      if (p->body) p->body->dirty = true;
     }
     bool moved = p->transform->Version() != p->version;
     detail::ShapeKey key = detail::KeyOf(*p);
     if (!(key == p->key)) {
       p->key = key;
+      if (p->body) {
+        if (p->body->compound) p->body->compound->removeChildShape(p->btShape.get());
+        p->body->dirty = true;
+      }
       detail::BuildShape(*p);
       readd = true;
-      if (p->body) p->body->dirty = true;
     }
     if (c->center.x != p->center.x || c->center.y != p->center.y || c->center.z != p->center.z) {
       p->center = c->center;

@@ -183,5 +183,26 @@ TEST(Rigidbody, SameSeedAndInputGiveTheSameRun) {
   EXPECT_EQ(run(), run());
 }
 
+TEST(Rigidbody, ItsCollidersCanChangeWhileItFlies) {
+  PhysicsFixture f;
+  f.Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+  GameObject* crate = f.Box("Crate", {0, 2, 0}, {1, 1, 1});
+  crate->AddComponent<Rigidbody>();
+  auto* box = crate->GetComponent<BoxCollider>();
+  f.Steps(5);
+  box->size = {0.5f, 0.5f, 0.5f};  // rebuilt shape under a moving body
+  f.Steps(5);
+  box->isTrigger = true;  // a trigger rides along but no longer lands
+  f.Steps(5);
+  box->isTrigger = false;
+  f.Steps(100);
+  EXPECT_NEAR(crate->transform.Position().y, 0.25f, 0.05f);
+  box->SetEnabled(false);  // without a solid collider it falls through the floor
+  f.Steps(50);
+  EXPECT_LT(crate->transform.Position().y, -1.0f);
+  f.engine.Destroy(crate);
+  f.Steps(1);
+}
+
 }  // namespace
 }  // namespace platform::testing
