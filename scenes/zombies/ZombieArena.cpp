@@ -5,6 +5,7 @@
 #include "platform/core/Layers.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Text.h"
@@ -55,6 +56,9 @@ ZombieArena BuildZombieTestArena(Engine& engine, Spawneador::SceneDifficult diff
   // The main zombie's pen: its own floor, walled in and out of every ray's reach.
   Slab(engine, "PenFloor", kPen + Vector3{0, -0.5f, 0}, {4, 1, 4}, ground);
   Walls(engine, kPen, 2.0f, 3.0f, brick);
+  GameObject* sun = engine.CreateGameObject("Sun");
+  sun->transform.SetRotation(Quaternion::Euler(50.0f, -30.0f, 0.0f));
+  sun->AddComponent<Light>()->intensity = 1.1f;
   // Dead bodies neither block the player nor each other's fall into the floor.
   engine.Service<Physics>().IgnoreLayerCollision(Layers::Ragdoll, Layers::Player);
 
