@@ -21,8 +21,11 @@ namespace app {
 
 /// What the last frame cost the GPU side and our own preparation.
 struct RenderCounters {
+  /// GL draw calls.
   int drawCalls = 0;
+  /// Triangles submitted.
   long triangles = 0;
+  /// Mesh instances drawn.
   int instances = 0;
   /// CPU milliseconds spent planning the frame: culling, grouping, instance data (our code, not the driver).
   double prepareMs = 0.0;
@@ -30,7 +33,9 @@ struct RenderCounters {
 
 /// A colour (and depth) target; multisampled targets use renderbuffers, others a colour texture.
 struct Target {
+  /// Framebuffer, colour and depth attachments.
   GLuint fbo = 0, color = 0, depth = 0;
+  /// Size in pixels and multisample count.
   int width = 0, height = 0, samples = 0;
 };
 
@@ -40,6 +45,7 @@ class GlRenderer {
  public:
   /// Compiles the programs; false with a message when the context cannot run them.
   bool Init(std::string& error);
+  /// Releases every GL object (the context must still be current).
   void Shutdown();
 
   /// Draws every active camera into the output image of width x height pixels.

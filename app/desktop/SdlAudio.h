@@ -17,6 +17,7 @@ class SdlAudio {
   ~SdlAudio() { Close(); }
   /// Opens the default device and points the mixer at it; false (sound stays off) when there is none.
   bool Open(platform::Audio& audio);
+  /// Closes the device; the mixer keeps writing to the ring, unheard.
   void Close();
 
  private:

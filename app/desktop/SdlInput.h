@@ -18,6 +18,7 @@ namespace app {
 /// it; real touches become touches numbered from 0 as phones number them.
 class SdlInput {
  public:
+  /// Feeds the engine's Input from events of this window.
   SdlInput(SDL_Window* window, platform::Engine& engine);
   /// Feeds one event; drawW x drawH is the drawable size in pixels.
   void Handle(const SDL_Event& e, int drawW, int drawH);

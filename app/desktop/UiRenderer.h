@@ -15,6 +15,7 @@ class UiRenderer {
  public:
   /// Loads the font and builds the atlas; false with a message on failure.
   bool Init(const std::string& fontPath, std::string& error);
+  /// Releases the GL objects.
   void Shutdown();
   /// Draws the items into the bound framebuffer of width x height pixels; returns the triangles drawn.
   long Draw(const std::vector<platform::UIDrawItem>& items, int width, int height);

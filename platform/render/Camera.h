@@ -22,17 +22,23 @@ class Camera : public Component {
  public:
   /// Vertical field of view in degrees.
   float fieldOfView = 60.0f;
+  /// Nearest distance drawn, metres.
   float nearClipPlane = 0.3f;
+  /// Farthest distance drawn, metres.
   float farClipPlane = 1000.0f;
   /// Drawing order: lower depth first.
   float depth = 0.0f;
+  /// What is cleared before this camera draws.
   CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+  /// Clear colour for SolidColor cameras.
   Color backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
   /// Layers this camera draws.
   unsigned cullingMask = Layers::AllMask;
+  /// Anti-aliasing this camera asks for.
   AntialiasingMode antialiasing = AntialiasingMode::None;
   /// Whether this camera draws real-time shadows.
   bool renderShadows = true;
+  /// High-dynamic-range colour (kept for the settings; the desktop draws 8-bit colour).
   bool allowHDR = false;
   /// Whether post-processing volumes affect this camera.
   bool renderPostProcessing = true;

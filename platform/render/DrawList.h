@@ -17,6 +17,7 @@ enum class DrawPass : std::uint8_t { Color, Shadow };
 
 /// Per-instance data uploaded as-is to the GPU (28 floats).
 struct InstanceData {
+  /// Object-to-world matrix, column-major.
   float model[16];
   /// Base colour.
   float color[4];
@@ -25,23 +26,31 @@ struct InstanceData {
   /// Texture kind, cells per metre, contrast, smoothness.
   float params[4];
 
+  /// Flag: ignores lighting.
   static constexpr float kUnlit = 1.0f;
+  /// Flag: takes no shadows.
   static constexpr float kNoShadowReceive = 2.0f;
 };
 
 /// A run of instances of one mesh drawn with one call.
 struct DrawBatch {
+  /// Mesh every instance of the batch draws.
   const Mesh* mesh = nullptr;
+  /// How the batch blends.
   BlendMode blend = BlendMode::Opaque;
   /// Instances with a mirroring (negative) scale: their triangles wind the other way on screen.
   bool mirrored = false;
+  /// First instance in DrawList::instances.
   std::uint32_t first = 0;
+  /// Number of instances.
   std::uint32_t count = 0;
 };
 
 /// One camera-facing line quad corner: position and colour.
 struct LineVertex {
+  /// World position.
   float position[3];
+  /// Colour with alpha.
   float color[4];
 };
 
@@ -50,7 +59,9 @@ struct LineVertex {
 /// decals, transparent and additive ones. Reused frame to frame without reallocating.
 class DrawList {
  public:
+  /// Instance data of every batch, batch after batch.
   std::vector<InstanceData> instances;
+  /// The draw calls, in drawing order.
   std::vector<DrawBatch> batches;
   /// Triangles the batches draw.
   long triangles = 0;

@@ -14,6 +14,7 @@ class Light;
 
 /// A point light as a view uses it.
 struct PointLightData {
+  /// World position.
   Vector3 position;
   Color color;  ///< colour times intensity
   float range = 10.0f;
@@ -21,11 +22,15 @@ struct PointLightData {
 
 /// What one camera draws this frame.
 struct CameraPass {
+  /// The camera drawing.
   const Camera* camera = nullptr;
+  /// World-to-clip matrix of the camera.
   Matrix4x4 viewProjection;
+  /// Camera position.
   Vector3 eye;
   /// Whether this camera's surfaces receive the sun's shadow map.
   bool shadows = false;
+  /// Instanced draws of the camera.
   DrawList list;
   /// Lines and particles, as camera-facing triangles.
   std::vector<LineVertex> lines;
@@ -44,14 +49,21 @@ class FramePlan {
   /// Plans a frame for a 3D view of width x height pixels (after the render scale).
   void Build(Engine& engine, int width, int height);
 
+  /// Camera whose settings rule the frame (main camera, else the first).
   const Camera* main = nullptr;
+  /// The sun, or null.
   const Light* sun = nullptr;
+  /// Whether the sun casts a shadow map this frame.
   bool shadowPass = false;
+  /// Shadow map edge in texels.
   int shadowResolution = 0;
+  /// World-to-shadow-map matrix.
   Matrix4x4 lightViewProjection;
+  /// Shadow casters.
   DrawList shadowList;
   /// Multisamples for the frame (from the main camera and the quality level).
   int antiAliasingSamples = 0;
+  /// Blended post effects of the main camera.
   PostEffects post;
 
   int PassCount() const { return passCount_; }

@@ -10,9 +10,13 @@ class LineRenderer : public Component {
  public:
   /// Number of points; this renderer always has two.
   static constexpr int positionCount = 2;
+  /// Width at point 0, metres.
   float startWidth = 0.02f;
+  /// Width at point 1, metres.
   float endWidth = 0.02f;
+  /// Colour at point 0.
   Color startColor = Color::red();
+  /// Colour at point 1.
   Color endColor = Color::red();
   /// Points are world positions when set, else local to the object.
   bool useWorldSpace = true;

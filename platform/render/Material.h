@@ -17,11 +17,13 @@ enum class BlendMode : std::uint8_t { Opaque, Transparent, Additive, Decal };
 
 /// Surface look shared by renderers; swapping a renderer's material is assigning another pointer.
 struct Material {
+  /// Name for logs and trace lines.
   std::string name;
   /// Base colour (alpha used by Transparent surfaces).
   Color color = Color::white();
   /// Light the surface gives off regardless of lighting (muzzle flashes, screens, lamps).
   Color emission = Color::black();
+  /// Procedural pattern over the base colour.
   TextureKind texture = TextureKind::None;
   /// Pattern cells per metre.
   float textureScale = 1.0f;
@@ -29,6 +31,7 @@ struct Material {
   float textureContrast = 0.3f;
   /// Specular highlight strength, 0..1.
   float smoothness = 0.1f;
+  /// How the surface blends.
   BlendMode blend = BlendMode::Opaque;
   /// Ignores lights, shadows and fog darkening (flat colour plus emission).
   bool unlit = false;

@@ -6,6 +6,7 @@ namespace platform {
 
 /// A 4x4 matrix, column-major (m[column * 4 + row]), acting on column vectors.
 struct Matrix4x4 {
+  /// Elements, column-major; identity by default.
   float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
   static Matrix4x4 Identity() { return {}; }
@@ -21,6 +22,7 @@ struct Matrix4x4 {
   float& At(int row, int column) { return m[column * 4 + row]; }
   float At(int row, int column) const { return m[column * 4 + row]; }
 
+  /// Product: applies o first, then this.
   Matrix4x4 operator*(const Matrix4x4& o) const;
   /// Transforms a point with the perspective divide.
   Vector3 MultiplyPoint(Vector3 p) const;
@@ -34,13 +36,16 @@ struct Matrix4x4 {
 
 /// A plane a*x + b*y + c*z + d = 0 with a unit normal; points with a positive distance are inside.
 struct Plane {
+  /// Unit normal pointing inside.
   Vector3 normal{0, 1, 0};
+  /// Offset: distance = dot(normal, p) + d.
   float d = 0.0f;
   float Distance(Vector3 p) const { return Vector3::Dot(normal, p) + d; }
 };
 
 /// The six planes of a view-projection volume.
 struct Frustum {
+  /// Left, right, bottom, top, near, far.
   Plane planes[6];
   /// Planes of the clip volume of a view-projection matrix.
   static Frustum FromMatrix(const Matrix4x4& viewProjection);

@@ -17,12 +17,18 @@ enum class PrimitiveType : std::uint8_t { Box, Sphere, Capsule, Cylinder, Plane,
 /// Cross(b - a, c - a) of each triangle points along its outward normal.
 class Mesh {
  public:
+  /// Name (the primitive's, for built-in shapes).
   std::string name;
+  /// Positions in object space.
   std::vector<Vector3> vertices;
+  /// Unit normals, one per vertex.
   std::vector<Vector3> normals;
+  /// Texture coordinates, one per vertex.
   std::vector<Vector2> uv;
+  /// Three vertex indices per triangle.
   std::vector<std::uint32_t> indices;
 
+  /// An empty mesh with a fresh identity.
   Mesh();
   /// Identity for GPU caches: unique per mesh, never reused.
   std::uint64_t Id() const { return id_; }
@@ -33,6 +39,7 @@ class Mesh {
   /// Smallest corner of the vertices' box (recomputed by RecalculateBounds).
   Vector3 BoundsMin() const { return boundsMin_; }
   Vector3 BoundsMax() const { return boundsMax_; }
+  /// Recomputes the bounds from the vertices.
   void RecalculateBounds();
 
   /// The shared, cached mesh of a primitive: every renderer of one shape uses the same instance.

@@ -13,9 +13,13 @@ enum class ShadowCastingMode : std::uint8_t { Off, On, TwoSided, ShadowsOnly };
 /// Draws a mesh with a material at its object's transform. Disabling the component hides it.
 class MeshRenderer : public Component {
  public:
+  /// Shape drawn (shared).
   MeshPtr mesh;
+  /// Surface look (shared; assign another to swap).
   MaterialPtr material;
+  /// Whether it casts shadows.
   ShadowCastingMode shadowCasting = ShadowCastingMode::On;
+  /// Whether shadows fall on it.
   bool receiveShadows = true;
 
   void OnEnable() override;

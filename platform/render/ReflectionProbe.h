@@ -9,6 +9,7 @@ class ReflectionProbe : public Component {
  public:
   /// Cube face edge in texels.
   int resolution = 128;
+  /// Strength of the reflections.
   float intensity = 1.0f;
   /// Box of influence around the object, in metres.
   Vector3 size{10, 10, 10};

@@ -21,7 +21,9 @@ struct FrameStats {
   float fps = 0.0f;
   /// Milliseconds of CPU per frame spent in our own code (simulation and draw submission).
   float cpuMs = 0.0f;
+  /// Draw calls of the frame.
   int drawCalls = 0;
+  /// Triangles of the frame.
   long triangles = 0;
   /// Mesh instances drawn across every pass.
   int instances = 0;
@@ -29,10 +31,15 @@ struct FrameStats {
 
 /// Post-processing strengths after blending every enabled volume by its weight.
 struct PostEffects {
+  /// Glow strength.
   float bloom = 0.0f;
+  /// Brightness where glow starts.
   float bloomThreshold = 1.0f;
+  /// Smear strength, 0..1.
   float motionBlur = 0.0f;
+  /// Edge darkening, 0..1.
   float vignette = 0.0f;
+  /// Colour of the edges.
   Color vignetteColor = Color::black();
   bool Any() const { return bloom > 0.0f || motionBlur > 0.0f || vignette > 0.0f; }
 };
@@ -42,6 +49,7 @@ struct PostEffects {
 /// never show.
 class RenderScene : public Subsystem {
  public:
+  /// Made by Engine::Service.
   explicit RenderScene(Engine& engine);
 
   void Add(Camera* c) { cameras_.push_back(c); }

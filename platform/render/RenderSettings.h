@@ -13,6 +13,7 @@ class Light;
 
 /// What one quality level allows the front end to spend.
 struct QualityLevel {
+  /// Name shown in settings.
   std::string name;
   /// Sun shadows at all.
   bool shadows = true;
@@ -30,14 +31,22 @@ enum class FogMode { Linear, Exponential, ExponentialSquared };
 /// Global look of the world and the quality switches the pause menu changes live.
 class RenderSettings : public Subsystem {
  public:
+  /// Made by Engine::Service, with the levels "Normal" and "Low".
   explicit RenderSettings(Engine& engine);
 
+  /// Light that reaches every surface.
   Color ambientLight{0.35f, 0.37f, 0.42f, 1.0f};
+  /// Distance fog on or off.
   bool fog = true;
+  /// How fog thickens.
   FogMode fogMode = FogMode::ExponentialSquared;
+  /// Colour far surfaces fade to.
   Color fogColor{0.55f, 0.6f, 0.68f, 1.0f};
+  /// Density of the exponential modes, per metre.
   float fogDensity = 0.012f;
+  /// Where linear fog starts, metres.
   float fogStartDistance = 20.0f;
+  /// Where linear fog is complete, metres.
   float fogEndDistance = 150.0f;
   /// Sky colour behind everything for cameras that clear to the sky.
   Color skyColor{0.48f, 0.62f, 0.82f, 1.0f};

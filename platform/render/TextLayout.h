@@ -22,7 +22,9 @@ struct FontMetrics {
 
 /// One glyph's pen position: the left end of its baseline, in pixels from the lower left (y up).
 struct GlyphPlacement {
+  /// The character.
   char32_t codepoint;
+  /// Pen position, pixels.
   float x, y;
 };
 
