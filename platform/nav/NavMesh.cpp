@@ -31,6 +31,26 @@ bool IsStaticGeometry(const Collider* c) {
 
 Vector3 Flat(Vector3 v) { return {v.x, 0.0f, v.z}; }
 
+// Calls f(column) for the columns at Chebyshev distance ring from (cx, cz) that lie on the grid.
+template <class F>
+void ForRing(int cx, int cz, int ring, int nx, int nz, F&& f) {
+  auto visit = [&](int x, int z) {
+    if (x >= 0 && z >= 0 && x < nx && z < nz) f(z * nx + x);
+  };
+  if (ring == 0) {
+    visit(cx, cz);
+    return;
+  }
+  for (int ox = -ring; ox <= ring; ++ox) {
+    visit(cx + ox, cz - ring);
+    visit(cx + ox, cz + ring);
+  }
+  for (int oz = -ring + 1; oz <= ring - 1; ++oz) {
+    visit(cx - ring, cz + oz);
+    visit(cx + ring, cz + oz);
+  }
+}
+
 }  // namespace
 
 NavMesh::NavMesh(Engine& engine) : engine_(engine) {}
@@ -161,6 +181,12 @@ void NavMesh::Build() {
     }
     ++region;
   }
+  regionStart_.assign(static_cast<std::size_t>(region) + 1, 0);
+  for (const Cell& c : cells_) ++regionStart_[c.region + 1];
+  for (int k = 0; k < region; ++k) regionStart_[k + 1] += regionStart_[k];
+  regionCells_.assign(cells_.size(), 0);
+  std::vector<std::int32_t> fill(regionStart_.begin(), regionStart_.end() - 1);
+  for (std::size_t i = 0; i < cells_.size(); ++i) regionCells_[fill[cells_[i].region]++] = static_cast<std::int32_t>(i);
   BuildRects();
 }
 
@@ -204,26 +230,20 @@ int NavMesh::NearestCell(Vector3 p, float maxDistance) const {
     // Columns of a ring are at least (ring - 1) cells away: stop once that beats the best.
     float nearest = std::max(0.0f, static_cast<float>(ring - 1)) * cell_;
     if (best >= 0 && nearest * nearest > bestCost) break;
-    for (int oz = -ring; oz <= ring; ++oz) {
-      for (int ox = -ring; ox <= ring; ++ox) {
-        if (std::max(std::abs(ox), std::abs(oz)) != ring) continue;
-        int x = cx + ox, z = cz + oz;
-        if (x < 0 || z < 0 || x >= nx_ || z >= nz_) continue;
-        int col = z * nx_ + x;
-        for (int k = columnStart_[col]; k < columnStart_[col + 1]; ++k) {
-          Vector3 c = CellCenter(k);
-          float dx = std::clamp(p.x, c.x - cell_ * 0.5f, c.x + cell_ * 0.5f) - p.x;
-          float dz = std::clamp(p.z, c.z - cell_ * 0.5f, c.z + cell_ * 0.5f) - p.z;
-          float dy = c.y - p.y;
-          float cost = dx * dx + dz * dz + dy * dy;
-          // Ties (a point on a cell border) go to the first column searched: its own.
-          if (cost < bestCost - 1e-6f || (best < 0 && dx * dx + dz * dz <= maxDistance * maxDistance)) {
-            bestCost = cost;
-            best = k;
-          }
+    ForRing(cx, cz, ring, nx_, nz_, [&](int col) {
+      for (int k = columnStart_[col]; k < columnStart_[col + 1]; ++k) {
+        Vector3 c = CellCenter(k);
+        float dx = std::clamp(p.x, c.x - cell_ * 0.5f, c.x + cell_ * 0.5f) - p.x;
+        float dz = std::clamp(p.z, c.z - cell_ * 0.5f, c.z + cell_ * 0.5f) - p.z;
+        float dy = c.y - p.y;
+        float cost = dx * dx + dz * dz + dy * dy;
+        // Ties (a point on a cell border) go to the first column searched: its own.
+        if (cost < bestCost - 1e-6f || (best < 0 && dx * dx + dz * dz <= maxDistance * maxDistance)) {
+          bestCost = cost;
+          best = k;
         }
       }
-    }
+    });
   }
   return best;
 }
@@ -564,26 +584,29 @@ bool NavMesh::CalculatePath(Vector3 start, Vector3 end, NavMeshPath& path) {
     // Reachable cells are searched ring by ring around the destination's column.
     int cx = std::clamp(static_cast<int>(std::floor((end.x - x0_) / cell_)), 0, nx_ - 1);
     int cz = std::clamp(static_cast<int>(std::floor((end.z - z0_) / cell_)), 0, nz_ - 1);
-    int rings = std::max(nx_, nz_);
-    for (int ring = 0; ring <= rings; ++ring) {
+    const int region = cells_[s].region;
+    const int regionSize = regionStart_[region + 1] - regionStart_[region];
+    auto consider = [&](int k) {
+      float cost = (CellCenter(k) - end).sqrMagnitude();
+      if (cost < best) {
+        best = cost;
+        goal = k;
+      }
+    };
+    // Near the destination first; once that would look at more columns than the region has
+    // cells, the region's own cells are cheaper to scan.
+    int looked = 0;
+    for (int ring = 0; ring <= std::max(nx_, nz_) && looked < regionSize; ++ring) {
       float nearest = std::max(0.0f, static_cast<float>(ring - 1)) * cell_;
       if (goal >= 0 && nearest * nearest > best) break;
-      for (int oz = -ring; oz <= ring; ++oz)
-        for (int ox = -ring; ox <= ring; ++ox) {
-          if (std::max(std::abs(ox), std::abs(oz)) != ring) continue;
-          int x = cx + ox, z = cz + oz;
-          if (x < 0 || z < 0 || x >= nx_ || z >= nz_) continue;
-          int col = z * nx_ + x;
-          for (int k = columnStart_[col]; k < columnStart_[col + 1]; ++k) {
-            if (cells_[k].region != cells_[s].region) continue;
-            Vector3 c = CellCenter(k);
-            float cost = (c - end).sqrMagnitude();
-            if (cost < best) {
-              best = cost;
-              goal = k;
-            }
-          }
-        }
+      ForRing(cx, cz, ring, nx_, nz_, [&](int col) {
+        ++looked;
+        for (int k = columnStart_[col]; k < columnStart_[col + 1]; ++k)
+          if (cells_[k].region == region) consider(k);
+      });
+    }
+    if (goal < 0 || looked >= regionSize) {
+      for (int i = regionStart_[region]; i < regionStart_[region + 1]; ++i) consider(regionCells_[i]);
     }
     if (goal < 0) goal = s;
   } else {

@@ -108,6 +108,7 @@ class NavMesh final : public Subsystem {
   std::vector<Cell> cells_;
   std::vector<std::int32_t> cellColumn_;
   std::vector<std::int32_t> rectOf_;  // per cell
+  std::vector<std::int32_t> regionStart_, regionCells_;  // cells of each region
   std::vector<Rect> rects_;
   std::vector<Portal> portals_;
   std::vector<NavMeshAgent*> agents_;
