@@ -183,5 +183,19 @@ TEST(NavMesh, RebuildOpensADoorAndClimbsARamp) {
   EXPECT_NEAR(a->transform->Position().y, 1.0f, 0.05f);
 }
 
+TEST(NavMeshAgent, WarpPutsItOnTheSurfaceAndDropsItsPath) {
+  Level l;
+  NavMeshAgent* a = l.Agent({-5, 0, -5});
+  a->SetDestination({-5, 0, 5});
+  l.Steps(10);
+  ASSERT_TRUE(a->Warp({3, 2, 5}));  // above the floor: lands on it
+  EXPECT_EQ(a->transform->Position(), (Vector3{3, 0, 5}));
+  EXPECT_FALSE(a->HasPath());
+  l.Steps(10);
+  EXPECT_EQ(a->transform->Position(), (Vector3{3, 0, 5}));
+  EXPECT_FALSE(a->Warp({50, 0, 50}));  // nowhere near the surface
+  EXPECT_EQ(a->transform->Position(), (Vector3{3, 0, 5}));
+}
+
 }  // namespace
 }  // namespace platform
