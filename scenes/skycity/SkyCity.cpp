@@ -38,7 +38,7 @@ using namespace skycity;
 struct Palette {
   MaterialPtr roof, plazaTiles, deckBoards, bricks, plaster, concrete, metal, darkMetal, crate, glass, leaves,
       soil, helipad, paint, containerRed, containerBlue, containerGreen, solar, billboard, lamp, redLight,
-      tower[3], windowsLit, street;
+      tower[6], windowsLit, street;
 };
 
 Palette MakePalette() {
@@ -47,8 +47,8 @@ Palette MakePalette() {
   p.roof->textureContrast = 0.15f;
   p.plazaTiles = Material::Make("plaza tiles", {0.60f, 0.58f, 0.54f, 1}, TextureKind::Grid, 1.0f);
   p.plazaTiles->textureContrast = 0.25f;
-  p.deckBoards = Material::Make("deck boards", {0.52f, 0.38f, 0.26f, 1}, TextureKind::Stripes, 3.0f);
-  p.deckBoards->textureContrast = 0.22f;
+  p.deckBoards = Material::Make("deck boards", {0.52f, 0.38f, 0.26f, 1}, TextureKind::Stripes, 5.0f);
+  p.deckBoards->textureContrast = 0.14f;
   p.bricks = Material::Make("bricks", {0.62f, 0.36f, 0.27f, 1}, TextureKind::Bricks, 2.0f);
   p.plaster = Material::Make("plaster", {0.80f, 0.77f, 0.70f, 1}, TextureKind::Noise, 1.0f);
   p.plaster->textureContrast = 0.12f;
@@ -59,8 +59,8 @@ Palette MakePalette() {
   p.metal->textureContrast = 0.1f;
   p.darkMetal = Material::Make("dark metal", {0.16f, 0.17f, 0.19f, 1});
   p.darkMetal->smoothness = 0.5f;
-  p.crate = Material::Make("crate", {0.58f, 0.42f, 0.22f, 1}, TextureKind::Stripes, 4.0f);
-  p.crate->textureContrast = 0.28f;
+  p.crate = Material::Make("crate", {0.58f, 0.42f, 0.22f, 1}, TextureKind::Stripes, 6.0f);
+  p.crate->textureContrast = 0.18f;
   p.glass = Material::Make("glass", {0.55f, 0.78f, 0.88f, 0.3f});
   p.glass->blend = BlendMode::Transparent;
   p.glass->smoothness = 0.95f;
@@ -85,10 +85,14 @@ Palette MakePalette() {
   p.redLight->emission = {1.5f, 0.2f, 0.1f, 1};
   p.redLight->unlit = true;
   // The skyline: window grids on three facade colours.
-  const Color towers[3] = {{0.46f, 0.50f, 0.56f, 1}, {0.60f, 0.55f, 0.48f, 1}, {0.34f, 0.38f, 0.44f, 1}};
-  for (int i = 0; i < 3; ++i) {
-    p.tower[i] = Material::Make("tower " + std::to_string(i), towers[i], TextureKind::Grid, 0.33f);
-    p.tower[i]->textureContrast = 0.45f;
+  // The skyline: window grids on facades of glass, stone, brick and concrete.
+  const Color towers[6] = {{0.42f, 0.50f, 0.60f, 1}, {0.66f, 0.58f, 0.46f, 1}, {0.30f, 0.34f, 0.42f, 1},
+                           {0.58f, 0.36f, 0.28f, 1}, {0.72f, 0.72f, 0.70f, 1}, {0.36f, 0.46f, 0.44f, 1}};
+  const float cells[6] = {0.33f, 0.28f, 0.4f, 0.3f, 0.25f, 0.36f};
+  for (int i = 0; i < 6; ++i) {
+    p.tower[i] = Material::Make("tower " + std::to_string(i), towers[i], TextureKind::Grid, cells[i]);
+    p.tower[i]->textureContrast = 0.5f;
+    p.tower[i]->smoothness = i % 3 == 0 ? 0.6f : 0.15f;
   }
   p.windowsLit = Material::Make("lit windows", {0.55f, 0.50f, 0.38f, 1}, TextureKind::Grid, 1.0f);
   p.windowsLit->textureContrast = 0.6f;
@@ -489,7 +493,12 @@ void Skyline(MapBuilder& b, const Palette& p) {
       Vector3 s = side < 2 ? Vector3{width, 0, depth} : Vector3{depth, 0, width};
       s.y = top + 40.0f;
       c.y = (top - 40.0f) * 0.5f;
-      b.Backdrop("NeighbourRoof", c, s, p.tower[static_cast<std::size_t>((side + i) % 3)]);
+      b.Backdrop("NeighbourRoof", c, s, p.tower[static_cast<std::size_t>((side * 3 + i) % 6)]);
+      // Plant rooms and tanks on the neighbours' roofs, so they read as roofs from up here.
+      b.Backdrop("RoofHut", {c.x + rnd.Range(-4, 4), top + 1.5f, c.z + rnd.Range(-4, 4)},
+                 {rnd.Range(3, 6), 3.0f, rnd.Range(3, 6)}, p.concrete);
+      b.Backdrop("RoofUnit", {c.x + rnd.Range(-7, 7), top + 0.6f, c.z + rnd.Range(-7, 7)}, {2.2f, 1.2f, 1.6f},
+                 p.metal);
     }
   }
   // Towers on two rings, taller further out.
@@ -501,7 +510,7 @@ void Skyline(MapBuilder& b, const Palette& p) {
       float r = radius + rnd.Range(-10, 10);
       float w = rnd.Range(12, 22), d = rnd.Range(12, 22), top = rnd.Range(5, 25) + static_cast<float>(ring) * 20.0f;
       Vector3 c{std::cos(a) * r, (top - 40.0f) * 0.5f, std::sin(a) * r};
-      int look = static_cast<int>(rnd.Next() * 3.0f) % 3;
+      int look = static_cast<int>(rnd.Next() * 6.0f) % 6;
       b.Backdrop("Tower", c, {w, top + 40.0f, d}, p.tower[static_cast<std::size_t>(look)]);
       if (rnd.Next() < 0.35f)
         b.Backdrop("TowerCrown", {c.x, top + 2.0f, c.z}, {w * 0.5f, 4.0f, d * 0.5f}, p.windowsLit);
@@ -512,7 +521,7 @@ void Skyline(MapBuilder& b, const Palette& p) {
 void Lighting(Engine& e) {
   RenderSettings& s = e.Service<RenderSettings>();
   // Late afternoon: a warm low sun, bluish shade, haze that swallows the far towers.
-  s.ambientLight = {0.40f, 0.42f, 0.50f, 1};
+  s.ambientLight = {0.44f, 0.46f, 0.54f, 1};
   s.skyColor = {0.56f, 0.68f, 0.84f, 1};
   s.fog = true;
   s.fogMode = FogMode::ExponentialSquared;
