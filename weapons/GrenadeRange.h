@@ -7,6 +7,8 @@ class Enemy;
 /// the last zombie touched; what the blast does on contact comes with the grenades.
 class GrenadeRange : public platform::Behaviour {
  public:
+  /// Blast damage.
   float d = 0.0f;
+  /// The zombie touched last.
   platform::Ref<Enemy> en;
 };

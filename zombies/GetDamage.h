@@ -13,12 +13,18 @@ class Shooter;
 /// A zombie's hit zone: turns every blow into points, kills and headshots, and calls Enemy::Dead.
 class GetDamage : public platform::Behaviour {
  public:
+  /// The zombie this zone belongs to.
   platform::Ref<Enemy> en;
+  /// The player's record, taken from the zombie at start.
   platform::Ref<Player> player;
+  /// The player's held gun, refreshed at each gun and blast settlement.
   platform::Ref<Shooter> sh;
+  /// Blood burst copied where a knife strikes.
   platform::Ref<platform::GameObject> blood;
+  /// The zone's own collider: a box marks the body zone.
   platform::Ref<platform::Collider> cap;
 
+  /// Finds the zone's collider and the player.
   void Start() override;
   /// Knife and grenade blows arrive through the zone's trigger volume.
   void OnTriggerEnter(platform::Collider& other) override;
@@ -28,6 +34,7 @@ class GetDamage : public platform::Behaviour {
   /// Settles a blast: takes the held gun's damage (a third on big zombies) itself.
   void TuvakExplosivo();
 
+  /// Operations that animation events and controls may call by name.
   const platform::OperationTable* Operations() const override;
 
  private:

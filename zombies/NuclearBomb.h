@@ -5,8 +5,11 @@
 /// comes with the power-ups.
 class NuclearBomb : public platform::Behaviour {
  public:
+  /// Seconds since the drop while nobody took it.
   float timeToActivate = 0.0f;
+  /// Taken.
   bool activated = false;
 
+  /// Counts the time untaken and removes the pick-up at 30 s.
   void Update() override;
 };

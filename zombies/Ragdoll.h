@@ -11,10 +11,14 @@ class Rigidbody;
 /// Switches a model between animation and ragdoll physics from the keyboard: R on, T off.
 class Ragdoll : public platform::Behaviour {
  public:
+  /// The model's animator, off while the ragdoll is on.
   platform::Ref<platform::Animator> animator;
+  /// Rigid bodies on the object and below, found at start.
   std::vector<platform::Ref<platform::Rigidbody>> rigidbodies;
 
+  /// Collects the rigid bodies and switches the ragdoll off.
   void Start() override;
+  /// R switches the ragdoll on, T off.
   void Update() override;
 
  private:

@@ -7,6 +7,8 @@
 /// reads; the trigger volume and its door come with the spawn gates.
 class SpawnActivator : public platform::Behaviour {
  public:
+  /// The gate's spawn points.
   std::vector<platform::Ref<platform::GameObject>> spawnPoint;
+  /// The player is inside and the gate is open.
   bool transformEnabled = false;
 };

@@ -4,8 +4,10 @@
 /// Removes its own object `time` seconds after its first physics step (decals, impacts, effects).
 class destraoyer : public platform::Behaviour {
  public:
+  /// Seconds from the first physics step to the removal.
   float time = 0.0f;
 
+  /// Asks for the removal on the first step.
   void FixedUpdate() override;
 
  private:

@@ -14,11 +14,17 @@ namespace scenes {
 /// by one open gate, the round spawner "Spawner" and the four zombie kinds; the main zombie waits
 /// in a closed pen outside the yard.
 struct ZombieArena {
+  /// The assembled player.
   PlayerRig rig;
+  /// The round spawner on "Spawner".
   Spawneador* spawner = nullptr;
+  /// The one gate, open, owning every spawn point.
   SpawnActivator* gate = nullptr;
+  /// The four kinds.
   ZombieTemplates zombies;
+  /// The guns' decals and effects.
   ImpactTemplates impacts;
+  /// The corner spawn points.
   std::vector<platform::GameObject*> spawnPoints;
 };
 

@@ -17,16 +17,25 @@ namespace scenes {
 
 /// The designer values of one zombie kind.
 struct ZombieDesign {
+  /// Object name of the kind.
   std::string name;
   /// Uniform scale of the root; 1.7 or more makes a big zombie.
   float scale = 1.0f;
+  /// Enemy.velocidad and the agent's speed, m/s.
   float velocidad = 1.7f;
+  /// Enemy.ataque: health one hit takes.
   int ataque = 25;
+  /// Enemy.distanciaAtaque, m.
   float distanciaAtaque = 2.4f;
+  /// Enemy.distanciaMinimaAtaque, m.
   float distanciaMinimaAtaque = 1.6f;
+  /// Enemy.anguloVision, degrees.
   float anguloVision = 50.0f;
+  /// Enemy.timeToDestroy, seconds.
   float timeToDestroy = 6.0f;
+  /// Head and arms colour.
   platform::Color skin{0.42f, 0.55f, 0.38f, 1.0f};
+  /// Body and legs colour.
   platform::Color clothes{0.30f, 0.26f, 0.22f, 1.0f};
 };
 
@@ -38,11 +47,17 @@ const ZombieDesign& GiantZombie();
 
 /// Assets every zombie shares: the animation controller, sounds and the knife's blood burst.
 struct ZombieAssets {
+  /// The zombie state machine.
   platform::AnimatorControllerPtr controller;
+  /// Groan while walking.
   platform::AudioClipPtr walk;
+  /// Kept for the Enemy field of that name.
   platform::AudioClipPtr run;
+  /// A big zombie's death cry.
   platform::AudioClipPtr death;
+  /// Growls drawn per swing.
   std::vector<platform::AudioClipPtr> attackSounds;
+  /// Blood burst template.
   platform::GameObject* blood = nullptr;
 };
 
@@ -62,11 +77,17 @@ Enemy* BuildZombie(platform::Engine& engine, const ZombieDesign& design, const Z
 
 /// What the main zombie holds for every copy.
 struct ZombieLinks {
+  /// The player's object (target).
   platform::GameObject* player = nullptr;
+  /// The player's record.
   Player* pl = nullptr;
+  /// The object "Spawner".
   platform::GameObject* spawnerObject = nullptr;
+  /// Its round spawner.
   Spawneador* spawner = nullptr;
+  /// The player's aim assist.
   Aimbot* aimbot = nullptr;
+  /// Drop slots 0, 1, 2.
   std::array<platform::GameObject*, 3> powerUps{};
   /// Health of the first round.
   float vidaPrivada = 150.0f;
@@ -74,9 +95,13 @@ struct ZombieLinks {
 
 /// The zombies of a map.
 struct ZombieTemplates {
+  /// The main zombie "Zombie_Fixed".
   Enemy* low = nullptr;
+  /// Medium template.
   Enemy* medium = nullptr;
+  /// Fast template.
   Enemy* fast = nullptr;
+  /// Giant template (scale 1.8).
   Enemy* giant = nullptr;
 };
 
@@ -87,9 +112,13 @@ ZombieTemplates MakeZombieTemplates(platform::Engine& engine, const ZombieAssets
 
 /// The gun's decals and effects; each copy removes itself after a while.
 struct ImpactTemplates {
+  /// Bullet hole on level geometry and the sphere (20 s).
   platform::GameObject* hole = nullptr;
+  /// Hole in glass (20 s).
   platform::GameObject* glassHole = nullptr;
+  /// Hit on a zombie or a ragdoll (0.6 s).
   platform::GameObject* enemyImpact = nullptr;
+  /// Dust where a zombie appears (1.5 s).
   platform::GameObject* spawnParticle = nullptr;
 };
 ImpactTemplates MakeImpactTemplates(platform::Engine& engine);
