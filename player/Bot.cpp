@@ -24,6 +24,8 @@ constexpr float kAssumedSensitivity = 9.0f;
 // How far the look finger may wander from its home spot before it lifts and starts again, pixels.
 constexpr float kLookTravelX = 170.0f;
 constexpr float kLookTravelY = 120.0f;
+// A fresh look for zombies every this many frames.
+constexpr long kLookEvery = 3;
 // Frames a tap or a semi-automatic trigger pull stays down.
 constexpr int kTapFrames = 2;
 // Frames between two taps, so a switch or a reload can take effect first.
@@ -80,6 +82,7 @@ void Bot::Reset() {
   lookReady_ = false;
   tapHeld_ = tapRest_ = fireHeld_ = fireRest_ = 0;
   lostFor_ = 1e9f;
+  seenCollider_ = nullptr;
   switchedToAuto_ = false;
   stuckFor_ = 0.0f;
 }
@@ -141,6 +144,7 @@ Bot::Sight Bot::Look(const Transform& camera, float aspect) {
       ++visible_;
       if (!best.seen || hit.distance < best.distance) {
         best.seen = true;
+        seenCollider_ = hit.collider;
         best.aim = hit.collider->WorldCenter();
         best.distance = hit.distance;
       }
@@ -211,7 +215,17 @@ void Bot::Act() {
   Shooter* other = nullptr;
   if (weapons) other = weapons->a1s ? weapons->arma2.get() : weapons->arma1.get();
 
-  Sight sight = Look(*camera, aspect);
+  // A fresh look every few frames, as a player's eyes take a moment; in between the bot follows the
+  // collider it saw last while that stays switched on.
+  Sight sight;
+  if (frame_ % kLookEvery == 0 || !seenCollider_) {
+    sight = Look(*camera, aspect);
+  } else if (seenCollider_->IsActiveAndEnabled() && seenCollider_->gameObject->layer != Layers::Ragdoll) {
+    sight.seen = true;
+    sight.aim = seenCollider_->WorldCenter();
+    sight.distance = Vector3::Distance(camera->Position(), sight.aim);
+  }
+  if (!sight.seen) seenCollider_ = nullptr;
   float yawErr = 0.0f, pitchErr = 0.0f;
   const Vector3 eye = camera->Position();
   if (sight.seen) {
@@ -307,7 +321,12 @@ void Bot::Act() {
     if (NextRandom() < 0.5f) strafeSign_ = -strafeSign_;
   }
   bool exploring = false;
-  if (sight.seen && sight.distance < retreatDistance) {
+  // With every gun dry there is nothing left to do here: the bot stands its ground (the shop's
+  // buttons will give it ammunition to buy).
+  const bool dry = !HasRounds(gun) && !HasRounds(other);
+  if (dry) {
+    move = {};
+  } else if (sight.seen && sight.distance < retreatDistance) {
     move = {strafeSign_ * 0.6f, -1.0f};
     if (Blocked(bt, bt.Forward() * -1.0f, 1.3f)) move = {strafeSign_, 0.0f};
     if (Blocked(bt, bt.Right() * strafeSign_, 1.0f)) {

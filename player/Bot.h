@@ -7,6 +7,7 @@
 #include "platform/math/Vector3.h"
 
 namespace platform {
+class Collider;
 class Input;
 class Transform;
 }  // namespace platform
@@ -76,6 +77,7 @@ class Bot {
   long frame_ = 0;
   // Memory of the last zombie seen, so a lost target is searched where it was.
   platform::Vector3 lastSeen_;
+  platform::Ref<platform::Collider> seenCollider_;
   float lostFor_ = 1e9f;
   float scanSign_ = 1.0f;
   float scanTimer_ = 0.0f;

@@ -5,6 +5,8 @@
 
 #include "player/Player.h"
 #include "weapons/Shooter.h"
+#include "zombies/Enemy.h"
+#include "zombies/Spawneador.h"
 
 using namespace platform;
 
@@ -39,6 +41,24 @@ class Digest {
   std::uint64_t h_ = 0xcbf29ce484222325ull;
 };
 
+const char* DifficultyName(Spawneador::SceneDifficult d) {
+  switch (d) {
+    case Spawneador::Easy:
+      return "Easy";
+    case Spawneador::Medium:
+      return "Medium";
+    case Spawneador::Hard:
+      return "Hard";
+  }
+  return "?";
+}
+
+// The round spawner the game itself uses: the object named "Spawner".
+Spawneador* FindSpawner(const Engine& engine) {
+  GameObject* go = engine.Find("Spawner");
+  return go ? go->GetComponent<Spawneador>() : nullptr;
+}
+
 }  // namespace
 
 GameSnapshot Snapshot(const Engine& engine) {
@@ -52,6 +72,13 @@ GameSnapshot Snapshot(const Engine& engine) {
     s.points = p->points;
     s.totalPoints = p->totalPoints;
   }
+  if (Spawneador* sp = FindSpawner(engine)) {
+    s.round = sp->ronda;
+    s.difficulty = DifficultyName(sp->levelMode);
+  }
+  // The main zombie is the template of the low kind and waits in its pen; it is not in play.
+  for (Enemy* e : engine.FindObjectsOfType<Enemy>())
+    if (!e->d && !e->principal) ++s.zombiesAlive;
   return s;
 }
 
@@ -71,6 +98,21 @@ std::uint64_t StateHash(const Engine& engine) {
   for (Shooter* g : engine.FindObjectsOfType<Shooter>(true)) {
     d.Add(g->CargadorOculto);
     d.Add(g->ReservaOculto);
+  }
+  if (Spawneador* sp = FindSpawner(engine)) {
+    d.Add(static_cast<int>(sp->levelMode));
+    d.Add(sp->ronda);
+    d.Add(sp->z);
+    d.Add(sp->zr);
+    d.Add(sp->zpr);
+    d.Add(sp->zrc);
+    d.Add(sp->timer);
+    d.Add(sp->spawnTimer);
+  }
+  for (Enemy* e : engine.FindObjectsOfType<Enemy>(true)) {
+    d.Add(e->gameObject->transform.Position());
+    d.Add(e->vida);
+    d.Add(e->d);
   }
   Random::State r = engine.random.GetState();
   for (std::uint32_t w : r.s) d.Add(static_cast<std::uint64_t>(w));

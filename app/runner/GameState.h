@@ -16,7 +16,7 @@ struct GameSnapshot {
   int headshots = 0;
   int points = 0;
   int totalPoints = 0;
-  /// Zombies in the scene that have not died.
+  /// Zombies in play that have not died (the main zombie, the low kind's template, is not counted).
   int zombiesAlive = 0;
   /// The round spawner's difficulty ("Easy", "Medium", "Hard"), empty without a spawner.
   std::string difficulty;

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/runner/GameState.h"
+#include "flow/DataCatcherController.h"
 #include "platform/input/Input.h"
 #include "player/Bot.h"
 #include "scenes/SceneList.h"
@@ -139,6 +140,11 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
       return 2;
     }
   }
+
+  // The difficulty reaches the spawner the way the menu's choice does: through the carrier.
+  GameObject* carrierObject = engine.CreateGameObject("adios");
+  auto* carrier = carrierObject->AddComponent<DataCatcherController>();
+  carrier->levelString = o.difficulty;
 
   Input& input = engine.Service<Input>();
   if (replay) input.Play(*replay);

@@ -1,14 +1,23 @@
 #include "scenes/runner_arena/RunnerArena.h"
 
 #include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundSynth.h"
 #include "platform/core/Engine.h"
-#include "platform/nav/NavMesh.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/physics/Physics.h"
+#include "platform/ui/Text.h"
 #include "scenes/common/PlayerRig.h"
+#include "scenes/zombies/ZombieTemplates.h"
+#include "weapons/Aimbot.h"
+#include "weapons/Shooter.h"
+#include "zombies/Enemy.h"
+#include "zombies/SpawnActivator.h"
+#include "zombies/Spawneador.h"
 
 using namespace platform;
 
@@ -18,6 +27,10 @@ namespace {
 
 constexpr float kHalf = 18.0f;       // half the yard's side, metres
 constexpr float kWallHeight = 3.0f;  // walls the player cannot see over
+// The main zombie waits in a closed pen just behind the south wall, so it is copied but never met.
+// The pen sits close: a zombie that cannot reach the player has its path searched outward from
+// the player until its own area is found, and that search grows with the gap.
+constexpr Vector3 kPen{0.0f, 0.0f, -kHalf - 3.5f};
 
 GameObject* Block(Engine& e, const char* name, Vector3 centre, Vector3 size, const MaterialPtr& mat) {
   GameObject* go = e.CreateGameObject(name);
@@ -48,14 +61,72 @@ void BuildRunnerArena(Engine& e) {
   for (const Vector3& c : crates) Block(e, "Crate", c, {1.6f, 1.2f, 1.6f}, crate);
   Block(e, "Pillar", {0, 1.5f, 9}, {1.2f, 3, 1.2f}, wall);
 
+  // The pen: its own floor, walled in on three sides and by the yard's wall on the fourth.
+  Block(e, "PenFloor", kPen + Vector3{0, -0.5f, 0.1f}, {5, 1, 4.8f}, ground);
+  Block(e, "PenWall", kPen + Vector3{0, kWallHeight / 2, -2.5f}, {5, kWallHeight, 0.5f}, wall);
+  Block(e, "PenWall", kPen + Vector3{2.5f, kWallHeight / 2, 0}, {0.5f, kWallHeight, 5.0f}, wall);
+  Block(e, "PenWall", kPen + Vector3{-2.5f, kWallHeight / 2, 0}, {0.5f, kWallHeight, 5.0f}, wall);
+  // Dead bodies neither block the player nor trip him.
+  e.Service<Physics>().IgnoreLayerCollision(Layers::Ragdoll, Layers::Player);
+
   GameObject* sun = e.CreateGameObject("Sun");
   sun->transform.SetEulerAngles({50, 30, 0});
   sun->AddComponent<Light>();
 
   PlayerRig rig = BuildPlayer(e, {0, 0.05f, 0}, 0.0f);
   rig.camera->gameObject->AddComponent<AudioListener>();
+  Aimbot* aim = rig.body->AddComponent<Aimbot>();
 
-  e.Service<NavMesh>().Build();
+  const ImpactTemplates impacts = MakeImpactTemplates(e);
+  for (Shooter* gun : {rig.pistol, rig.rifle}) {
+    gun->hole = impacts.hole;
+    gun->glassHole = impacts.glassHole;
+    gun->enemyImpact = impacts.enemyImpact;
+  }
+
+  GameObject* spawnerObject = e.CreateGameObject("Spawner");
+  spawnerObject->AddComponent<AudioSource>()->volume = 0.8f;
+  auto* spawner = spawnerObject->AddComponent<Spawneador>();
+  spawner->levelMode = Spawneador::Medium;
+  spawner->spawnTime = 2.5f;
+  spawner->spawnTimeRandom = 3.0f;
+  spawner->ronda = 1;
+  spawner->zpr = 5;
+  spawner->SpawnParticle = impacts.spawnParticle;
+  spawner->rt = rig.hud.round;
+  spawner->zrt = rig.hud.zombiesLeft;
+  rig.hud.round->text = "1";
+  spawner->start = SoundSynth::Sweep(220.0f, 110.0f, 1.5f, SoundSynth::Wave::Triangle).Normalize(0.6f).ToClip("arena_start");
+  spawner->end = SoundSynth::Tone(98.0f, 1.5f, SoundSynth::Wave::Triangle).Normalize(0.6f).ToClip("arena_end");
+
+  // Six spawn points along the walls, all owned by one gate the player stands in.
+  auto* gate = e.CreateGameObject("Yard")->AddComponent<SpawnActivator>();
+  gate->transformEnabled = true;
+  const float c = kHalf - 2.0f;
+  const Vector3 points[] = {{-c, 0, -c}, {c, 0, -c}, {-c, 0, c}, {c, 0, c}, {0, 0, -c}, {-c, 0, 0}};
+  for (const Vector3& at : points) {
+    GameObject* point = e.CreateGameObject("SpawnPoint");
+    point->transform.SetPosition(at);
+    point->transform.SetRotation(Quaternion::LookRotation(Vector3{-at.x, 0, -at.z}));
+    spawner->sp.emplace_back(point);
+    gate->spawnPoint.emplace_back(point);
+  }
+  spawner->spawnActivator.emplace_back(gate);
+
+  ZombieLinks links;
+  links.player = rig.body;
+  links.pl = rig.player;
+  links.spawnerObject = spawnerObject;
+  links.spawner = spawner;
+  links.aimbot = aim;
+  links.powerUps = MakePowerUpTemplates(e);
+  const ZombieTemplates zombies = MakeZombieTemplates(e, MakeZombieAssets(e), links, kPen);
+  spawner->lowEnemy = zombies.low;
+  spawner->mediumEnemy = zombies.medium;
+  spawner->fastEnemy = zombies.fast;
+  spawner->Giant = zombies.giant;
+  // The walkable surface builds itself from the colliders on the first path query, once they are
+  // registered (they are not yet while the scene is being built).
 }
 
 void RegisterRunnerArena(Engine& engine) { engine.scenes.Register(kRunnerArena, BuildRunnerArena); }

@@ -1,0 +1,112 @@
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <memory>
+
+#include "flow/DataCatcherController.h"
+#include "platform/core/Engine.h"
+#include "player/Bot.h"
+#include "player/Player.h"
+#include "scenes/runner_arena/RunnerArena.h"
+#include "weapons/Shooter.h"
+#include "zombies/Enemy.h"
+#include "zombies/Spawneador.h"
+
+using namespace platform;
+
+namespace {
+
+// The runner's arena with `zombies` low zombies chasing the player and the bot shooting at them.
+// The round spawner is switched off and the zombies and the player cannot die, and the guns never
+// run dry, so the count holds for as long as the benchmark runs.
+struct GameUnderLoad {
+  Engine engine{EngineConfig{5, {}}};
+  std::unique_ptr<Bot> bot;
+
+  explicit GameUnderLoad(int zombies) {
+    engine.log.echoLevel = LogLevel::Error;
+    scenes::RegisterRunnerArena(engine);
+    engine.CreateGameObject("adios")->AddComponent<DataCatcherController>()->levelString = "Medium";
+    engine.LoadScene(scenes::kRunnerArena);
+    engine.Frame(0.02);
+    engine.Find("Spawner")->GetComponent<Spawneador>()->SetEnabled(false);
+    Enemy* main = engine.Find("Zombie_Fixed")->GetComponent<Enemy>();
+    main->vida = main->vidaPrivada = 1e9f;
+    Player* player = engine.FindObjectOfType<Player>();
+    // Copies as the spawner makes them, on a ring round the player.
+    for (int i = 0; i < zombies; ++i) {
+      const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(zombies);
+      const float r = 10.0f + 5.0f * static_cast<float>(i % 3);
+      main->principal = false;
+      engine.Instantiate(*main->gameObject, Vector3{r * std::cos(a), 0.0f, r * std::sin(a)}, Quaternion::identity());
+      main->principal = true;
+    }
+    bot = std::make_unique<Bot>(engine, 5);
+    // Two seconds for the zombies to start and pick up their paths.
+    for (int i = 0; i < 100; ++i) Advance();
+    player->vida = player->vidaPrivada = 1000000000;
+  }
+
+  void Refill() {
+    for (Shooter* s : engine.FindObjectsOfType<Shooter>(true)) s->ReservaOculto = 1000000;
+  }
+
+  // One frame of exactly one physics step, the bot's touches first.
+  void Advance() {
+    bot->Act();
+    engine.Frame(0.02);
+  }
+  // The measured step, kept out of line so that a profiler can count it alone
+  // (valgrind --tool=callgrind --toggle-collect='*GameUnderLoad::Step*').
+  [[gnu::noinline]] void Step() { Advance(); }
+
+  int ZombiesAlive() const {
+    int n = 0;
+    for (Enemy* e : engine.FindObjectsOfType<Enemy>())
+      if (!e->principal && !e->d) ++n;
+    return n;
+  }
+};
+
+void BM_GameStep(benchmark::State& state) {
+  GameUnderLoad game(static_cast<int>(state.range(0)));
+  long steps = 0;
+  for (auto _ : state) {
+    game.Step();
+    if (++steps % 500 == 0) game.Refill();
+  }
+  state.counters["zombies"] = game.ZombiesAlive();
+  state.counters["simSecondsPerWallSecond"] = benchmark::Counter(0.02 * static_cast<double>(steps), benchmark::Counter::kIsRate);
+  state.counters["firePresses"] = static_cast<double>(game.bot->FirePresses());
+}
+BENCHMARK(BM_GameStep)->Arg(1)->Arg(12)->Arg(24)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// "game_bench --steps N --zombies Z" runs N measured steps with Z zombies and no benchmark
+// around them, for instruction counts under callgrind; anything else runs the benchmarks.
+int main(int argc, char** argv) {
+  long steps = 0;
+  int zombies = 24;
+  for (int i = 1; i + 1 < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--steps") steps = std::atol(argv[i + 1]);
+    if (a == "--zombies") zombies = std::atoi(argv[i + 1]);
+  }
+  if (steps > 0) {
+    GameUnderLoad game(zombies);
+    for (long i = 1; i <= steps; ++i) {
+      game.Step();
+      if (i % 500 == 0) game.Refill();
+    }
+    std::printf("%ld steps with %d zombies alive\n", steps, game.ZombiesAlive());
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

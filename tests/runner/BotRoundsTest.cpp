@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <sstream>
+
+#include "flow/DataCatcherController.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "player/Bot.h"
+#include "player/Player.h"
+#include "weapons/Shooter.h"
+#include "zombies/destraoyer.h"
+#include "scenes/runner_arena/RunnerArena.h"
+#include "zombies/Enemy.h"
+#include "zombies/Spawneador.h"
+
+using namespace platform;
+
+namespace {
+
+struct Track {
+  Vector3 from;
+  float since = 0.0f;
+};
+
+// The bot plays ten minutes of the runner's arena on one difficulty, the way the runner does.
+class BotRounds : public ::testing::TestWithParam<const char*> {};
+
+}  // namespace
+
+// Ten minutes of bot play reach round 2 or later with kills; every living zombie keeps walking
+// toward the player or attacks him (none stands stuck for 6 s); the scene's objects stay within
+// the zombies alive plus a bounded number of decals and effects.
+TEST_P(BotRounds, TenMinutesReachRoundTwoWithNoStuckZombieAndBoundedObjects) {
+  EngineConfig config;
+  config.seed = 21;
+  Engine engine(config);
+  engine.log.echoLevel = LogLevel::Error;
+  scenes::RegisterRunnerArena(engine);
+  engine.CreateGameObject("adios")->AddComponent<DataCatcherController>()->levelString = GetParam();
+  ASSERT_TRUE(engine.LoadScene(scenes::kRunnerArena));
+  const std::size_t baseline = engine.LiveObjectCount();
+  Bot bot(engine, 21);
+
+  Spawneador* spawner = engine.Find("Spawner")->GetComponent<Spawneador>();
+  Player* player = engine.FindObjectOfType<Player>();
+  ASSERT_EQ(spawner->levelMode, std::string(GetParam()) == "Easy" ? Spawneador::Easy
+                                : std::string(GetParam()) == "Medium" ? Spawneador::Medium
+                                                                      : Spawneador::Hard);
+  // Decals are the only lasting leftovers: at most one per shot, each removing itself after its
+  // time; the short bursts (impacts, blood, spawn dust) and dropped power-ups get a margin.
+  float fastest = 1e9f, decalLife = 0.0f;
+  for (Shooter* g : engine.FindObjectsOfType<Shooter>(true)) {
+    fastest = std::min(fastest, g->fireRate);
+    if (g->hole) decalLife = std::max(decalLife, g->hole->GetComponent<destraoyer>()->time);
+  }
+  ASSERT_GT(decalLife, 0.0f);
+  const std::size_t decalBound = static_cast<std::size_t>(std::ceil(decalLife / fastest)) + 60;
+
+  std::map<const Enemy*, Track> tracks;
+  std::size_t perZombie = 0;
+  std::size_t worstExtra = 0;
+  const double dt = 1.0 / 60.0;
+  const int frames = 600 * 60;
+  for (int f = 1; f <= frames; ++f) {
+    bot.Act();
+    engine.Frame(dt);
+    if (f % 30 != 0) continue;
+
+    // Objects: everything above the built scene is zombies (each a fixed tree) or short-lived.
+    std::vector<Enemy*> zombies;
+    for (Enemy* e : engine.FindObjectsOfType<Enemy>())
+      if (!e->principal) zombies.push_back(e);
+    if (!zombies.empty() && perZombie == 0)
+      perZombie = zombies.front()->gameObject->GetComponentsInChildren<Transform>(true).size();
+    const std::size_t live = engine.LiveObjectCount();
+    const std::size_t extra = live > baseline + zombies.size() * perZombie ? live - baseline - zombies.size() * perZombie : 0;
+    worstExtra = std::max(worstExtra, extra);
+
+    if (player->murio) {
+      tracks.clear();
+      continue;
+    }
+    std::map<const Enemy*, Track> next;
+    for (Enemy* e : zombies) {
+      if (e->d) continue;
+      const Vector3 here = e->transform->Position();
+      auto it = tracks.find(e);
+      Track t = it == tracks.end() ? Track{here, 0.0f} : it->second;
+      const float toPlayer = Vector3::Distance(here, player->gameObject->transform.Position());
+      if (Vector3::Distance(here, t.from) > 0.5f || toPlayer < e->distanciaAtaque + 0.5f) {
+        t = {here, 0.0f};
+      } else {
+        t.since += 0.5f;
+      }
+      ASSERT_LT(t.since, 6.0f) << e->gameObject->name << " stuck at (" << here.x << ", " << here.y << ", " << here.z
+                               << "), " << toPlayer << " m from the player, path "
+                               << (e->IA ? static_cast<int>(e->IA->PathStatus()) : -1) << ", t = " << f * dt << " s";
+      next[e] = t;
+    }
+    tracks = std::move(next);
+  }
+  EXPECT_GE(spawner->ronda, 2);
+  EXPECT_GT(player->kills, 0);
+  EXPECT_LE(worstExtra, decalBound) << "decals and effects beyond the zombies";
+}
+
+INSTANTIATE_TEST_SUITE_P(Difficulties, BotRounds, ::testing::Values("Easy", "Medium", "Hard"));
