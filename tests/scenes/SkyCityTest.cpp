@@ -89,8 +89,8 @@ TEST(SkyCity, EveryWalkablePlaceIsConnectedToThePlayer) {
   const Vector3 player = s.map.rig.body->transform.Position();
   int sampled = 0;
   for (float y : {0.0f, skycity::kDeckHeight})
-    for (float x = -24.0f; x <= 24.0f; x += 1.5f)
-      for (float z = -24.0f; z <= 24.0f; z += 1.5f) {
+    for (float x = -24.25f; x <= 24.25f; x += 0.5f)
+      for (float z = -24.25f; z <= 24.25f; z += 0.5f) {
         // Floor level south of the deck, deck level on it (the tops of cover are not floor).
         if ((y > 0.0f) != (z > skycity::kDeckFront)) continue;
         Vector3 on;
@@ -100,7 +100,7 @@ TEST(SkyCity, EveryWalkablePlaceIsConnectedToThePlayer) {
         ASSERT_TRUE(nav.CalculatePath(on, player, path));
         EXPECT_EQ(path.status, NavMeshPathStatus::Complete) << "cut off at " << on.x << " " << on.y << " " << on.z;
       }
-  EXPECT_GT(sampled, 600) << "most of the roof is walkable";
+  EXPECT_GT(sampled, 6000) << "most of the roof is walkable";
 }
 
 TEST(SkyCity, SpawnPointsAndTheStartAreClearOfGeometry) {
