@@ -28,15 +28,19 @@ inline constexpr float kPlayerYaw = 0.0f;
 
 /// One player area: the trigger volume of its spawn gate and its spawn points.
 struct AreaDesign {
+  /// Names the gate object ("Gate_" + name) and its spawn points.
   const char* name;
+  /// Centre and full size of the gate's trigger volume.
   platform::Vector3 gateCenter;
   platform::Vector3 gateSize;
   /// Spawn points sit just inside the parapet, where zombies climb up from the street.
   std::array<platform::Vector3, 4> spawns;
 };
 
-inline constexpr float kIn = kHalf - 1.5f;  // spawn points' distance from the centre line
+/// How far from the centre lines the spawn points along the parapet stand.
+inline constexpr float kIn = kHalf - 1.5f;
 
+/// The four areas; the start area first, as the round spawner reopens the first gate holding the player.
 inline constexpr std::array<AreaDesign, 4> kAreas{{
     {"Plaza", {0, 2, -6.5f}, {19.6f, 4, 37}, {{{-7, 0, -kIn}, {0, 0, -kIn}, {7, 0, -kIn}, {8.3f, 0, 10.3f}}}},
     {"Yard", {-17.5f, 2, -6.5f}, {14.6f, 4, 37}, {{{-kIn, 0, -kIn}, {-kIn, 0, -6}, {-kIn, 0, 9}, {-13, 0, -kIn}}}},
