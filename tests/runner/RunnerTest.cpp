@@ -98,16 +98,16 @@ TEST(Runner, RecordedRunReplaysToTheSameState) {
 // The difficulty goes through the carrier to the map's spawner; a death ends the run, or with
 // --restart-on-death starts a new game while the totals go on adding up.
 TEST(Runner, DifficultyAndDeaths) {
-  const std::vector<std::string> hard = {"--scene", "RunnerArena", "--difficulty", "Hard", "--seconds", "600", "--seed", "21",
+  const std::vector<std::string> hard = {"--scene", "RunnerArena", "--difficulty", "Hard", "--seconds", "400", "--seed", "21",
                                          "--bot", "--quiet"};
   Outcome once = RunRunner(hard);
   ASSERT_EQ(once.status, 0) << once.err;
   EXPECT_EQ(Field(once.out, "difficulty"), "\"Hard\"");
   EXPECT_EQ(Field(once.out, "deaths"), "1") << once.out;
-  EXPECT_LT(std::stod(Field(once.out, "simSeconds")), 600.0) << "the run stops when the game is over";
+  EXPECT_LT(std::stod(Field(once.out, "simSeconds")), 400.0) << "the run stops when the game is over";
   Outcome again = RunRunner(With(hard, {"--restart-on-death"}));
   ASSERT_EQ(again.status, 0) << again.err;
-  EXPECT_EQ(Field(again.out, "simSeconds"), "600.00");
+  EXPECT_EQ(Field(again.out, "simSeconds"), "400.00");
   EXPECT_GE(std::stoi(Field(again.out, "deaths")), 2) << again.out;
   EXPECT_GT(std::stoi(Field(again.out, "kills")), std::stoi(Field(once.out, "kills")));
   EXPECT_GT(std::stoi(Field(again.out, "totalPoints")), std::stoi(Field(again.out, "points")));
