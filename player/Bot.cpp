@@ -279,6 +279,10 @@ void Bot::Act() {
       takesAuto = true;
     } else if (!sight.seen && lostFor_ > 2.0f && gun->CargadorOculto * 2 < gun->balas && gun->ReservaOculto > 0) {
       tapWanted = "ReloadButton";
+    } else if (!gun->aim && sight.seen && sight.distance > aimBeyond) {
+      tapWanted = "AimButton";  // down the sights for a far zombie: a tighter spread
+    } else if (gun->aim && ((sight.seen && sight.distance < aimBeyond * 0.6f) || (!sight.seen && lostFor_ > 1.5f))) {
+      tapWanted = "AimButton";  // back to the hip when one comes close or none is in sight
     }
   }
   if (tap_.down) {

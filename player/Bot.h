@@ -28,6 +28,8 @@ class Bot {
   float hearingRange = 6.0f;
   /// Closer than this the bot backs away while it shoots, metres.
   float retreatDistance = 6.0f;
+  /// Zombies farther than this are shot down the sights (the aim button), metres.
+  float aimBeyond = 12.0f;
   /// Fastest turn per frame the bot's finger gives, degrees.
   float maxTurnPerFrame = 7.0f;
 

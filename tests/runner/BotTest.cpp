@@ -50,8 +50,23 @@ TEST(Bot, TurnsOntoAVisibleZombieAndShoots) {
   }
   EXPECT_LT(AimError(s.rig, chest), 4.0f);
   EXPECT_TRUE(s.rig.weapons->a2s) << "the bot takes the automatic gun";
+  EXPECT_FALSE(s.rig.rifle->aim) << "a near zombie is shot from the hip";
   EXPECT_GT(bot.FirePresses(), 0);
   EXPECT_LT(s.rig.rifle->CargadorOculto, s.rig.rifle->balas - 5) << "the shots went through the real gun";
+}
+
+// A far zombie is shot down the sights: the aim button, then the fire button.
+TEST(Bot, AimsAtAFarZombie) {
+  PlayerScene s([](Engine& e, scenes::PlayerRig&) { Dummy(e, {-12, 0, 9}); });
+  Bot bot(s.engine, 7);
+  for (int i = 0; i < 200; ++i) {
+    bot.Act();
+    s.Steps(1);
+  }
+  EXPECT_TRUE(s.rig.weapons->a2s);
+  EXPECT_TRUE(s.rig.rifle->aim);
+  EXPECT_LT(AimError(s.rig, {-12, 1.2f, 9}), 2.0f);
+  EXPECT_LT(s.rig.rifle->CargadorOculto + s.rig.rifle->ReservaOculto, s.rig.rifle->balas + s.rig.rifle->reserva);
 }
 
 // Seen only through a ray cast: behind a wall the zombie is not there for the bot, which neither
