@@ -2,7 +2,8 @@
 
 #include <cmath>
 #include <map>
-#include <sstream>
+#include <string>
+#include <tuple>
 
 #include "flow/DataCatcherController.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -10,6 +11,7 @@
 #include "player/Player.h"
 #include "weapons/Shooter.h"
 #include "zombies/destraoyer.h"
+#include "scenes/SceneList.h"
 #include "scenes/runner_arena/RunnerArena.h"
 #include "zombies/Enemy.h"
 #include "zombies/Spawneador.h"
@@ -23,30 +25,32 @@ struct Track {
   float since = 0.0f;
 };
 
-// The bot plays ten minutes of the runner's arena on one difficulty, the way the runner does.
-class BotRounds : public ::testing::TestWithParam<const char*> {};
+// The bot plays ten minutes of a scene on one difficulty, the way the runner does.
+class BotRounds : public ::testing::TestWithParam<std::tuple<const char*, const char*>> {};
 
 }  // namespace
 
-// Ten minutes of bot play reach round 2 or later with kills; every living zombie keeps walking
-// toward the player or attacks him (none stands stuck for 6 s); the scene's objects stay within
-// the zombies alive plus a bounded number of decals and effects.
+// Ten minutes of bot play (a new game after each death) reach round 2 or later with kills; every
+// living zombie keeps walking toward the player or attacks him (none stands stuck for 6 s); the
+// scene's objects stay within the zombies alive plus a bounded number of decals and effects.
 TEST_P(BotRounds, TenMinutesReachRoundTwoWithNoStuckZombieAndBoundedObjects) {
   EngineConfig config;
   config.seed = 21;
   Engine engine(config);
   engine.log.echoLevel = LogLevel::Error;
+  scenes::RegisterAll(engine);
   scenes::RegisterRunnerArena(engine);
-  engine.CreateGameObject("adios")->AddComponent<DataCatcherController>()->levelString = GetParam();
-  ASSERT_TRUE(engine.LoadScene(scenes::kRunnerArena));
+  const std::string scene = std::get<0>(GetParam()), difficulty = std::get<1>(GetParam());
+  engine.CreateGameObject("adios")->AddComponent<DataCatcherController>()->levelString = difficulty;
+  ASSERT_TRUE(engine.LoadScene(scene));
   const std::size_t baseline = engine.LiveObjectCount();
   Bot bot(engine, 21);
 
   Spawneador* spawner = engine.Find("Spawner")->GetComponent<Spawneador>();
   Player* player = engine.FindObjectOfType<Player>();
-  ASSERT_EQ(spawner->levelMode, std::string(GetParam()) == "Easy" ? Spawneador::Easy
-                                : std::string(GetParam()) == "Medium" ? Spawneador::Medium
-                                                                      : Spawneador::Hard);
+  ASSERT_EQ(spawner->levelMode, difficulty == "Easy"     ? Spawneador::Easy
+                                : difficulty == "Medium" ? Spawneador::Medium
+                                                         : Spawneador::Hard);
   // Decals are the only lasting leftovers: at most one per shot, each removing itself after its
   // time; the short bursts (impacts, blood, spawn dust) and dropped power-ups get a margin.
   float fastest = 1e9f, decalLife = 0.0f;
@@ -58,6 +62,8 @@ TEST_P(BotRounds, TenMinutesReachRoundTwoWithNoStuckZombieAndBoundedObjects) {
   const std::size_t decalBound = static_cast<std::size_t>(std::ceil(decalLife / fastest)) + 60;
 
   std::map<const Enemy*, Track> tracks;
+  int best = 0, kills = 0, games = 1;
+  float deadFor = 0.0f;
   std::size_t perZombie = 0;
   std::size_t worstExtra = 0;
   const double dt = 1.0 / 60.0;
@@ -77,8 +83,18 @@ TEST_P(BotRounds, TenMinutesReachRoundTwoWithNoStuckZombieAndBoundedObjects) {
     const std::size_t extra = live > baseline + zombies.size() * perZombie ? live - baseline - zombies.size() * perZombie : 0;
     worstExtra = std::max(worstExtra, extra);
 
+    best = std::max(best, spawner->ronda);
     if (player->murio) {
+      // As the runner's --restart-on-death does, a new game on the same map once he is down.
       tracks.clear();
+      if ((deadFor += 0.5f) < 5.0f) continue;
+      kills += player->kills;
+      ASSERT_TRUE(engine.LoadScene(scene));
+      bot.Reset();
+      spawner = engine.Find("Spawner")->GetComponent<Spawneador>();
+      player = engine.FindObjectOfType<Player>();
+      deadFor = 0.0f;
+      ++games;
       continue;
     }
     std::map<const Enemy*, Track> next;
@@ -100,9 +116,15 @@ TEST_P(BotRounds, TenMinutesReachRoundTwoWithNoStuckZombieAndBoundedObjects) {
     }
     tracks = std::move(next);
   }
-  EXPECT_GE(spawner->ronda, 2);
-  EXPECT_GT(player->kills, 0);
+  kills += player->kills;
+  EXPECT_GE(best, 2) << games << " games";
+  EXPECT_GT(kills, 0);
   EXPECT_LE(worstExtra, decalBound) << "decals and effects beyond the zombies";
 }
 
-INSTANTIATE_TEST_SUITE_P(Difficulties, BotRounds, ::testing::Values("Easy", "Medium", "Hard"));
+INSTANTIATE_TEST_SUITE_P(Scenes, BotRounds,
+                         ::testing::Combine(::testing::Values(scenes::kRunnerArena, "UFPS_SkyCity"),
+                                            ::testing::Values("Easy", "Medium", "Hard")),
+                         [](const auto& p) {
+                           return std::string(std::get<0>(p.param)) + "_" + std::get<1>(p.param);
+                         });
