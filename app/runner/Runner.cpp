@@ -198,7 +198,8 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
       deadFor = 0.0;
     }
 
-    if (o.progress && sim + 1e-9 >= nextProgress) {
+    // Half a frame of slack: a long sum of frame deltas drifts off the exact minute.
+    if (o.progress && sim + 0.5 * frameDelta >= nextProgress) {
       const double wall = wallNow();
       const double rate = wall > lastProgressWall ? (sim - lastProgressSim) / (wall - lastProgressWall) : 0.0;
       GameSnapshot now = Snapshot(engine);
