@@ -9,7 +9,8 @@ struct Named {
 };
 constexpr Named kNames[] = {{Default, "Default"}, {TransparentFX, "TransparentFX"},
                             {IgnoreRaycast, "Ignore Raycast"}, {Water, "Water"},
-                            {UI, "UI"}, {Ragdoll, "Ragdoll"}, {Player, "Player"}};
+                            {UI, "UI"}, {Ragdoll, "Ragdoll"}, {Player, "Player"},
+                            {Weapon, "Weapon"}};
 }  // namespace
 
 int NameToLayer(std::string_view name) {

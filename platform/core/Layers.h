@@ -13,6 +13,8 @@ inline constexpr int Water = 4;
 inline constexpr int UI = 5;
 inline constexpr int Ragdoll = 8;
 inline constexpr int Player = 9;
+/// The held gun: drawn only by the weapon camera, so it never sinks into walls.
+inline constexpr int Weapon = 10;
 inline constexpr int Count = 32;
 /// Every layer.
 inline constexpr unsigned AllMask = 0xFFFFFFFFu;

@@ -4,6 +4,8 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "weapons/AudioConfigAsset.h"
 #include "weapons/Recoil.h"
 #include "weapons/WeaponEvents.h"
@@ -32,16 +34,48 @@ std::shared_ptr<const AnimatorController> MakeGunController(const GunDesign& des
   return c;
 }
 
+namespace {
+
+GameObject* Part(Engine& e, const char* name, Transform* parent, PrimitiveType type, Vector3 pos, Vector3 scale,
+                 const MaterialPtr& material) {
+  GameObject* go = e.CreateGameObject(name, parent);
+  go->layer = Layers::Weapon;
+  go->transform.SetLocalPosition(pos);
+  go->transform.SetLocalScale(scale);
+  auto* r = go->AddComponent<MeshRenderer>();
+  r->SetPrimitive(type);
+  r->material = material;
+  r->shadowCasting = ShadowCastingMode::Off;
+  return go;
+}
+
+// Receiver, barrel and grip, sized from the design, under the animated body.
+void GunParts(Engine& e, Transform* body, const GunDesign& d) {
+  MaterialPtr metal = Material::Make(d.name + " metal", d.metal);
+  metal->smoothness = 0.7f;
+  MaterialPtr grip = Material::Make(d.name + " grip", d.grip, TextureKind::Stripes, 30.0f);
+  Vector3 s = d.size;
+  Part(e, "Receiver", body, PrimitiveType::Box, {0, 0, 0}, {s.x, s.y * 0.8f, s.z}, metal);
+  Part(e, "Barrel", body, PrimitiveType::Box, {0, s.y * 0.2f, s.z * 0.6f}, {s.x * 0.45f, s.x * 0.45f, s.z * 0.5f},
+       metal);
+  Part(e, "Grip", body, PrimitiveType::Box, {0, -s.y * 0.75f, -s.z * 0.25f}, {s.x * 0.85f, s.y * 1.1f, s.x * 1.2f},
+       grip);
+}
+
+}  // namespace
+
 Shooter* MakeGun(Engine& engine, Transform* parent, const GunDesign& design) {
   GameObject* gun = engine.CreateGameObject(design.name, parent);
   gun->SetActive(false);
   GameObject* model = engine.CreateGameObject(design.name + "Model", &gun->transform);
   model->transform.SetLocalPosition(design.hip);
-  engine.CreateGameObject("Body", &model->transform);
+  GameObject* body = engine.CreateGameObject("Body", &model->transform);
+  GunParts(engine, &body->transform, design);
   GameObject* muzzle = engine.CreateGameObject("Muzzle", &model->transform);
-  muzzle->transform.SetLocalPosition({0, 0.02f, design.size.z * 0.5f + 0.02f});
+  muzzle->transform.SetLocalPosition({0, design.size.y * 0.2f, design.size.z * 0.85f + 0.02f});
   GameObject* flash = engine.CreateGameObject("MuzzleFlash", &gun->transform);
 
+  for (GameObject* go : {gun, model, body, muzzle, flash}) go->layer = Layers::Weapon;
   auto* source = gun->AddComponent<AudioSource>();
   auto* recoil = gun->AddComponent<Recoil>();
   auto* animator = model->AddComponent<Animator>(MakeGunController(design));

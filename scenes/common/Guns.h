@@ -4,6 +4,7 @@
 
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Color.h"
 #include "weapons/Shooter.h"
 
 class AudioConfigAsset;
@@ -28,8 +29,10 @@ struct GunDesign {
   float reloadLength = 1.6f;
   float reloadSoundAt = 0.1f;
   float reloadAt = 1.3f;
-  /// Model size (metres) and colour for the renderer.
+  /// Model size (metres) and colours for the renderer.
   platform::Vector3 size{0.06f, 0.1f, 0.3f};
+  platform::Color metal{0.13f, 0.13f, 0.14f, 1.0f};
+  platform::Color grip{0.28f, 0.18f, 0.1f, 1.0f};
   std::shared_ptr<AudioConfigAsset> sounds;
 };
 
@@ -38,7 +41,8 @@ struct GunDesign {
 std::shared_ptr<const platform::AnimatorController> MakeGunController(const GunDesign& design);
 
 /// Builds a gun under parent: the gun object (Shooter, audio source, recoil), its model (animator,
-/// reload events) and muzzle. The gun starts hidden; the weapon controller shows the slot in hand.
+/// reload events, drawn parts on the weapon layer) and muzzle. The gun starts hidden; the weapon
+/// controller shows the slot in hand.
 Shooter* MakeGun(platform::Engine& engine, platform::Transform* parent, const GunDesign& design);
 
 }  // namespace scenes

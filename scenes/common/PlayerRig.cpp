@@ -12,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
+#include "player/DesktopControls.h"
 #include "player/FirstPersonController.h"
 #include "player/FirstPersonController2.h"
 #include "player/HeadBob.h"
@@ -127,18 +128,29 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   rig.look->hipcameraSensitivity = 9.0f;
   auto* playerSource = body->AddComponent<AudioSource>();
 
-  GameObject* camObj = e.CreateGameObject("PlayerCamera", &body->transform);
-  camObj->transform.SetLocalPosition({0, 1.6f, 0});
+  // The head bob swings the camera about its local zero, so the eye height lives on a parent.
+  GameObject* eye = e.CreateGameObject("Eye", &body->transform);
+  eye->transform.SetLocalPosition({0, 1.6f, 0});
+  GameObject* camObj = e.CreateGameObject("PlayerCamera", &eye->transform);
+  camObj->tag = "MainCamera";
   rig.camera = camObj->AddComponent<Camera>();
   rig.camera->fieldOfView = 65.0f;
+  rig.camera->farClipPlane = 400.0f;
+  rig.camera->cullingMask = Layers::AllMask & ~Layers::Mask(Layers::Weapon);
   rig.look->cameraTransform = camObj;
+  // The gun is drawn only by its own camera, after a depth clear, so it never sinks into a wall.
   GameObject* weaponCamObj = e.CreateGameObject("WeaponCamera", &camObj->transform);
+  weaponCamObj->layer = Layers::Weapon;
   rig.weaponCamera = weaponCamObj->AddComponent<Camera>();
   rig.weaponCamera->fieldOfView = 50.0f;
   rig.weaponCamera->depth = 1;
   rig.weaponCamera->nearClipPlane = 0.01f;
+  rig.weaponCamera->farClipPlane = 10.0f;
+  rig.weaponCamera->clearFlags = CameraClearFlags::Depth;
+  rig.weaponCamera->cullingMask = Layers::Mask(Layers::Weapon);
 
   GameObject* holder = e.CreateGameObject("WeaponHolder", &weaponCamObj->transform);
+  holder->layer = Layers::Weapon;
   auto* index = holder->AddComponent<weaponIndex>();
 
   GunDesign pistol;
@@ -151,6 +163,7 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   pistol.dispersionDeCadera = 0.015f;
   pistol.reloadLength = 1.5f;
   pistol.reloadAt = 1.2f;
+  pistol.size = {0.045f, 0.09f, 0.2f};
   GunDesign rifle;
   rifle.name = "AK47";
   rifle.type = Shooter::Auto;
@@ -172,6 +185,7 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   auto* grenades = body->AddComponent<GrenadeScript>();
   rig.weapons->gs = grenades;
   body->AddComponent<knife>();
+  body->AddComponent<DesktopControls>();
 
   // The move joystick carries the head bob; the sprint control drives the sprint state.
   GameObject* stick = e.CreateGameObject("MoveJoystick", hud);

@@ -16,7 +16,6 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/Text.h"
-#include "player/DesktopControls.h"
 #include "scenes/skycity/AreaGate.h"
 #include "scenes/skycity/NavMeshBaker.h"
 #include "scenes/skycity/SkyCityDesign.h"
@@ -572,32 +571,6 @@ void Areas(Engine& e, SkyCityObjects& out) {
   }
 }
 
-// The gun is drawn only by its own camera, over the world, so it never sinks into a wall.
-void SplitCameras(Engine& e, const PlayerRig& rig) {
-  constexpr int kGunLayer = 10;
-  // The head bob swings the camera around local zero, so the eye height lives on a parent.
-  Transform* cam = rig.camera->transform;
-  if (cam->Parent() == &rig.body->transform && cam->LocalPosition().y > 0.5f) {
-    GameObject* eye = e.CreateGameObject("Eye", &rig.body->transform);
-    eye->transform.SetLocalPosition(cam->LocalPosition());
-    cam->SetParent(&eye->transform, false);
-    cam->SetLocalPosition({});
-  }
-  rig.camera->gameObject->tag = "MainCamera";
-  rig.camera->cullingMask = Layers::AllMask & ~Layers::Mask(kGunLayer);
-  rig.camera->farClipPlane = 400.0f;
-  rig.weaponCamera->clearFlags = CameraClearFlags::Depth;
-  rig.weaponCamera->cullingMask = Layers::Mask(kGunLayer);
-  rig.weaponCamera->farClipPlane = 10.0f;
-  std::vector<Transform*> open{&rig.weaponCamera->gameObject->transform};
-  while (!open.empty()) {
-    Transform* t = open.back();
-    open.pop_back();
-    t->gameObject->layer = kGunLayer;
-    for (Transform* c : t->Children()) open.push_back(c);
-  }
-}
-
 // The main zombie waits in a closed box below the roof, out of sight and out of every shot's way.
 void ZombiePen(Engine& e) {
   GameObject* pen = e.CreateGameObject("ZombiePen");
@@ -695,8 +668,6 @@ SkyCityObjects BuildSkyCity(Engine& e) {
   e.CreateGameObject("Navigation")->AddComponent<NavMeshBaker>();
 
   out.rig = BuildPlayer(e, kPlayerStart, kPlayerYaw);
-  SplitCameras(e, out.rig);
-  out.rig.body->AddComponent<DesktopControls>();
   Rounds(e, out);
   return out;
 }

@@ -15,11 +15,9 @@ using testing_support::PlayerScene;
 
 namespace {
 
-// The assembled player with the PC controls on its body, the mouse captured as in play.
+// The assembled player (the rig carries the PC controls), the mouse captured as in play.
 struct DesktopScene : PlayerScene {
-  DesktopScene()
-      : PlayerScene([](Engine&, scenes::PlayerRig& rig) { rig.body->AddComponent<DesktopControls>(); }),
-        in(engine.Service<Input>()) {
+  DesktopScene() : in(engine.Service<Input>()) {
     in.cursorLocked = true;
     Steps(2);
   }
