@@ -404,6 +404,15 @@ ImpactTemplates MakeImpactTemplates(Engine& engine) {
   ImpactTemplates t;
   t.hole = Effect(engine, "BulletHole", PrimitiveType::Quad, {0.07f, 0.07f, 0.07f}, {0.05f, 0.05f, 0.05f, 1.0f}, 20.0f);
   t.glassHole = Effect(engine, "GlassHole", PrimitiveType::Quad, {0.1f, 0.1f, 0.1f}, {0.85f, 0.9f, 0.95f, 1.0f}, 20.0f);
+  // Holes lie flat on their surface: blended decals with a round falloff, so they neither flicker
+  // against the wall nor look square.
+  for (GameObject* decal : {t.hole, t.glassHole}) {
+    MeshRenderer* r = decal->GetComponentInChildren<MeshRenderer>(true);
+    auto m = std::make_shared<Material>(*r->material);
+    m->blend = BlendMode::Decal;
+    m->texture = TextureKind::Radial;
+    r->material = m;
+  }
   t.enemyImpact = Effect(engine, "EnemyImpact", PrimitiveType::Sphere, {0.1f, 0.1f, 0.1f}, {0.6f, 0.0f, 0.0f, 1.0f}, 0.6f);
   t.spawnParticle = Effect(engine, "SpawnDust", PrimitiveType::Cylinder, {0.9f, 0.05f, 0.9f}, {0.35f, 0.3f, 0.25f, 1.0f}, 1.5f);
   return t;
