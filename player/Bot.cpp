@@ -83,6 +83,9 @@ void Bot::Reset() {
   tapHeld_ = tapRest_ = fireHeld_ = fireRest_ = 0;
   lostFor_ = 1e9f;
   seenCollider_ = nullptr;
+  body_ = nullptr;
+  camera_ = nullptr;
+  stickRect_ = nullptr;
   switchedToAuto_ = false;
   stuckFor_ = 0.0f;
 }
@@ -160,13 +163,11 @@ bool Bot::Blocked(const Transform& body, Vector3 direction, float distance) cons
   return engine_.Service<Physics>().Raycast(from, direction.normalized(), distance, mask, false);
 }
 
-void Bot::Steer(const Transform& body, const Transform& camera, float yawDeg, float pitchDeg) {
+void Bot::Steer(float yawDeg, float pitchDeg) {
   const float dt = engine_.time.unscaledDeltaTime > 0.0f ? engine_.time.unscaledDeltaTime : 1.0f / 60.0f;
   const float degPerPixel = kAssumedSensitivity * dt;
   yawDeg = Mathf::Clamp(yawDeg, -maxTurnPerFrame, maxTurnPerFrame);
   pitchDeg = Mathf::Clamp(pitchDeg, -maxTurnPerFrame, maxTurnPerFrame);
-  (void)body;
-  (void)camera;
   // Finger right turns right; finger up looks up.
   Vector2 next = look_.position + Vector2{yawDeg / degPerPixel, -pitchDeg / degPerPixel};
   const bool outside = std::fabs(next.x - lookHome_.x) > kLookTravelX || std::fabs(next.y - lookHome_.y) > kLookTravelY;
@@ -186,10 +187,21 @@ void Bot::Steer(const Transform& body, const Transform& camera, float yawDeg, fl
 void Bot::Act() {
   ++frame_;
   const float dt = engine_.time.unscaledDeltaTime > 0.0f ? engine_.time.unscaledDeltaTime : 1.0f / 60.0f;
-  GameObject* body = engine_.FindWithTag("Player");
-  Transform* camera = body ? body->transform.Find("PlayerCamera") : nullptr;
-  if (body && !camera)
-    if (Camera* c = body->GetComponentInChildren<Camera>()) camera = c->transform;
+  // The player's body and camera and the stick, found once per game (a new scene empties them).
+  if (!body_ || !body_->ActiveInHierarchy()) {
+    body_ = engine_.FindWithTag("Player");
+    camera_ = nullptr;
+    if (body_) {
+      Transform* cam = body_->transform.Find("PlayerCamera");
+      if (!cam)
+        if (Camera* c = body_->GetComponentInChildren<Camera>()) cam = c->transform;
+      if (cam) camera_ = cam->gameObject;
+    }
+  }
+  if (!stickRect_)
+    if (GameObject* go = engine_.Find("MoveJoystick")) stickRect_ = go->GetComponent<UIRect>();
+  GameObject* body = body_.get();
+  Transform* camera = camera_ ? &camera_->transform : nullptr;
   if (!body || !camera) {
     // Dead or gone: let go of everything, as a player's hands would.
     for (Finger* f : {&look_, &stick_, &fire_, &tap_}) Up(*f);
@@ -241,7 +253,7 @@ void Bot::Act() {
     Angles(body->transform.InverseTransformDirection(lastSeen_ - eye), wantYaw, wantPitch);
     yawErr = Wrap180(wantYaw - camYaw);
     pitchErr = wantPitch - camPitch;
-    Steer(body->transform, *camera, yawErr * 0.6f, pitchErr * 0.6f);
+    Steer(yawErr * 0.6f, pitchErr * 0.6f);
   } else {
     // Nothing in sight: sweep round, level the view, and now and then turn the other way.
     scanTimer_ -= dt;
@@ -254,7 +266,7 @@ void Bot::Act() {
       turn = scanSign_ * maxTurnPerFrame;
       turnAway_ -= std::fabs(turn);
     }
-    Steer(body->transform, *camera, turn, (4.0f - camPitch) * 0.3f);
+    Steer(turn, (4.0f - camPitch) * 0.3f);
   }
 
   // Trigger.
@@ -357,9 +369,7 @@ void Bot::Act() {
   }
   lastPosition_ = here;
 
-  GameObject* stickObject = engine_.Find("MoveJoystick");
-  UIRect* stickRect = stickObject ? stickObject->GetComponent<UIRect>() : nullptr;
-  if (stickRect) {
+  if (UIRect* stickRect = stickRect_.get()) {
     // The stick measures from its rectangle's pivot, wherever that sits, so the finger does too.
     const Rect r = stickRect->ScreenRect();
     const Vector2 neutral{r.x + r.width * stickRect->pivot.x, r.y + r.height * stickRect->pivot.y};

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/math/Vector2.h"
@@ -10,6 +9,7 @@ namespace platform {
 class Collider;
 class Input;
 class Transform;
+class UIRect;
 }  // namespace platform
 
 /// An automatic player for headless runs. It plays only through the controls a player has: one
@@ -61,7 +61,7 @@ class Bot {
   void MoveTo(Finger& f, platform::Vector2 at);
   void Up(Finger& f);
   Sight Look(const platform::Transform& camera, float aspect);
-  void Steer(const platform::Transform& body, const platform::Transform& camera, float yawDeg, float pitchDeg);
+  void Steer(float yawDeg, float pitchDeg);
   bool Blocked(const platform::Transform& body, platform::Vector3 direction, float distance) const;
   bool ButtonCentre(const char* name, platform::Vector2& out) const;
   bool FreeForLook(platform::Vector2 p) const;
@@ -80,6 +80,8 @@ class Bot {
   // Memory of the last zombie seen, so a lost target is searched where it was.
   platform::Vector3 lastSeen_;
   platform::Ref<platform::Collider> seenCollider_;
+  platform::Ref<platform::GameObject> body_, camera_;
+  platform::Ref<platform::UIRect> stickRect_;
   float lostFor_ = 1e9f;
   float scanSign_ = 1.0f;
   float scanTimer_ = 0.0f;

@@ -11,6 +11,7 @@
 #include "app/runner/GameState.h"
 #include "flow/DataCatcherController.h"
 #include "platform/input/Input.h"
+#include "player/Player.h"
 #include "player/Bot.h"
 #include "scenes/SceneList.h"
 #include "scenes/runner_arena/RunnerArena.h"
@@ -163,6 +164,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
   r.scene = scene;
   r.seed = o.seed;
   FinishedGames finished;
+  Ref<Player> player;
   bool wasDead = false;
   double deadFor = 0.0;
   double sim = 0.0;
@@ -180,19 +182,23 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
     sim += delta;
     r.peakLiveObjects = std::max(r.peakLiveObjects, engine.LiveObjectCount());
 
-    GameSnapshot s = Snapshot(engine);
-    if (s.playerDead && !wasDead) ++r.deaths;
-    wasDead = s.playerDead;
-    deadFor = s.playerDead ? deadFor + delta : 0.0;
+    // The player record is looked up once per game; the dead player's object is hidden.
+    if (!player) player = engine.FindObjectOfType<Player>(true);
+    const bool dead = player && player->murio;
+    if (dead && !wasDead) ++r.deaths;
+    wasDead = dead;
+    deadFor = dead ? deadFor + delta : 0.0;
     // The game ends when it leaves the map by itself (the death camera's return to the menu) or when
     // the dead player has waited long enough; a restart starts a fresh game on the same map.
     const bool gameOver = engine.ActiveSceneName() != scene || deadFor >= kPermanentDeathSeconds;
     if (gameOver) {
       if (!o.restartOnDeath) break;
+      const GameSnapshot s = Snapshot(engine);
       finished.kills += s.kills;
       finished.headshots += s.headshots;
       finished.totalPoints += s.totalPoints;
       engine.LoadScene(scene);
+      player = nullptr;
       if (bot) bot->Reset();
       wasDead = false;
       deadFor = 0.0;
