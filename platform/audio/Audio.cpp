@@ -47,6 +47,12 @@ void Audio::Remove(AudioListener* l) {
 
 void Audio::Render(std::size_t frames) {
   if (frames == 0) return;
+  if (output_->Discards()) {
+    // Headless: nobody listens, so sources only move on (one-shots still end on time).
+    std::vector<AudioSource*> sources = live_;
+    for (AudioSource* s : sources) s->Render(nullptr, frames, kSampleRate, AudioSource::Placement{});
+    return;
+  }
   mix_.assign(frames * 2, 0.0f);
   const AudioListener* listener = Listener();
   // Index loop over a snapshot: rendering never enables or disables components, but stay safe.

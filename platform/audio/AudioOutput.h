@@ -12,12 +12,15 @@ class AudioOutput {
   virtual ~AudioOutput() = default;
   /// Takes frames of interleaved stereo (left, right) samples.
   virtual void Write(const float* stereo, std::size_t frames) = 0;
+  /// True when nothing written is ever heard, so the mixer may only advance playback.
+  virtual bool Discards() const { return false; }
 };
 
 /// Discards everything (headless runs).
 class NullOutput : public AudioOutput {
  public:
   void Write(const float*, std::size_t) override {}
+  bool Discards() const override { return true; }
 };
 
 /// Keeps what the mixer produced so tests can read it; bounded so long runs stay small.

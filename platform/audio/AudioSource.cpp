@@ -87,6 +87,19 @@ bool AudioSource::RenderVoice(Voice& v, bool loops, float* out, std::size_t fram
   const std::size_t ch = static_cast<std::size_t>(c.channels);
   const float gain = volume * v.gain;
   double pos = v.position;
+  if (!out) {
+    // Nothing to mix into: move the voice on by the whole block at once.
+    pos += step * static_cast<double>(frames);
+    if (pos >= static_cast<double>(n)) {
+      if (!loops) {
+        v.position = pos;
+        return false;
+      }
+      pos = std::fmod(pos, static_cast<double>(n));
+    }
+    v.position = pos;
+    return true;
+  }
   for (std::size_t f = 0; f < frames; ++f) {
     if (pos >= static_cast<double>(n)) {
       if (!loops) {

@@ -561,10 +561,13 @@ void RebuildBody(PhysicsWorld& w, BodyProxy& b) {
   b.body->setInterpolationWorldTransform(pose);
   b.body->setLinearVelocity(b.kinematic ? btVector3(0, 0, 0) : detail::Bt(rb->velocity));
   b.body->setAngularVelocity(b.kinematic ? btVector3(0, 0, 0) : detail::Bt(rb->angularVelocity));
-  w.dynamics.addRigidBody(b.body.get(), detail::LayerBit(b.layer), -1);
-  b.inWorld = true;
   b.version = b.transform->Version();
   b.dirty = false;
+  // A kinematic body without a solid shape touches nothing: the animated limbs of every living
+  // zombie are such bodies, and keeping them out of the world saves their per-step upkeep.
+  if (b.kinematic && b.compound->getNumChildShapes() == 0) return;
+  w.dynamics.addRigidBody(b.body.get(), detail::LayerBit(b.layer), -1);
+  b.inWorld = true;
 }
 
 void BuildJoint(PhysicsWorld& w, JointProxy& j, BodyProxy* a, BodyProxy* b) {
@@ -1112,6 +1115,149 @@ struct AllRay final : btCollisionWorld::RayResultCallback {
   }
 };
 
+// Exact ray tests for the primitive shapes. Bullet answers every shape with a general convex cast,
+// which is far slower than these closed forms; meshes and anything else still go to Bullet.
+// Each returns the distance along the unit direction to the entry point (or -1), and the normal.
+float RayBox(const Solid& s, const btVector3& o, const btVector3& d, float maxT, btVector3& normal) {
+  btVector3 lo = s.t.invXform(o);
+  btVector3 ld = s.t.getBasis().transpose() * d;
+  float tEnter = -1e30f, tExit = 1e30f;
+  int axis = -1;
+  float sign = 1.0f;
+  for (int a = 0; a < 3; ++a) {
+    float h = s.half[a];
+    if (std::fabs(ld[a]) < 1e-12f) {
+      if (lo[a] < -h || lo[a] > h) return -1.0f;
+      continue;
+    }
+    float inv = 1.0f / ld[a];
+    float t0 = (-h - lo[a]) * inv, t1 = (h - lo[a]) * inv;
+    float sg = -1.0f;
+    if (t0 > t1) {
+      std::swap(t0, t1);
+      sg = 1.0f;
+    }
+    if (t0 > tEnter) {
+      tEnter = t0;
+      axis = a;
+      sign = sg;
+    }
+    tExit = std::min(tExit, t1);
+    if (tEnter > tExit) return -1.0f;
+  }
+  // Starting inside (or on) the box is no hit, as with every other shape.
+  if (axis < 0 || tEnter <= 0.0f || tEnter > maxT) return -1.0f;
+  btVector3 n(0, 0, 0);
+  n[axis] = sign;
+  normal = s.t.getBasis() * n;
+  return tEnter;
+}
+
+float RaySphere(const btVector3& c, float r, const btVector3& o, const btVector3& d) {
+  btVector3 oc = o - c;
+  float b = oc.dot(d), cc = oc.length2() - r * r;
+  if (cc <= 0.0f) return -1.0f;  // inside
+  float h = b * b - cc;
+  if (h < 0.0f) return -1.0f;
+  float t = -b - std::sqrt(h);
+  return t > 0.0f ? t : -1.0f;
+}
+
+// A capsule is the swept sphere of radius r along a..b (a sphere when a == b).
+float RayCapsule(const Solid& s, const btVector3& o, const btVector3& d, float maxT, btVector3& normal) {
+  const btVector3& pa = s.a;
+  const btVector3& pb = s.b;
+  const float r = s.r;
+  btVector3 ba = pb - pa, oa = o - pa;
+  float baba = ba.length2();
+  auto closest = [&](const btVector3& p) {
+    if (baba < 1e-12f) return pa;
+    float k = std::clamp((p - pa).dot(ba) / baba, 0.0f, 1.0f);
+    return pa + ba * k;
+  };
+  if ((o - closest(o)).length2() <= r * r) return -1.0f;  // inside
+  float t = -1.0f;
+  if (baba < 1e-12f) {
+    t = RaySphere(pa, r, o, d);
+  } else {
+    float bard = ba.dot(d), baoa = ba.dot(oa), rdoa = d.dot(oa), oaoa = oa.length2();
+    float a = baba - bard * bard;
+    bool side = false;
+    if (a > 1e-9f * baba) {
+      float b = baba * rdoa - baoa * bard;
+      float c = baba * oaoa - baoa * baoa - r * r * baba;
+      float h = b * b - a * c;
+      if (h >= 0.0f) {
+        float ts = (-b - std::sqrt(h)) / a;
+        float y = baoa + ts * bard;
+        if (y > 0.0f && y < baba && ts > 0.0f) {
+          t = ts;
+          side = true;
+        }
+      }
+    }
+    if (!side) {
+      float t1 = RaySphere(pa, r, o, d), t2 = RaySphere(pb, r, o, d);
+      t = t1 < 0.0f ? t2 : (t2 < 0.0f ? t1 : std::min(t1, t2));
+    }
+  }
+  if (t <= 0.0f || t > maxT) return -1.0f;
+  btVector3 p = o + d * t;
+  normal = (p - closest(p)).normalized();
+  return t;
+}
+
+// The broadphase walk of a ray, answering box, sphere and capsule colliders in closed form.
+struct FastRay final : btBroadphaseRayCallback {
+  btCollisionWorld& world;
+  btCollisionWorld::RayResultCallback& result;
+  btVector3 from, to, dir;
+  float length;
+  btTransform fromT, toT;
+
+  FastRay(btCollisionWorld& w, const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback& r)
+      : world(w), result(r), from(f), to(t) {
+    btVector3 delta = to - from;
+    length = delta.length();
+    dir = length > 0.0f ? delta / length : btVector3(0, 0, 1);
+    for (int a = 0; a < 3; ++a) {
+      m_rayDirectionInverse[a] = dir[a] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[a];
+      m_signs[a] = m_rayDirectionInverse[a] < 0.0f;
+    }
+    m_lambda_max = dir.dot(delta);
+    fromT.setIdentity();
+    fromT.setOrigin(from);
+    toT.setIdentity();
+    toT.setOrigin(to);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (result.m_closestHitFraction == 0.0f) return false;
+    auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!result.needsCollision(obj->getBroadphaseHandle())) return true;
+    auto* p = static_cast<const ColliderProxy*>(obj->getUserPointer());
+    Solid s;
+    if (!p || length <= 0.0f || !Describe(*p, s)) {
+      world.rayTestSingle(fromT, toT, obj, obj->getCollisionShape(), obj->getWorldTransform(), result);
+      return true;
+    }
+    btVector3 normal;
+    float maxT = length * result.m_closestHitFraction;
+    float t = s.type == BOX_SHAPE_PROXYTYPE ? RayBox(s, from, dir, maxT, normal) : RayCapsule(s, from, dir, maxT, normal);
+    if (t > 0.0f) {
+      btCollisionWorld::LocalRayResult hit(obj, nullptr, normal, t / length);
+      result.addSingleResult(hit, true);
+    }
+    return true;
+  }
+};
+
+void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& result) {
+  FastRay cb(world, from, to, result);
+  world.getBroadphase()->rayTest(from, to, cb, btVector3(0, 0, 0), btVector3(0, 0, 0));
+}
+
 RaycastHit MakeHit(const btCollisionObject* o, Vector3 origin, const QueryRay& r, float fraction, const btVector3& n) {
   auto* p = static_cast<const ColliderProxy*>(o->getUserPointer());
   RaycastHit h;
@@ -1136,7 +1282,7 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
   cb.m_collisionFilterMask = static_cast<int>(RayMask(layerMask));
   cb.triggers = hitTriggers;
   btVector3 from = detail::Bt(origin), to = detail::Bt(origin + r.dir * r.length);
-  w_->query.rayTest(from, to, cb);
+  RayTest(w_->query, from, to, cb);
   if (!cb.m_collisionObject) return false;
   hit = MakeHit(cb.m_collisionObject, origin, r, cb.m_closestHitFraction, cb.normal);
   return true;
@@ -1156,7 +1302,7 @@ std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, f
   AllRay cb;
   cb.m_collisionFilterMask = static_cast<int>(RayMask(layerMask));
   cb.triggers = hitTriggers;
-  w_->query.rayTest(detail::Bt(origin), detail::Bt(origin + r.dir * r.length), cb);
+  RayTest(w_->query, detail::Bt(origin), detail::Bt(origin + r.dir * r.length), cb);
   // One hit per collider (a mesh reports every triangle crossed): keep the nearest.
   std::sort(cb.hits.begin(), cb.hits.end(), [](const AllRay::Hit& x, const AllRay::Hit& y) {
     if (x.object != y.object) return x.object < y.object;

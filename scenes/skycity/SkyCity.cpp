@@ -278,12 +278,15 @@ void WaysUp(MapBuilder& b, const Palette& p) {
   // The ramp's slab starts on the floor with a low lip and ends flush with the deck's edge: a slab
   // sunk into the floor would leave a sliver of floor under it that walkers catch on.
   const float run = 8.0f, x0 = 1.0f, x1 = 5.0f, lip = 0.2f, thick = 0.2f;
+  // The slab stops just short of the deck's face, so no corner of it lies inside the deck, where
+  // ray probes would find a second floor a hair under the deck's own.
+  const float gap = 0.1f;
   const float rise = kDeckHeight - lip;
   const float rad = std::atan2(rise, run);
   const float length = std::sqrt(run * run + rise * rise);
   const Vector3 normal{0, std::cos(rad), -std::sin(rad)};
   // Middle of the walking surface, from (z = front - run, y = lip) to (z = front, y = deck height).
-  const Vector3 surface{(x0 + x1) * 0.5f, lip + rise * 0.5f, kDeckFront - run * 0.5f};
+  const Vector3 surface{(x0 + x1) * 0.5f, lip + rise * 0.5f, kDeckFront - gap - run * 0.5f};
   const Vector3 euler{-rad * Mathf::Rad2Deg, 0, 0};
   b.Solid("Ramp", surface - normal * (thick * 0.5f), {x1 - x0, thick, length}, p.concrete, 0.0f, PrimitiveType::Box,
           euler);
