@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <memory>
+#include <string>
 
 #include "flow/DataCatcherController.h"
 #include "platform/core/Engine.h"
@@ -79,7 +79,8 @@ void BM_GameStep(benchmark::State& state) {
     if (++steps % 500 == 0) game.Refill();
   }
   state.counters["zombies"] = game.ZombiesAlive();
-  state.counters["simSecondsPerWallSecond"] = benchmark::Counter(0.02 * static_cast<double>(steps), benchmark::Counter::kIsRate);
+  state.counters["simSecondsPerWallSecond"] =
+      benchmark::Counter(0.02 * static_cast<double>(steps), benchmark::Counter::kIsRate);
   state.counters["firePresses"] = static_cast<double>(game.bot->FirePresses());
 }
 BENCHMARK(BM_GameStep)->Arg(1)->Arg(12)->Arg(24)->Unit(benchmark::kMicrosecond);

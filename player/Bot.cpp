@@ -100,8 +100,8 @@ bool Bot::ButtonCentre(const char* name, Vector2& out) const {
 }
 
 bool Bot::FreeForLook(Vector2 p) const {
-  for (const char* name : {"FireButton", "AimShootButton", "AimButton", "ReloadButton", "SwitchButton",
-                           "SprintButton", "MoveJoystick"}) {
+  for (const char* name :
+       {"FireButton", "AimShootButton", "AimButton", "ReloadButton", "SwitchButton", "SprintButton", "MoveJoystick"}) {
     GameObject* go = engine_.Find(name);
     if (!go) continue;
     auto* rect = go->GetComponent<UIRect>();
@@ -272,7 +272,8 @@ void Bot::Act() {
   // Trigger.
   const float tolerance = sight.seen ? std::max(1.2f, std::atan2(0.16f, sight.distance) * Mathf::Rad2Deg) : 0.0f;
   const bool aligned = sight.seen && std::fabs(yawErr) < tolerance && std::fabs(pitchErr) < tolerance;
-  const bool roughlyAligned = sight.seen && std::fabs(yawErr) < 2.0f * tolerance && std::fabs(pitchErr) < 2.0f * tolerance;
+  const bool roughlyAligned =
+      sight.seen && std::fabs(yawErr) < 2.0f * tolerance && std::fabs(pitchErr) < 2.0f * tolerance;
   const bool canShoot = gun && gun->CargadorOculto > 0 && !gun->isReloading && !gun->rr;
   const bool canPress = lookWasReady && look_.down;
   const bool automaticGun = gun && gun->typeOfWeapon == Shooter::Auto;
@@ -358,7 +359,8 @@ void Bot::Act() {
     }
   }
   const Vector3 here = bt.Position();
-  if (exploring && move.y > 0.0f && Vector3{here.x - lastPosition_.x, 0.0f, here.z - lastPosition_.z}.magnitude() < 0.2f * dt) {
+  if (exploring && move.y > 0.0f &&
+      Vector3{here.x - lastPosition_.x, 0.0f, here.z - lastPosition_.z}.magnitude() < 0.2f * dt) {
     stuckFor_ += dt;
     if (stuckFor_ > 1.0f && turnAway_ <= 0.0f) {
       turnAway_ = 90.0f;

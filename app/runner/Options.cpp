@@ -101,8 +101,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, const Optio
 }
 
 std::vector<std::string> SettingsArguments(const Options& o) {
-  std::vector<std::string> out = {"--scene", o.scene, "--seconds", FormatNumber(o.seconds), "--seed",
-                                  std::to_string(o.seed), "--fps", FormatNumber(o.fps)};
+  std::vector<std::string> out = {"--scene", o.scene, "--seconds", FormatNumber(o.seconds)};
+  out.insert(out.end(), {"--seed", std::to_string(o.seed), "--fps", FormatNumber(o.fps)});
   if (!o.difficulty.empty()) {
     out.push_back("--difficulty");
     out.push_back(o.difficulty);

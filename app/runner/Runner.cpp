@@ -11,8 +11,8 @@
 #include "app/runner/GameState.h"
 #include "flow/DataCatcherController.h"
 #include "platform/input/Input.h"
-#include "player/Player.h"
 #include "player/Bot.h"
+#include "player/Player.h"
 #include "scenes/SceneList.h"
 #include "scenes/runner_arena/RunnerArena.h"
 
@@ -130,7 +130,8 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
   std::vector<double> replayDeltas;
   if (replay)
     for (const InputScript::FrameDelta& d : replay->FrameDeltas()) {
-      if (d.frame >= static_cast<long>(replayDeltas.size())) replayDeltas.resize(static_cast<std::size_t>(d.frame) + 1, -1.0);
+      if (d.frame >= static_cast<long>(replayDeltas.size()))
+        replayDeltas.resize(static_cast<std::size_t>(d.frame) + 1, -1.0);
       replayDeltas[static_cast<std::size_t>(d.frame)] = d.delta;
     }
   std::ofstream recordFile;
@@ -209,9 +210,9 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
       const double wall = wallNow();
       const double rate = wall > lastProgressWall ? (sim - lastProgressSim) / (wall - lastProgressWall) : 0.0;
       GameSnapshot now = Snapshot(engine);
-      err << "[" << Fixed(sim, 0) << " s] round " << now.round << ", zombies alive " << now.zombiesAlive
-          << ", kills " << finished.kills + now.kills << ", deaths " << r.deaths << ", live objects "
-          << engine.LiveObjectCount() << ", " << Fixed(rate, 1) << " sim s per wall s\n";
+      err << "[" << Fixed(sim, 0) << " s] round " << now.round << ", zombies alive " << now.zombiesAlive << ", kills "
+          << finished.kills + now.kills << ", deaths " << r.deaths << ", live objects " << engine.LiveObjectCount()
+          << ", " << Fixed(rate, 1) << " sim s per wall s\n";
       err.flush();
       lastProgressWall = wall;
       lastProgressSim = sim;

@@ -5,11 +5,11 @@
 #include "platform/audio/SoundSynth.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/physics/Physics.h"
 #include "platform/ui/Text.h"
 #include "scenes/common/PlayerRig.h"
 #include "scenes/zombies/ZombieTemplates.h"
@@ -57,7 +57,8 @@ void BuildRunnerArena(Engine& e) {
   Block(e, "WallEast", {kHalf + 0.5f, kWallHeight / 2, 0}, {1, kWallHeight, 2 * kHalf}, wall);
   Block(e, "WallWest", {-kHalf - 0.5f, kWallHeight / 2, 0}, {1, kWallHeight, 2 * kHalf}, wall);
   // Cover that breaks the lines of sight and makes the zombies walk round.
-  const Vector3 crates[] = {{6, 0.6f, 5}, {-7, 0.6f, 4}, {4, 0.6f, -8}, {-5, 0.6f, -6}, {11, 0.6f, -2}, {-11, 0.6f, 10}};
+  const Vector3 crates[] = {{6, 0.6f, 5},   {-7, 0.6f, 4},  {4, 0.6f, -8},
+                            {-5, 0.6f, -6}, {11, 0.6f, -2}, {-11, 0.6f, 10}};
   for (const Vector3& c : crates) Block(e, "Crate", c, {1.6f, 1.2f, 1.6f}, crate);
   Block(e, "Pillar", {0, 1.5f, 9}, {1.2f, 3, 1.2f}, wall);
 
@@ -96,7 +97,8 @@ void BuildRunnerArena(Engine& e) {
   spawner->rt = rig.hud.round;
   spawner->zrt = rig.hud.zombiesLeft;
   rig.hud.round->text = "1";
-  spawner->start = SoundSynth::Sweep(220.0f, 110.0f, 1.5f, SoundSynth::Wave::Triangle).Normalize(0.6f).ToClip("arena_start");
+  spawner->start =
+      SoundSynth::Sweep(220.0f, 110.0f, 1.5f, SoundSynth::Wave::Triangle).Normalize(0.6f).ToClip("arena_start");
   spawner->end = SoundSynth::Tone(98.0f, 1.5f, SoundSynth::Wave::Triangle).Normalize(0.6f).ToClip("arena_end");
 
   // Six spawn points along the walls, all owned by one gate the player stands in.

@@ -9,12 +9,12 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "player/Bot.h"
 #include "player/Player.h"
-#include "weapons/Shooter.h"
-#include "zombies/destraoyer.h"
 #include "scenes/SceneList.h"
 #include "scenes/runner_arena/RunnerArena.h"
+#include "weapons/Shooter.h"
 #include "zombies/Enemy.h"
 #include "zombies/Spawneador.h"
+#include "zombies/destraoyer.h"
 
 using namespace platform;
 
@@ -31,8 +31,9 @@ class BotRounds : public ::testing::TestWithParam<std::tuple<const char*, const 
 }  // namespace
 
 // Ten minutes of bot play (a new game after each death) reach round 2 or later with kills; every
-// living zombie keeps walking toward the player or attacks him (none stands stuck for 6 s); the
-// scene's objects stay within the zombies alive plus a bounded number of decals and effects.
+// living zombie keeps walking toward the player or attacks him (none stands stuck or wanders off
+// for 6 s); the scene's objects stay within the zombies alive plus a bounded number of decals and
+// effects.
 TEST_P(BotRounds, TenMinutesReachRoundTwoWithNoStuckZombieAndBoundedObjects) {
   EngineConfig config;
   config.seed = 21;
@@ -80,7 +81,8 @@ TEST_P(BotRounds, TenMinutesReachRoundTwoWithNoStuckZombieAndBoundedObjects) {
     if (!zombies.empty() && perZombie == 0)
       perZombie = zombies.front()->gameObject->GetComponentsInChildren<Transform>(true).size();
     const std::size_t live = engine.LiveObjectCount();
-    const std::size_t extra = live > baseline + zombies.size() * perZombie ? live - baseline - zombies.size() * perZombie : 0;
+    const std::size_t extra =
+        live > baseline + zombies.size() * perZombie ? live - baseline - zombies.size() * perZombie : 0;
     worstExtra = std::max(worstExtra, extra);
 
     best = std::max(best, spawner->ronda);
@@ -103,8 +105,12 @@ TEST_P(BotRounds, TenMinutesReachRoundTwoWithNoStuckZombieAndBoundedObjects) {
       const Vector3 here = e->transform->Position();
       auto it = tracks.find(e);
       Track t = it == tracks.end() ? Track{here, 0.0f} : it->second;
-      const float toPlayer = Vector3::Distance(here, player->gameObject->transform.Position());
-      if (Vector3::Distance(here, t.from) > 0.5f || toPlayer < e->distanciaAtaque + 0.5f) {
+      const Vector3 target = player->gameObject->transform.Position();
+      const float toPlayer = Vector3::Distance(here, target);
+      // Chasing: it walked and it is headed for the player (its destination is where he stands, give
+      // or take his steps since the last re-path). Or it is at him, attacking.
+      const bool headedForPlayer = e->IA && Vector3::Distance(e->IA->Destination(), target) < 2.0f;
+      if ((Vector3::Distance(here, t.from) > 0.5f && headedForPlayer) || toPlayer < e->distanciaAtaque + 0.5f) {
         t = {here, 0.0f};
       } else {
         t.since += 0.5f;
@@ -125,6 +131,4 @@ TEST_P(BotRounds, TenMinutesReachRoundTwoWithNoStuckZombieAndBoundedObjects) {
 INSTANTIATE_TEST_SUITE_P(Scenes, BotRounds,
                          ::testing::Combine(::testing::Values(scenes::kRunnerArena, "UFPS_SkyCity"),
                                             ::testing::Values("Easy", "Medium", "Hard")),
-                         [](const auto& p) {
-                           return std::string(std::get<0>(p.param)) + "_" + std::get<1>(p.param);
-                         });
+                         [](const auto& p) { return std::string(std::get<0>(p.param)) + "_" + std::get<1>(p.param); });

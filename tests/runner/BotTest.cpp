@@ -35,7 +35,6 @@ float AimError(const scenes::PlayerRig& rig, Vector3 point) {
   return std::acos(std::fmin(1.0f, std::fmax(-1.0f, c))) * Mathf::Rad2Deg;
 }
 
-
 }  // namespace
 
 // A zombie in plain sight off to one side: the bot turns onto it with the look pad, takes the

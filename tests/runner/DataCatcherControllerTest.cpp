@@ -27,9 +27,9 @@ TEST(DataCatcherController, WritesTheChosenDifficultyBeforeTheSpawnerStarts) {
     Spawneador::SceneDifficult own, expected;
   };
   const Case cases[] = {
-      {"Hard", Spawneador::Easy, Spawneador::Hard},   {"Easy", Spawneador::Hard, Spawneador::Easy},
+      {"Hard", Spawneador::Easy, Spawneador::Hard},     {"Easy", Spawneador::Hard, Spawneador::Easy},
       {"Medium", Spawneador::Easy, Spawneador::Medium}, {"hard", Spawneador::Medium, Spawneador::Medium},
-      {"", Spawneador::Hard, Spawneador::Hard},       {"Easy ", Spawneador::Medium, Spawneador::Medium},
+      {"", Spawneador::Hard, Spawneador::Hard},         {"Easy ", Spawneador::Medium, Spawneador::Medium},
   };
   for (const Case& c : cases) {
     Engine e;

@@ -28,7 +28,8 @@ std::string ReadAll(const std::string& path) {
 }  // namespace
 
 std::string TempPath(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / ("zombies_runner_" + std::to_string(getpid()) + "_" + name)).string();
+  return (std::filesystem::temp_directory_path() / ("zombies_runner_" + std::to_string(getpid()) + "_" + name))
+      .string();
 }
 
 Outcome RunRunner(const std::vector<std::string>& args) {

@@ -39,14 +39,15 @@ TEST(Runner, RejectsBadArguments) {
       {{"--bot", "--replay", "x.rec"}, "--bot cannot be combined with --replay"},
       {{"--replay", "/nonexistent/run.rec"}, "cannot read replay file"},
       {{"--replay", TempPath("garbage.txt")}, "not a runner recording"},
-      {{"--scene", "RunnerArena", "--seconds", "1", "--record", "/nonexistent/dir/run.rec"}, "cannot write record file"},
+      {{"--scene", "RunnerArena", "--seconds", "1", "--record", "/nonexistent/dir/run.rec"},
+       "cannot write record file"},
   };
   for (const Case& c : cases) {
     std::string shown;
     for (const std::string& a : c.args) shown += a + " ";
     Outcome o = RunRunner(c.args);
     EXPECT_EQ(o.status, 2) << shown;
-    EXPECT_NE(o.err.find("error: " ), std::string::npos) << shown << "\n" << o.err;
+    EXPECT_NE(o.err.find("error: "), std::string::npos) << shown << "\n" << o.err;
     EXPECT_NE(o.err.find(c.says), std::string::npos) << shown << "\n" << o.err;
     EXPECT_EQ(o.out, "") << shown;
   }
@@ -58,9 +59,9 @@ TEST(Runner, PrintsOneJsonLineWithTheAgreedFields) {
   Outcome o = RunRunner({"--scene", "RunnerArena", "--seconds", "2", "--seed", "9", "--quiet"});
   ASSERT_EQ(o.status, 0) << o.err;
   ASSERT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 1) << o.out;
-  const std::vector<std::string> expected = {"scene",     "difficulty",  "seed",   "simSeconds",   "wallSeconds",
-                                             "round",     "kills",       "headshots", "points",      "totalPoints",
-                                             "deaths",    "zombiesAlive", "liveObjects", "peakLiveObjects", "stateHash"};
+  const std::vector<std::string> expected = {"scene",  "difficulty",   "seed",        "simSeconds",      "wallSeconds",
+                                             "round",  "kills",        "headshots",   "points",          "totalPoints",
+                                             "deaths", "zombiesAlive", "liveObjects", "peakLiveObjects", "stateHash"};
   EXPECT_EQ(Keys(o.out), expected) << o.out;
   EXPECT_EQ(Field(o.out, "scene"), "\"RunnerArena\"");
   EXPECT_EQ(Field(o.out, "seed"), "9");
@@ -98,8 +99,8 @@ TEST(Runner, RecordedRunReplaysToTheSameState) {
 // The difficulty goes through the carrier to the map's spawner; a death ends the run, or with
 // --restart-on-death starts a new game while the totals go on adding up.
 TEST(Runner, DifficultyAndDeaths) {
-  const std::vector<std::string> hard = {"--scene", "RunnerArena", "--difficulty", "Hard", "--seconds", "400", "--seed", "21",
-                                         "--bot", "--quiet"};
+  const std::vector<std::string> hard = {"--scene", "RunnerArena", "--difficulty", "Hard",  "--seconds",
+                                         "400",     "--seed",      "21",           "--bot", "--quiet"};
   Outcome once = RunRunner(hard);
   ASSERT_EQ(once.status, 0) << once.err;
   EXPECT_EQ(Field(once.out, "difficulty"), "\"Hard\"");
