@@ -65,6 +65,8 @@ struct ColliderProxy : Entry {
 
 struct JointProxy {
   CharacterJoint* joint = nullptr;
+  // The body on the joint's own object, looked up once (again only if it goes away).
+  Ref<Rigidbody> own;
   BodyProxy* a = nullptr;
   BodyProxy* b = nullptr;
   std::unique_ptr<btConeTwistConstraint> constraint;
@@ -920,7 +922,11 @@ void Physics::FixedStep(float dt) {
       rb->pendingForce_ = rb->pendingImpulse_ = rb->pendingTorque_ = Vector3{};
     }
     for (JointProxy* j : w.joints) {
-      Rigidbody* own = j->joint->gameObject->GetComponent<Rigidbody>();
+      Rigidbody* own = j->own.get();
+      if (!own) {
+        own = j->joint->gameObject->GetComponent<Rigidbody>();
+        j->own = own;
+      }
       Rigidbody* other = j->joint->connectedBody.get();
       BuildJoint(w, *j, own ? own->proxy_ : nullptr, other ? other->proxy_ : nullptr);
     }
