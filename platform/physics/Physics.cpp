@@ -810,14 +810,24 @@ float PointBoxDistanceSq(const btVector3& local, const btVector3& h) {
 
 // Distance from a segment to a box: the distance along the segment is convex, so a golden-section
 // search finds its least value.
-float SegmentBoxDistanceSq(const btVector3& a, const btVector3& b, const btTransform& t, const btVector3& h) {
+// Whether a segment comes within sqrt(r2) of a box: a golden-section search along the segment
+// (the distance to a convex box is convex along it), stopping as soon as the answer is known.
+bool SegmentBoxWithin(const btVector3& a, const btVector3& b, const btTransform& t, const btVector3& h, float r2) {
   btVector3 la = t.invXform(a), lb = t.invXform(b);
   auto at = [&](float u) { return PointBoxDistanceSq(la + (lb - la) * u, h); };
-  if ((lb - la).length2() < 1e-12f) return at(0.0f);
+  float f0 = at(0.0f);
+  if (f0 <= r2) return true;
+  if ((lb - la).length2() < 1e-12f) return false;
+  float f3 = at(1.0f);
+  if (f3 <= r2) return true;
+  // Far apart: the segment's whole extent cannot reach the box.
+  float reach = std::sqrt(r2) + (lb - la).length();
+  if (f0 > reach * reach && f3 > reach * reach) return false;
   float lo = 0.0f, hi = 1.0f;
   const float g = 0.618034f;
   float x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo), f1 = at(x1), f2 = at(x2);
-  for (int i = 0; i < 24 && f1 > 0.0f && f2 > 0.0f; ++i) {
+  for (int i = 0; i < 24; ++i) {
+    if (f1 <= r2 || f2 <= r2) return true;
     if (f1 < f2) {
       hi = x2;
       x2 = x1;
@@ -832,7 +842,7 @@ float SegmentBoxDistanceSq(const btVector3& a, const btVector3& b, const btTrans
       f2 = at(x2);
     }
   }
-  return std::min({f1, f2, at(0.0f), at(1.0f)});
+  return std::min(f1, f2) <= r2;
 }
 
 // Separating-axis test of two oriented boxes.
@@ -876,8 +886,8 @@ bool ShapesOverlap(btCollisionWorld& world, ColliderProxy& x, ColliderProxy& y) 
       float rr = a.r + b.r;
       return SegmentSegmentDistanceSq(a.a, a.b, b.a, b.b) <= rr * rr;
     }
-    if (aRound) return SegmentBoxDistanceSq(a.a, a.b, b.t, b.half) <= a.r * a.r;
-    if (bRound) return SegmentBoxDistanceSq(b.a, b.b, a.t, a.half) <= b.r * b.r;
+    if (aRound) return SegmentBoxWithin(a.a, a.b, b.t, b.half, a.r * a.r);
+    if (bRound) return SegmentBoxWithin(b.a, b.b, a.t, a.half, b.r * b.r);
     return BoxesOverlap(a, b);
   }
   PairContact cb;
