@@ -329,9 +329,11 @@ void Deliver(Hook h, Collider& self, Collider& other, Alive&& alive) {
   GameObject* go = self.gameObject;
   const auto& comps = go->Components();
   for (std::size_t i = 0; i < comps.size(); ++i) {
-    if (!go->ActiveInHierarchy() || go->IsDestroying() || !alive()) return;
     Component* k = comps[i].get();
-    if (!k->IsActiveAndEnabled() || k->IsDestroying() || !k->Overrides(h)) continue;
+    // Most components never listen: skip them before the (costlier) liveness checks.
+    if (!k->Overrides(h)) continue;
+    if (!go->ActiveInHierarchy() || go->IsDestroying() || !alive()) return;
+    if (!k->IsActiveAndEnabled() || k->IsDestroying()) continue;
     switch (h) {
       case Hook::OnTriggerEnter: k->OnTriggerEnter(other); break;
       case Hook::OnTriggerStay: k->OnTriggerStay(other); break;
