@@ -28,37 +28,36 @@ void GetDamage::Pay(int amount) {
   player->totalPoints += amount;
 }
 
+// Pays one hit: 10 points, or on a kill the kill reward with the kill counts. False when the zombie
+// was already dead: then nothing is paid and the settlement stops there.
+bool GetDamage::PayHit(int killReward, bool head) {
+  if (en->vida <= 0.0f) {
+    if (en->d) return false;
+    Pay(killReward);
+    if (player) {
+      player->kills += 1;
+      if (head) player->headshots += 1;
+    }
+    en->Dead();
+  } else {
+    Pay(10);
+  }
+  if (player) player->UpdateUI();
+  return true;
+}
+
 void GetDamage::Tuvak() {
   RefreshGun();
   if (!en) return;
   // The body flag wins when both are set; chead then stays for a later settlement.
   if (en->cbody) {
-    if (en->vida <= 0.0f) {
-      if (en->d) return;
-      Pay(60);
-      if (player) player->kills += 1;
-      en->Dead();
-    } else {
-      Pay(10);
-    }
-    if (player) player->UpdateUI();
+    if (!PayHit(60, false)) return;
     en->cbody = false;
     engine->log.Info("Cuerpo");
     return;
   }
   if (en->chead) {
-    if (en->vida <= 0.0f) {
-      if (en->d) return;
-      Pay(100);
-      if (player) {
-        player->kills += 1;
-        player->headshots += 1;
-      }
-      en->Dead();
-    } else {
-      Pay(10);
-    }
-    if (player) player->UpdateUI();
+    if (!PayHit(100, true)) return;
     engine->log.Info("Cabeza");
     en->chead = false;
   }
@@ -70,15 +69,7 @@ void GetDamage::TuvakExplosivo() {
   float damage = sh->damage;
   if (en->transform->LocalScale().x > 1.5f) damage /= 3.0f;
   en->vida -= damage;
-  if (en->vida <= 0.0f) {
-    if (en->d) return;
-    Pay(60);
-    if (player) player->kills += 1;
-    en->Dead();
-  } else {
-    Pay(10);
-  }
-  if (player) player->UpdateUI();
+  if (!PayHit(60, false)) return;
   en->cbody = false;
   engine->log.Info("Explosion");
 }
@@ -116,15 +107,7 @@ void GetDamage::Grenade(GameObject& blast) {
   if (!range || !en->cbody) return;
   engine->log.Info("Granada");
   en->vida -= range->d;
-  if (en->vida <= 0.0f) {
-    if (en->d) return;
-    Pay(60);
-    if (player) player->kills += 1;
-    en->Dead();
-  } else {
-    Pay(10);
-  }
-  if (player) player->UpdateUI();
+  if (!PayHit(60, false)) return;
   en->cbody = false;
   engine->log.Info("Granada resuelta");
 }

@@ -40,6 +40,7 @@ class GetDamage : public platform::Behaviour {
  private:
   void RefreshGun();
   void Pay(int amount);
+  bool PayHit(int killReward, bool head);
   void Knife(platform::Collider& knifeCollider);
   void Grenade(platform::GameObject& blast);
 };

@@ -1087,9 +1087,9 @@ bool PrepareRay(const btCollisionWorld& world, Vector3 origin, Vector3 direction
   return r.length > 0.0f;
 }
 
-struct ClosestRay final : btCollisionWorld::RayResultCallback {
+// Layer mask and the trigger switch, shared by the ray queries.
+struct FilteredRay : btCollisionWorld::RayResultCallback {
   bool triggers = true;
-  btVector3 normal;
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     if (!(proxy->m_collisionFilterGroup & m_collisionFilterMask)) return false;
     if (!triggers && (static_cast<const btCollisionObject*>(proxy->m_clientObject)->getCollisionFlags() &
@@ -1097,6 +1097,10 @@ struct ClosestRay final : btCollisionWorld::RayResultCallback {
       return false;
     return true;
   }
+};
+
+struct ClosestRay final : FilteredRay {
+  btVector3 normal;
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     // A hit at the very origin means the ray starts inside (or on) that collider.
     if (r.m_hitFraction <= 0.0f) return m_closestHitFraction;
@@ -1108,21 +1112,13 @@ struct ClosestRay final : btCollisionWorld::RayResultCallback {
   }
 };
 
-struct AllRay final : btCollisionWorld::RayResultCallback {
+struct AllRay final : FilteredRay {
   struct Hit {
     const btCollisionObject* object;
     float fraction;
     btVector3 normal;
   };
-  bool triggers = true;
   std::vector<Hit> hits;
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    if (!(proxy->m_collisionFilterGroup & m_collisionFilterMask)) return false;
-    if (!triggers && (static_cast<const btCollisionObject*>(proxy->m_clientObject)->getCollisionFlags() &
-                      btCollisionObject::CF_NO_CONTACT_RESPONSE))
-      return false;
-    return true;
-  }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     if (r.m_hitFraction <= 0.0f) return m_closestHitFraction;
     m_collisionObject = r.m_collisionObject;
