@@ -1,7 +1,15 @@
 #include "player/Player.h"
 
+#include <sstream>
+
+#include "flow/death_cam.h"
 #include "platform/anim/Animator.h"
+#include "platform/input/MovementInput.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "player/FirstPersonController2.h"
+#include "weapons/Shooter.h"
+#include "weapons/WeaponController.h"
 #include "weapons/weaponIndex.h"
 
 using namespace platform;
@@ -86,15 +94,62 @@ void Player::morir() {
   if (murio) return;
   murio = true;
   Vector3 here = gameObject->transform.Position();
-  if (dcam) engine->Instantiate(*dcam, here + Vector3{0, 1, 0}, gameObject->transform.Rotation());
+  death_cam* cam = nullptr;
+  if (dcam)
+    if (GameObject* copy = engine->Instantiate(*dcam, here + Vector3{0, 1, 0}, gameObject->transform.Rotation()))
+      cam = copy->GetComponent<death_cam>();
+  if (cam) {
+    cam->text = revivingText;
+    cam->DeathCamVector = vectorForDeadCam;
+  }
   if (hasChance) {
     if (transform) transform->transform.SetPosition(here + Vector3{7, 3, 7});
+    if (cam) cam->hasChance = true;
     if (revivingText) revivingText->gameObject->SetActive(true);
   } else if (hasAdChance) {
     if (transform) transform->transform.SetPosition(here + Vector3{7, 2, 7});
+    if (cam) cam->hasAdChance = true;
+  } else if (cam) {
+    cam->hasAdChance = false;
   }
   FillStats();
+  if (cam) cam->player = this;
   gameObject->SetActive(false);
+}
+
+void Player::revivio() {
+  gameObject->transform.SetPosition(initPlayerPos);
+  if (fps) fps->move = Vector2{};
+  if (fps2) fps2->lookInput = Vector2{};
+  if (eventSystem) eventSystem->SetActive(true);
+  for (const auto& icon : image)
+    if (icon) icon->gameObject->SetActive(false);
+  if (weaponContainer) {
+    std::vector<Ref<Shooter>> guns = weaponContainer->shooters;
+    guns.insert(guns.end(), weaponContainer->shooterPhase1.begin(), weaponContainer->shooterPhase1.end());
+    for (const Ref<Shooter>& gun : guns) {
+      if (!gun) continue;
+      gun->gameObject->SetActive(true);
+      float speed = 1.0f;
+      if (gun->WeaponAnimator) gun->WeaponAnimator->speed = speed;
+      if (hasPowered) {
+        gun->isPowered = false;
+        gun->fireRate = gun->normalFireRate;
+      }
+      std::ostringstream line;
+      line << "velocidad " << speed << ". Cadencia" << gun->fireRate;
+      engine->log.Info(line.str());
+      gun->gameObject->SetActive(false);
+    }
+  }
+  // The Chance machine retires after its third use once perk machines exist.
+  if (fps2) fps2->Start();
+  if (weapon) weapon->notBazinga();
+  hasChance = false;
+  hasHealth = false;
+  hasFastHands = false;
+  hasPowered = false;
+  if (revivingText) revivingText->gameObject->SetActive(false);
 }
 
 const OperationTable* Player::Operations() const {
@@ -102,6 +157,7 @@ const OperationTable* Player::Operations() const {
       {"ShowStats", &Player::ShowStats},
       {"HideStats", &Player::HideStats},
       {"UpdateUI", &Player::UpdateUI},
+      {"revivio", &Player::revivio},
   });
   return &table;
 }

@@ -89,6 +89,8 @@ class Player : public platform::Behaviour {
   void ShowStats();
   /// Hides the statistics panel.
   void HideStats();
+  /// Puts a revived player back at the respawn point without perks.
+  void revivio();
 
   const platform::OperationTable* Operations() const override;
 

@@ -168,6 +168,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
   Ref<Player> player;
   bool wasDead = false;
   double deadFor = 0.0;
+  GameSnapshot atDeath;
   double sim = 0.0;
   double nextProgress = 60.0;
   double lastProgressWall = 0.0, lastProgressSim = 0.0;
@@ -186,7 +187,11 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
     // The player record is looked up once per game; the dead player's object is hidden.
     if (!player) player = engine.FindObjectOfType<Player>(true);
     const bool dead = player && player->murio;
-    if (dead && !wasDead) ++r.deaths;
+    if (dead && !wasDead) {
+      ++r.deaths;
+      // The record as it stood at the death: the death camera may take the game off the map later.
+      atDeath = Snapshot(engine);
+    }
     wasDead = dead;
     deadFor = dead ? deadFor + delta : 0.0;
     // The game ends when it leaves the map by itself (the death camera's return to the menu) or when
@@ -194,7 +199,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
     const bool gameOver = engine.ActiveSceneName() != scene || deadFor >= kPermanentDeathSeconds;
     if (gameOver) {
       if (!o.restartOnDeath) break;
-      const GameSnapshot s = Snapshot(engine);
+      const GameSnapshot s = engine.ActiveSceneName() == scene ? Snapshot(engine) : atDeath;
       finished.kills += s.kills;
       finished.headshots += s.headshots;
       finished.totalPoints += s.totalPoints;
@@ -220,7 +225,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
     }
   }
 
-  GameSnapshot s = Snapshot(engine);
+  GameSnapshot s = engine.ActiveSceneName() == scene ? Snapshot(engine) : atDeath;
   r.difficulty = !s.difficulty.empty() ? s.difficulty : o.difficulty;
   r.simSeconds = sim;
   r.wallSeconds = wallNow();

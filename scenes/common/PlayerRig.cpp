@@ -1,6 +1,7 @@
 #include "scenes/common/PlayerRig.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundSynth.h"
 #include "platform/input/MovementInput.h"
 #include "platform/input/OnScreenJoystick.h"
 #include "platform/input/PlayerInput.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
+#include "flow/death_cam.h"
 #include "player/DesktopControls.h"
 #include "player/FirstPersonController.h"
 #include "player/FirstPersonController2.h"
@@ -74,6 +76,53 @@ void Bind(std::vector<BoundOperation>& slot, Component* target, const char* op, 
   if (b.target) slot.push_back(b);
 }
 
+// The statistics panel and the reviving text live on a canvas of their own: the death camera hides
+// the HUD canvas "Canvas" and shows the panel. The death camera template copies in at the death.
+void BuildDeathScreens(Engine& e, PlayerRig& rig, Vector3 start) {
+  Player* p = rig.player;
+  GameObject* stats = e.CreateGameObject("StatsCanvas");
+  auto* cv = stats->AddComponent<Canvas>();
+  cv->sortingOrder = 10;
+  cv->scaleWithScreenSize = true;
+  cv->referenceResolution = {1280, 720};
+  cv->matchWidthOrHeight = 0.5f;
+  stats->AddComponent<UIRect>()->Stretch();
+  GameObject* panel = e.CreateGameObject("StatsPanel", &stats->transform);
+  Place(panel, {0.5f, 0.5f}, {0, 0}, {520, 330});
+  auto* bg = panel->AddComponent<Image>();
+  bg->color = Color{0.05f, 0.02f, 0.02f, 0.78f};
+  const char* labels[] = {"", "Total points", "Kills", "Headshots"};
+  for (int i = 0; i < 4; ++i) {
+    float y = 110.0f - 70.0f * static_cast<float>(i);
+    if (i > 0)
+      MakeText(e, &panel->transform, "Label", {0.5f, 0.5f}, {-90, y}, {300, 50}, 30, TextAnchor::MiddleLeft)->text =
+          labels[i];
+    p->text[i] = MakeText(e, &panel->transform, "Value", {0.5f, 0.5f}, {i == 0 ? 0.0f : 150.0f, y}, {200, 50},
+                          i == 0 ? 40 : 32, i == 0 ? TextAnchor::MiddleCenter : TextAnchor::MiddleRight,
+                          i == 0 ? Color{0.85f, 0.1f, 0.1f, 1} : Color::white());
+  }
+  panel->SetActive(false);
+  p->panel = panel;
+  p->revivingText = MakeText(e, &stats->transform, "RevivingText", {0.5f, 0.5f}, {0, 200}, {600, 60}, 40,
+                             TextAnchor::MiddleCenter, Color{0.3f, 0.9f, 0.4f, 1});
+  p->revivingText->gameObject->SetActive(false);
+
+  GameObject* cam = e.CreateTemplate("DeathCam");
+  cam->tag = "MainCamera";
+  auto* c = cam->AddComponent<Camera>();
+  c->fieldOfView = 65.0f;
+  c->farClipPlane = 400.0f;
+  auto* dc = cam->AddComponent<death_cam>();
+  dc->audioSource = cam->AddComponent<AudioSource>();
+  dc->clip = SoundSynth::Sweep(220.0f, 55.0f, 2.5f, SoundSynth::Wave::Saw, 0.6f)
+                 .LowPass(900.0f)
+                 .Envelope({0.05f, 0.4f, 0.6f, 1.2f})
+                 .ToClip("dead");
+  p->dcam = cam;
+  // The flight after a permanent death starts high above the start, heading west.
+  p->vectorForDeadCam = start + Vector3{16.0f, 9.0f, 0.0f};
+}
+
 }  // namespace
 
 PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
@@ -87,7 +136,8 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   cv->referenceResolution = {1280, 720};
   cv->matchWidthOrHeight = 0.5f;
   canvas->AddComponent<UIRect>()->Stretch();
-  e.CreateGameObject("EventSystem")->AddComponent<EventSystem>();
+  GameObject* eventSystem = e.CreateGameObject("EventSystem");
+  eventSystem->AddComponent<EventSystem>();
   Transform* hud = &canvas->transform;
   GameObject* texts = e.CreateGameObject("Texts", hud);
   texts->AddComponent<UIRect>()->Stretch();
@@ -234,8 +284,11 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   p->vt = rig.hud.health;
   p->tp = rig.hud.points;
   p->audios = playerSource;
+  p->eventSystem = eventSystem;
   p->points = 500;
-  p->hasAdChance = true;
+  // No advert revival until the advertising controller exists: the offer would have nothing to show.
+  p->hasAdChance = false;
+  BuildDeathScreens(e, rig, position);
   GameObject* marker = e.CreateGameObject("PlayerRespawn");
   marker->transform.SetPosition(position);
   p->transform = marker;

@@ -1,0 +1,129 @@
+#include "flow/death_cam.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/render/PostProcessVolume.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Text.h"
+#include "player/Player.h"
+
+using namespace platform;
+
+void death_cam::ShowPanel() {
+  if (player && player->panel) player->panel->SetActive(true);
+}
+
+void death_cam::Start() {
+  canvas = engine->Find("Canvas");
+  setp = false;
+  if (canvas) canvas->SetActive(false);
+  adManager = engine->Find("ad");
+  if (hasChance) return;
+  if (hasAdChance) {
+    if (adPanel) adPanel->SetActive(true);
+    return;
+  }
+  if (audioSource && clip) {
+    audioSource->clip = clip;
+    audioSource->Play();
+  }
+  ShowPanel();
+}
+
+void death_cam::Update() {
+  const float dt = engine->time.deltaTime;
+  if (hasChance) {
+    engine->time.timeScale = 1.0f;
+    m += dt;
+    time += dt;
+    if (m >= 4.0f) {
+      t += dt;
+      if (canvas) canvas->SetActive(true);
+      if (player && player->texts) player->texts->SetActive(false);
+      // No on-screen button may stay held through the revival.
+      if (EventSystem* es = EventSystem::Current(*engine); es && canvas) es->ReleaseAllUnder(canvas.get());
+      if (t >= 1.0f && player) {
+        Player* p = player.get();
+        if (p->texts) p->texts->SetActive(true);
+        p->gameObject->SetActive(true);
+        p->murio = false;
+        p->vida = 80;
+        p->vidaPrivada = 100;
+        p->UpdateUI();
+        if (p->volume) p->volume->weight = 0.0f;
+        p->revivio();
+        engine->Destroy(gameObject);
+        return;
+      }
+    }
+  } else if (hasAdChance) {
+    adTime += dt;
+    engine->time.timeScale = 0.5f;
+    if (adTime > 3.7f) {
+      engine->time.timeScale = 1.0f;
+      hasAdChance = false;
+      playDeadSound();
+      enablePermaDead = true;
+      if (adPanel) adPanel->SetActive(false);
+    }
+  } else {
+    if (adPanel) adPanel->SetActive(false);
+    m += dt;
+    time += dt;
+    enablePermaDead = true;
+  }
+
+  if (m >= 3.0f && !hasChance && !hasAdChance && enablePermaDead) {
+    if (!setp) {
+      transform->SetPosition(DeathCamVector);
+      setp = true;
+    }
+    transform->SetRotation(Quaternion::Euler(0.0f, -90.0f, 0.0f));
+    transform->Translate(Vector3::forward() * (1.3f * dt));
+    if (time >= 24.0f) Menu();
+    if (time >= 23.0f && !ads) {
+      // The interstitial is requested here once the advertising controller exists.
+      ads = true;
+    }
+    if (time >= 20.0f && audioSource) audioSource->Stop();
+  }
+}
+
+void death_cam::playDeadSound() {
+  if (enabled_) return;
+  if (audioSource && clip) {
+    audioSource->clip = clip;
+    audioSource->Play();
+  }
+  ShowPanel();
+  enabled_ = true;
+  engine->time.timeScale = 1.0f;
+}
+
+void death_cam::GiveAChance() {
+  // No rewarded advert can be loaded without the advertising controller.
+  if (text) {
+    text->gameObject->SetActive(true);
+    text->text = "You don't have connection to Internet";
+  }
+  GiveUp();
+}
+
+void death_cam::GiveUp() {
+  engine->time.timeScale = 1.0f;
+  hasChance = false;
+  hasAdChance = false;
+  if (adPanel) adPanel->SetActive(false);
+  enablePermaDead = true;
+  playDeadSound();
+}
+
+void death_cam::Menu() { engine->LoadScene("Menu"); }
+
+const OperationTable* death_cam::Operations() const {
+  static const OperationTable table = OperationTable::Of<death_cam>({
+      {"GiveAChance", &death_cam::GiveAChance},
+      {"GiveUp", &death_cam::GiveUp},
+      {"Menu", &death_cam::Menu},
+  });
+  return &table;
+}
