@@ -89,13 +89,13 @@ void death_cam::Update() {
 }
 
 void death_cam::playDeadSound() {
-  if (enabled_) return;
+  if (enabled) return;
   if (audioSource && clip) {
     audioSource->clip = clip;
     audioSource->Play();
   }
   ShowPanel();
-  enabled_ = true;
+  enabled = true;
   engine->time.timeScale = 1.0f;
 }
 

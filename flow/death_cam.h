@@ -21,9 +21,8 @@ class death_cam : public platform::Behaviour {
   bool setp = false;
   bool ads = false;
   bool enablePermaDead = false;
-  /// The dead sound has been started (named `enabled` by the designers; kept apart from the
-  /// component's own enabled flag).
-  bool enabled_ = false;
+  /// The dead sound has been started (not the component's own enabled flag: see IsEnabled).
+  bool enabled = false;
   std::string retryScene;
   float time = 0.0f;
   platform::Ref<platform::GameObject> adManager;
