@@ -37,7 +37,7 @@ void AnimatorController::AddBool(std::string_view parameter, bool value) {
   parameters_[static_cast<std::size_t>(i)].defaultBool = value;
 }
 
-void AnimatorController::Add(int from, std::string_view to, TransitionSpec spec) {
+void AnimatorController::Add(int from, std::string_view to, TransitionSpec rule) {
   int target = FindState(to);
   if (target < 0) {
     problems_.push_back("transition to unknown state '" + std::string(to) + "'");
@@ -46,28 +46,28 @@ void AnimatorController::Add(int from, std::string_view to, TransitionSpec spec)
   AnimatorTransition t;
   t.from = from;
   t.to = target;
-  if (!spec.trigger.empty()) t.trigger = Declare(spec.trigger, AnimatorParameterType::Trigger, false);
-  for (const auto& [param, value] : spec.bools)
+  if (!rule.trigger.empty()) t.trigger = Declare(rule.trigger, AnimatorParameterType::Trigger, false);
+  for (const auto& [param, value] : rule.bools)
     t.bools.emplace_back(Declare(param, AnimatorParameterType::Bool, false), value);
-  t.exitTime = spec.exitTime;
-  t.duration = spec.duration;
-  t.canTransitionToSelf = spec.canTransitionToSelf;
+  t.exitTime = rule.exitTime;
+  t.duration = rule.duration;
+  t.canTransitionToSelf = rule.canTransitionToSelf;
   transitions_.push_back(std::move(t));
 }
 
-void AnimatorController::AddTransition(std::string_view from, std::string_view to, TransitionSpec spec) {
+void AnimatorController::AddTransition(std::string_view from, std::string_view to, TransitionSpec rule) {
   int source = FindState(from);
   if (source < 0) {
     problems_.push_back("transition from unknown state '" + std::string(from) + "'");
     return;
   }
-  Add(source, to, std::move(spec));
+  Add(source, to, std::move(rule));
 }
 
-void AnimatorController::AddAnyStateTransition(std::string_view to, TransitionSpec spec) {
-  if (spec.exitTime) problems_.push_back("any-state transition to '" + std::string(to) + "' cannot have an exit time");
-  spec.exitTime.reset();
-  Add(-1, to, std::move(spec));
+void AnimatorController::AddAnyStateTransition(std::string_view to, TransitionSpec rule) {
+  if (rule.exitTime) problems_.push_back("any-state transition to '" + std::string(to) + "' cannot have an exit time");
+  rule.exitTime.reset();
+  Add(-1, to, std::move(rule));
 }
 
 int AnimatorController::FindState(std::string_view stateName) const {

@@ -102,9 +102,9 @@ class AnimatorController {
   /// Makes a state the one the machine enters first.
   void SetDefaultState(std::string_view stateName);
   /// Adds a transition between two named states; parameters it names are declared on the way.
-  void AddTransition(std::string_view from, std::string_view to, TransitionSpec spec);
+  void AddTransition(std::string_view from, std::string_view to, TransitionSpec rule);
   /// Adds a transition that may fire from whatever state is playing.
-  void AddAnyStateTransition(std::string_view to, TransitionSpec spec);
+  void AddAnyStateTransition(std::string_view to, TransitionSpec rule);
   /// Declares a trigger (transitions declare theirs; this is for triggers nothing consumes yet).
   void AddTrigger(std::string_view parameter);
   /// Declares a bool parameter with its starting value.
@@ -124,7 +124,7 @@ class AnimatorController {
 
  private:
   int Declare(std::string_view parameter, AnimatorParameterType type, bool value);
-  void Add(int from, std::string_view to, TransitionSpec spec);
+  void Add(int from, std::string_view to, TransitionSpec rule);
 
   std::vector<AnimatorState> states_;
   std::vector<AnimatorTransition> transitions_;

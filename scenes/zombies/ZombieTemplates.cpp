@@ -201,26 +201,26 @@ AnimatorControllerPtr MakeZombieController() {
   c->SetDefaultState("Walk1");
   for (int w = 1; w <= 5; ++w)
     for (int a = 1; a <= 4; ++a) {
-      TransitionSpec spec;
-      spec.trigger = "ataque" + std::to_string(a);
-      spec.duration = 0.12f;
-      c->AddTransition("Walk" + std::to_string(w), "Attack" + std::to_string(a), spec);
+      TransitionSpec rule;
+      rule.trigger = "ataque" + std::to_string(a);
+      rule.duration = 0.12f;
+      c->AddTransition("Walk" + std::to_string(w), "Attack" + std::to_string(a), rule);
     }
   for (int from = 1; from <= 4; ++from) {
     const std::string state = "Attack" + std::to_string(from);
     // A swing always plays out: the next attack or the walk waits for the end of this one.
     for (int a = 1; a <= 4; ++a) {
-      TransitionSpec spec;
-      spec.trigger = "ataque" + std::to_string(a);
-      spec.exitTime = 1.0f;
-      c->AddTransition(state, "Attack" + std::to_string(a), spec);
+      TransitionSpec rule;
+      rule.trigger = "ataque" + std::to_string(a);
+      rule.exitTime = 1.0f;
+      c->AddTransition(state, "Attack" + std::to_string(a), rule);
     }
     for (int w = 1; w <= 5; ++w) {
-      TransitionSpec spec;
-      spec.trigger = "Walk" + std::to_string(w);
-      spec.exitTime = 1.0f;
-      spec.duration = 0.2f;
-      c->AddTransition(state, "Walk" + std::to_string(w), spec);
+      TransitionSpec rule;
+      rule.trigger = "Walk" + std::to_string(w);
+      rule.exitTime = 1.0f;
+      rule.duration = 0.2f;
+      c->AddTransition(state, "Walk" + std::to_string(w), rule);
     }
     TransitionSpec fallback;
     fallback.exitTime = 1.0f;
