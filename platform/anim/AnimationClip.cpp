@@ -1,5 +1,7 @@
 #include "platform/anim/AnimationClip.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 namespace platform {
@@ -63,6 +65,9 @@ SampledPose AnimationClip::Sample(std::size_t curve, float time) const {
   if (!c.position.empty()) pose.position = SampleKeys(c.position, time, lerp);
   if (!c.rotation.empty())
     pose.rotation = SampleKeys(c.rotation, time, [](Quaternion a, Quaternion b, float u) {
+      // Keys within about 20 degrees: normalised linear interpolation is within a twentieth of a
+      // degree of the spherical one and needs no trigonometry (every limb, every frame).
+      if (std::fabs(Quaternion::Dot(a, b)) > 0.985f) return Quaternion::Lerp(a, b, u);
       return Quaternion::Slerp(a, b, u);
     });
   if (!c.scale.empty()) pose.scale = SampleKeys(c.scale, time, lerp);
