@@ -15,4 +15,20 @@ const char* Load(void* (*getProc)(const char*)) {
   return nullptr;
 }
 
+GLuint CompileStage(GLenum type, const char* source, const char* what, std::string& error) {
+  GLuint s = CreateShader(type);
+  ShaderSource(s, 1, &source, nullptr);
+  CompileShader(s);
+  GLint ok = 0;
+  GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    GetShaderInfoLog(s, sizeof log, nullptr, log);
+    error = std::string(what) + log;
+    DeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
 }  // namespace zgl

@@ -2,6 +2,8 @@
 // OpenGL 3.3 core entry points, loaded at run time through SDL so nothing links libGL directly.
 #include <GL/glcorearb.h>
 
+#include <string>
+
 namespace zgl {
 
 #define ZGL_FUNCTIONS(X)                                                     \
@@ -89,5 +91,8 @@ ZGL_FUNCTIONS(ZGL_DECLARE)
 
 /// Loads every entry point; returns the name of the first missing one, or null when all are there.
 const char* Load(void* (*getProc)(const char*));
+
+/// Compiles one shader stage; on failure returns 0 and writes the compiler's log (after what) to error.
+GLuint CompileStage(GLenum type, const char* source, const char* what, std::string& error);
 
 }  // namespace zgl

@@ -27,19 +27,7 @@ double MsSince(std::chrono::steady_clock::time_point t0) {
 }
 
 GLuint Compile(GLenum type, const char* src, std::string& error) {
-  GLuint s = CreateShader(type);
-  ShaderSource(s, 1, &src, nullptr);
-  CompileShader(s);
-  GLint ok = 0;
-  GetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    GetShaderInfoLog(s, sizeof log, nullptr, log);
-    error = std::string(type == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + log;
-    DeleteShader(s);
-    return 0;
-  }
-  return s;
+  return CompileStage(type, src, type == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ", error);
 }
 
 void SetColor3(GLint loc, platform::Color c, float k = 1.0f) { Uniform3f(loc, c.r * k, c.g * k, c.b * k); }

@@ -154,20 +154,7 @@ bool UiRenderer::Init(const std::string& fontPath, std::string& error) {
   pixels_.clear();
   pixels_.shrink_to_fit();
 
-  // The program: same compile path as the 3D ones, kept small here.
-  auto compile = [&](GLenum type, const char* src) {
-    GLuint s = CreateShader(type);
-    ShaderSource(s, 1, &src, nullptr);
-    CompileShader(s);
-    GLint ok = 0;
-    GetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-      char log[1024];
-      GetShaderInfoLog(s, sizeof log, nullptr, log);
-      error = std::string("ui shader: ") + log;
-    }
-    return s;
-  };
+  auto compile = [&](GLenum type, const char* src) { return CompileStage(type, src, "ui shader: ", error); };
   GLuint vs = compile(GL_VERTEX_SHADER, shaders::kUiVertex), fs = compile(GL_FRAGMENT_SHADER, shaders::kUiFragment);
   if (!error.empty()) return false;
   program_ = CreateProgram();
