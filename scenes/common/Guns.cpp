@@ -78,6 +78,24 @@ Shooter* MakeGun(Engine& engine, Transform* parent, const GunDesign& design) {
   for (GameObject* go : {gun, model, body, muzzle, flash}) go->layer = Layers::Weapon;
   auto* source = gun->AddComponent<AudioSource>();
   auto* recoil = gun->AddComponent<Recoil>();
+  recoil->recoilX = design.recoilX;
+  recoil->recoilY = design.recoilY;
+  recoil->recoilZ = design.recoilZ;
+  recoil->kickBackZ = design.kickBackZ;
+  recoil->snappiness = design.snappiness;
+  recoil->returnAumount = design.returnAumount;
+  // The view does not kick: shots leave from the weapon camera, and a moving eye would fight the look.
+  recoil->cameraRecoil = 0.0f;
+  // The flash: a small additive burst at the muzzle, shown for a few hundredths of a second a shot.
+  {
+    MaterialPtr glow = Material::Make(design.name + " flash", {1.0f, 0.8f, 0.4f, 1.0f});
+    glow->emission = {1.0f, 0.75f, 0.3f, 1.0f};
+    glow->blend = BlendMode::Additive;
+    glow->unlit = true;
+    GameObject* burst = Part(engine, "Burst", &flash->transform, PrimitiveType::Sphere, {0, 0, 0},
+                             {0.09f, 0.09f, 0.14f}, glow);
+    burst->layer = Layers::Weapon;
+  }
   auto* animator = model->AddComponent<Animator>(MakeGunController(design));
   auto* events = model->AddComponent<WeaponEvents>();
 

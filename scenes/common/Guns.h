@@ -34,6 +34,10 @@ struct GunDesign {
   platform::Color metal{0.13f, 0.13f, 0.14f, 1.0f};
   platform::Color grip{0.28f, 0.18f, 0.1f, 1.0f};
   std::shared_ptr<AudioConfigAsset> sounds;
+  /// Recoil: pitch kick (negative lifts the muzzle), largest yaw and roll kicks (degrees), kick back (m),
+  /// follow and return rates.
+  float recoilX = -2.0f, recoilY = 1.0f, recoilZ = 2.0f, kickBackZ = 0.03f;
+  float snappiness = 12.0f, returnAumount = 6.0f;
 };
 
 /// The reload state machine every gun model plays: "Idle" and "Reload", switched by the triggers
