@@ -1,5 +1,7 @@
 #include "scenes/common/Guns.h"
 
+#include "scenes/common/Primitives.h"
+
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -36,16 +38,12 @@ std::shared_ptr<const AnimatorController> MakeGunController(const GunDesign& des
 
 namespace {
 
-GameObject* Part(Engine& e, const char* name, Transform* parent, PrimitiveType type, Vector3 pos, Vector3 scale,
-                 const MaterialPtr& material) {
-  GameObject* go = e.CreateGameObject(name, parent);
+// A gun part: drawn by the weapon camera only, casting no shadow into the world.
+GameObject* GunPart(Engine& e, const char* name, Transform* parent, PrimitiveType type, Vector3 pos, Vector3 scale,
+                    const MaterialPtr& material) {
+  GameObject* go = Part(e, name, parent, type, pos, scale, material);
   go->layer = Layers::Weapon;
-  go->transform.SetLocalPosition(pos);
-  go->transform.SetLocalScale(scale);
-  auto* r = go->AddComponent<MeshRenderer>();
-  r->SetPrimitive(type);
-  r->material = material;
-  r->shadowCasting = ShadowCastingMode::Off;
+  go->GetComponent<MeshRenderer>()->shadowCasting = ShadowCastingMode::Off;
   return go;
 }
 
@@ -55,10 +53,10 @@ void GunParts(Engine& e, Transform* body, const GunDesign& d) {
   metal->smoothness = 0.7f;
   MaterialPtr grip = Material::Make(d.name + " grip", d.grip, TextureKind::Stripes, 30.0f);
   Vector3 s = d.size;
-  Part(e, "Receiver", body, PrimitiveType::Box, {0, 0, 0}, {s.x, s.y * 0.8f, s.z}, metal);
-  Part(e, "Barrel", body, PrimitiveType::Box, {0, s.y * 0.2f, s.z * 0.6f}, {s.x * 0.45f, s.x * 0.45f, s.z * 0.5f},
+  GunPart(e, "Receiver", body, PrimitiveType::Box, {0, 0, 0}, {s.x, s.y * 0.8f, s.z}, metal);
+  GunPart(e, "Barrel", body, PrimitiveType::Box, {0, s.y * 0.2f, s.z * 0.6f}, {s.x * 0.45f, s.x * 0.45f, s.z * 0.5f},
        metal);
-  Part(e, "Grip", body, PrimitiveType::Box, {0, -s.y * 0.75f, -s.z * 0.25f}, {s.x * 0.85f, s.y * 1.1f, s.x * 1.2f},
+  GunPart(e, "Grip", body, PrimitiveType::Box, {0, -s.y * 0.75f, -s.z * 0.25f}, {s.x * 0.85f, s.y * 1.1f, s.x * 1.2f},
        grip);
 }
 
@@ -92,9 +90,7 @@ Shooter* MakeGun(Engine& engine, Transform* parent, const GunDesign& design) {
     glow->emission = {1.0f, 0.75f, 0.3f, 1.0f};
     glow->blend = BlendMode::Additive;
     glow->unlit = true;
-    GameObject* burst = Part(engine, "Burst", &flash->transform, PrimitiveType::Sphere, {0, 0, 0},
-                             {0.09f, 0.09f, 0.14f}, glow);
-    burst->layer = Layers::Weapon;
+    GunPart(engine, "Burst", &flash->transform, PrimitiveType::Sphere, {0, 0, 0}, {0.09f, 0.09f, 0.14f}, glow);
   }
   auto* animator = model->AddComponent<Animator>(MakeGunController(design));
   auto* events = model->AddComponent<WeaponEvents>();

@@ -16,6 +16,7 @@
 #include "platform/render/ReflectionProbe.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Canvas.h"
+#include "scenes/common/Primitives.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -121,18 +122,6 @@ Palette MakePalette() {
   p.hole->textureContrast = 0.1f;
   p.hole->blend = BlendMode::Decal;
   return p;
-}
-
-GameObject* Part(Engine& e, const char* name, Transform* parent, PrimitiveType type, Vector3 pos, Vector3 scale,
-                 const MaterialPtr& mat, Vector3 euler = {}) {
-  GameObject* go = e.CreateGameObject(name, parent);
-  go->transform.SetLocalPosition(pos);
-  go->transform.SetLocalScale(scale);
-  go->transform.SetLocalEulerAngles(euler);
-  auto* r = go->AddComponent<MeshRenderer>();
-  r->SetPrimitive(type);
-  r->material = mat;
-  return go;
 }
 
 // A limb hangs from a pivot at its top so that rotating the pivot swings it.
