@@ -55,6 +55,10 @@ struct ColliderProxy : Entry {
   std::vector<int> meshIdx;
   btCollisionObject object;
   std::unique_ptr<btCollisionObject> obstacle;  // stand-in inside the dynamics world
+  bool obstacleStale = false;                   // moved since the obstacle was last placed
+  // The loose box the query broadphase holds for a moving collider.
+  btVector3 looseMin{0, 0, 0}, looseMax{0, 0, 0};
+  bool looseValid = false;
   BodyProxy* body = nullptr;
   std::uint32_t version = 0;
   int layer = 0;
@@ -147,6 +151,8 @@ struct PhysicsWorld {
   std::vector<Contact> contacts;  // sorted by (lo, hi)
   // Registered since the last sync: their fields are often set right after AddComponent.
   std::vector<ColliderProxy*> fresh;
+  // Obstacles are only needed while something is simulated; moves are caught up before a step.
+  std::vector<ColliderProxy*> staleObstacles;
   std::uint64_t nextSerial = 1;
   int triggers = 0;
   bool matrixDirty = false;
@@ -197,11 +203,16 @@ bool DynamicsPairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadp
 
 namespace {
 
-ShapeKey KeyOf(const ColliderProxy& p) {
+// The scale is only read again when the transform may have changed (rescale).
+ShapeKey KeyOf(const ColliderProxy& p, bool rescale = true) {
   ShapeKey k;
   const Collider* c = p.collider;
-  Vector3 s = p.transform->LossyScale();
-  k.scale = {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+  if (rescale) {
+    Vector3 s = p.transform->LossyScale();
+    k.scale = {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+  } else {
+    k.scale = p.key.scale;
+  }
   if (p.controller) {
     auto* cc = static_cast<const CharacterController*>(c);
     k.radius = cc->radius;
@@ -380,6 +391,43 @@ void AddToQuery(PhysicsWorld& w, ColliderProxy& p) {
   p.object.setCollisionShape(p.btShape.get());
   p.object.setWorldTransform(detail::PoseOf(p));
   w.query.addCollisionObject(&p.object, detail::LayerBit(p.layer), -1);
+  p.looseValid = false;
+}
+
+// A moving collider keeps a loose box in the query broadphase, so the tree is only touched when
+// the shape leaves it; every query and trigger test checks the exact shape anyway.
+constexpr float kLooseMargin = 0.2f;
+
+void PlaceInQuery(PhysicsWorld& w, ColliderProxy& p, const btTransform& pose) {
+  p.object.setWorldTransform(pose);
+  btBroadphaseProxy* handle = p.object.getBroadphaseHandle();
+  if (!handle) return;
+  btVector3 lo, hi;
+  p.btShape->getAabb(pose, lo, hi);
+  if (p.looseValid && lo.x() >= p.looseMin.x() && lo.y() >= p.looseMin.y() && lo.z() >= p.looseMin.z() &&
+      hi.x() <= p.looseMax.x() && hi.y() <= p.looseMax.y() && hi.z() <= p.looseMax.z())
+    return;
+  const btVector3 margin(kLooseMargin, kLooseMargin, kLooseMargin);
+  p.looseMin = lo - margin;
+  p.looseMax = hi + margin;
+  p.looseValid = true;
+  w.queryBroadphase.setAabb(handle, p.looseMin, p.looseMax, w.query.getDispatcher());
+}
+
+void MarkObstacleStale(PhysicsWorld& w, ColliderProxy& p) {
+  if (!p.obstacle || p.obstacleStale) return;
+  p.obstacleStale = true;
+  w.staleObstacles.push_back(&p);
+}
+
+void RefreshObstacles(PhysicsWorld& w) {
+  for (ColliderProxy* p : w.staleObstacles) {
+    p->obstacleStale = false;
+    if (!p->obstacle) continue;
+    p->obstacle->setWorldTransform(p->object.getWorldTransform());
+    w.dynamics.updateSingleAabb(p->obstacle.get());
+  }
+  w.staleObstacles.clear();
 }
 
 void UpdateObstacle(PhysicsWorld& w, ColliderProxy& p) {
@@ -470,6 +518,9 @@ void Physics::Unregister(Collider* c) {
   if (!p) return;
   w_->query.removeCollisionObject(&p->object);
   if (p->obstacle) w_->dynamics.removeCollisionObject(p->obstacle.get());
+  if (p->obstacleStale)
+    w_->staleObstacles.erase(std::remove(w_->staleObstacles.begin(), w_->staleObstacles.end(), p),
+                             w_->staleObstacles.end());
   DetachFromBody(*p);
   if (p->trigger) --w_->triggers;
   w_->colliders.erase(std::remove(w_->colliders.begin(), w_->colliders.end(), p), w_->colliders.end());
@@ -675,7 +726,7 @@ void SyncCollider(PhysicsWorld& w, ColliderProxy* p) {
       readd = true;
     }
     bool moved = p->transform->Version() != p->version;
-    detail::ShapeKey key = detail::KeyOf(*p);
+    detail::ShapeKey key = detail::KeyOf(*p, moved);
     if (!(key == p->key)) {
       p->key = key;
       if (p->body) {
@@ -697,13 +748,8 @@ void SyncCollider(PhysicsWorld& w, ColliderProxy* p) {
     }
     if (moved) {
       p->version = p->transform->Version();
-      btTransform pose = detail::PoseOf(*p);
-      p->object.setWorldTransform(pose);
-      w.query.updateSingleAabb(&p->object);
-      if (p->obstacle) {
-        p->obstacle->setWorldTransform(pose);
-        w.dynamics.updateSingleAabb(p->obstacle.get());
-      }
+      PlaceInQuery(w, *p, detail::PoseOf(*p));
+      MarkObstacleStale(w, *p);
     }
   }
 }
@@ -810,22 +856,42 @@ float PointBoxDistanceSq(const btVector3& local, const btVector3& h) {
   return (local - q).length2();
 }
 
-// Distance from a segment to a box: the distance along the segment is convex, so a golden-section
-// search finds its least value.
-// Whether a segment comes within sqrt(r2) of a box: a golden-section search along the segment
-// (the distance to a convex box is convex along it), stopping as soon as the answer is known.
+// Whether a segment comes within sqrt(r2) of a box. Only the part of the segment inside the box
+// grown by r on every side can come that close, and a segment through the box itself is at
+// distance 0; in between the distance along the segment is convex, so a golden-section search
+// finds its least value, stopping as soon as the answer is known.
 bool SegmentBoxWithin(const btVector3& a, const btVector3& b, const btTransform& t, const btVector3& h, float r2) {
   btVector3 la = t.invXform(a), lb = t.invXform(b);
-  auto at = [&](float u) { return PointBoxDistanceSq(la + (lb - la) * u, h); };
-  float f0 = at(0.0f);
+  const btVector3 d = lb - la;
+  const float r = std::sqrt(r2);
+  float grownIn = 0.0f, grownOut = 1.0f;  // the segment's part inside the grown box
+  float boxIn = 0.0f, boxOut = 1.0f;      // and inside the box itself
+  for (int k = 0; k < 3; ++k) {
+    const float grown = h[k] + r;
+    if (std::fabs(d[k]) < 1e-12f) {
+      if (std::fabs(la[k]) > grown) return false;
+      if (std::fabs(la[k]) > h[k]) boxIn = 2.0f;  // never inside the box
+      continue;
+    }
+    const float inv = 1.0f / d[k];
+    float u0 = (-grown - la[k]) * inv, u1 = (grown - la[k]) * inv;
+    if (u0 > u1) std::swap(u0, u1);
+    grownIn = std::max(grownIn, u0);
+    grownOut = std::min(grownOut, u1);
+    if (grownIn > grownOut) return false;
+    float v0 = (-h[k] - la[k]) * inv, v1 = (h[k] - la[k]) * inv;
+    if (v0 > v1) std::swap(v0, v1);
+    boxIn = std::max(boxIn, v0);
+    boxOut = std::min(boxOut, v1);
+  }
+  if (boxIn <= boxOut) return true;
+  auto at = [&](float u) { return PointBoxDistanceSq(la + d * u, h); };
+  float f0 = at(grownIn);
   if (f0 <= r2) return true;
-  if ((lb - la).length2() < 1e-12f) return false;
-  float f3 = at(1.0f);
+  float f3 = at(grownOut);
   if (f3 <= r2) return true;
-  // Far apart: the segment's whole extent cannot reach the box.
-  float reach = std::sqrt(r2) + (lb - la).length();
-  if (f0 > reach * reach && f3 > reach * reach) return false;
-  float lo = 0.0f, hi = 1.0f;
+  if ((grownOut - grownIn) * (grownOut - grownIn) * d.length2() < 1e-12f) return false;
+  float lo = grownIn, hi = grownOut;
   const float g = 0.618034f;
   float x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo), f1 = at(x1), f2 = at(x2);
   for (int i = 0; i < 24; ++i) {
@@ -904,6 +970,7 @@ void Physics::FixedStep(float dt) {
   auto ProxyAlive = [](const Collider* x, std::uint64_t serial) { return x->proxy_ && x->proxy_->serial == serial; };
   SyncTransforms();
 
+  bool simulated = false;
   if (!w.bodies.empty()) {
     for (BodyProxy* b : w.bodies) {
       Rigidbody* rb = b->rb;
@@ -913,7 +980,8 @@ void Physics::FixedStep(float dt) {
         RebuildBody(w, *b);
         for (JointProxy* j : w.joints) j->dirty = j->dirty || j->a == b || j->b == b;
       }
-      if (b->kinematic) continue;
+      if (b->kinematic || !b->inWorld) continue;
+      simulated = true;
       btRigidBody* body = b->body.get();
       if (b->transform->Version() != b->version) {
         // Game code moved the object: the body jumps there.
@@ -942,7 +1010,10 @@ void Physics::FixedStep(float dt) {
       Rigidbody* other = j->joint->connectedBody.get();
       BuildJoint(w, *j, own ? own->proxy_ : nullptr, other ? other->proxy_ : nullptr);
     }
-
+  }
+  // Only simulated bodies move in the dynamics world; without any, its step would change nothing.
+  if (simulated) {
+    RefreshObstacles(w);
     w.dynamics.stepSimulation(dt, 0, dt);
 
     // Parents first, so a child limb's world pose is not shifted by its parent's write.
@@ -1587,11 +1658,7 @@ unsigned Physics::MoveController(CharacterController& cc, Vector3 motion) {
   const float skin = std::max(cc.skinWidth, 1e-4f);
   const float cosSlope = std::cos(std::clamp(cc.slopeLimit, 0.0f, 90.0f) * Mathf::Deg2Rad);
 
-  auto place = [&](const btVector3& c) {
-    btTransform t(btQuaternion::getIdentity(), c);
-    p->object.setWorldTransform(t);
-    w.query.updateSingleAabb(&p->object);
-  };
+  auto place = [&](const btVector3& c) { PlaceInQuery(w, *p, btTransform(btQuaternion::getIdentity(), c)); };
   // Sweeps the capsule from pos by delta; returns the free fraction and the surface normal if hit.
   btVector3 lastPoint(0, 0, 0);
   auto sweep = [&](const btVector3& delta, btVector3& normal) -> float {
@@ -1702,10 +1769,7 @@ unsigned Physics::MoveController(CharacterController& cc, Vector3 motion) {
   }
 
   place(pos);
-  if (p->obstacle) {
-    p->obstacle->setWorldTransform(p->object.getWorldTransform());
-    w.dynamics.updateSingleAabb(p->obstacle.get());
-  }
+  MarkObstacleStale(w, *p);
   Vector3 end = detail::Pv(pos) - offset;
   cc.transform->SetPosition(end);
   p->version = cc.transform->Version();

@@ -175,6 +175,11 @@ TEST(Triggers, ExactShapeOverlapDecidesThePair) {
       {"turned boxes edge on", Box, {0, 0, 0}, {0, 45, 0}, Box, {1.6f, 0, 0}, {}, true},
       {"capsule past a box corner", Capsule, {1.45f, 0, 1.45f}, {}, Box, {0, 0, 0}, {}, false},
       {"capsule along a box", Capsule, {1.4f, 0, 0}, {}, Box, {0, 0, 0}, {}, true},
+      {"capsule through a box", Capsule, {0.3f, 0.2f, 0}, {0, 0, 90}, Box, {0, 0, 0}, {}, true},
+      // Tilted across a box edge: the nearest point is the middle of the capsule's axis, 0.467 m
+      // from the edge in the first case and 0.523 m in the second, its ends farther still.
+      {"tilted capsule grazing an edge", Capsule, {1.33f, 1.33f, 0}, {0, 0, 45}, Box, {0, 0, 0}, {}, true},
+      {"tilted capsule clear of an edge", Capsule, {1.37f, 1.37f, 0}, {0, 0, 45}, Box, {0, 0, 0}, {}, false},
       {"lying capsules crossed", Capsule, {0, 0, 0}, {0, 0, 90}, Capsule, {0, 0.9f, 0}, {90, 0, 0}, true},
       {"capsule ends apart", Capsule, {0, 0, 0}, {}, Capsule, {0.8f, 1.9f, 0.8f}, {}, false},
   };
