@@ -1,5 +1,6 @@
 #include "player/Bot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -123,16 +124,31 @@ Bot::Sight Bot::Look(const Transform& camera, float aspect) {
   // The gun's ray meets what the bot's eye meets; ragdoll limbs and the player's own body are not
   // what a player looks at.
   const unsigned mask = Layers::DefaultRaycastMask & ~Layers::Mask(Layers::Ragdoll) & ~Layers::Mask(Layers::Player);
+  // Nearest first: a zombie's colliders all lie within its height of its middle, so once that
+  // bound passes the best hit so far no farther zombie can give a nearer one.
+  struct Candidate {
+    const GameObject* root;
+    Vector3 base;
+    float scale, flat, bound;
+  };
+  std::vector<Candidate> candidates;
   for (GameObject* root : engine_.FindGameObjectsWithTag("TargetFollow")) {
     const Vector3 base = root->transform.Position();
     const float scale = root->transform.LossyScale().y;
     const float flat = Vector3{base.x - eye.x, 0.0f, base.z - eye.z}.magnitude();
+    const Vector3 middle = base + Vector3{0.0f, 0.9f * scale, 0.0f};
+    candidates.push_back({root, base, scale, flat, Vector3::Distance(middle, eye) - 2.0f * std::fabs(scale)});
+  }
+  std::sort(candidates.begin(), candidates.end(),
+            [](const Candidate& a, const Candidate& b) { return a.bound < b.bound; });
+  for (const Candidate& c : candidates) {
+    if (best.seen && c.bound > best.distance) break;
     // Heads are worth more but small: near ones are aimed at the head, far ones at the body.
     const float heads[] = {1.62f, 1.05f};
     const float bodies[] = {1.05f, 1.62f};
-    const float* heights = flat < 14.0f ? heads : bodies;
+    const float* heights = c.flat < 14.0f ? heads : bodies;
     for (int k = 0; k < 2; ++k) {
-      const Vector3 p = base + Vector3{0.0f, heights[k] * scale, 0.0f};
+      const Vector3 p = c.base + Vector3{0.0f, heights[k] * c.scale, 0.0f};
       const Vector3 d = p - eye;
       const float dist = d.magnitude();
       if (dist < 0.05f || dist > sightRange) continue;
@@ -143,7 +159,7 @@ Bot::Sight Bot::Look(const Transform& camera, float aspect) {
       RaycastHit hit;
       if (!physics.Raycast(eye, d / dist, hit, dist + 0.6f, mask)) continue;
       if (!hit.collider || !hit.collider->gameObject->CompareTag("Enemy")) continue;
-      if (!hit.transform || !hit.transform->IsChildOf(&root->transform)) continue;
+      if (!hit.transform || !hit.transform->IsChildOf(&c.root->transform)) continue;
       ++visible_;
       if (!best.seen || hit.distance < best.distance) {
         best.seen = true;

@@ -40,7 +40,7 @@ class Bot {
   /// Forgets every finger (after a scene load took the HUD away).
   void Reset();
 
-  /// Zombies seen in the last Act.
+  /// Zombies confirmed in sight by the last look, which stops once no farther one could be nearer.
   int VisibleZombies() const { return visible_; }
   /// Fire presses made so far.
   long FirePresses() const { return firePresses_; }
