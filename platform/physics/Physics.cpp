@@ -59,6 +59,8 @@ struct ColliderProxy : Entry {
   // The loose box the query broadphase holds for a moving collider.
   btVector3 looseMin{0, 0, 0}, looseMax{0, 0, 0};
   bool looseValid = false;
+  // The shape's own box where it was last placed: trigger pairs whose boxes miss skip the exact test.
+  btVector3 tightMin{0, 0, 0}, tightMax{0, 0, 0};
   BodyProxy* body = nullptr;
   std::uint32_t version = 0;
   int layer = 0;
@@ -391,6 +393,7 @@ void AddToQuery(PhysicsWorld& w, ColliderProxy& p) {
   p.object.setCollisionShape(p.btShape.get());
   p.object.setWorldTransform(detail::PoseOf(p));
   w.query.addCollisionObject(&p.object, detail::LayerBit(p.layer), -1);
+  p.btShape->getAabb(p.object.getWorldTransform(), p.tightMin, p.tightMax);
   p.looseValid = false;
 }
 
@@ -402,8 +405,9 @@ void PlaceInQuery(PhysicsWorld& w, ColliderProxy& p, const btTransform& pose) {
   p.object.setWorldTransform(pose);
   btBroadphaseProxy* handle = p.object.getBroadphaseHandle();
   if (!handle) return;
-  btVector3 lo, hi;
-  p.btShape->getAabb(pose, lo, hi);
+  p.btShape->getAabb(pose, p.tightMin, p.tightMax);
+  const btVector3& lo = p.tightMin;
+  const btVector3& hi = p.tightMax;
   if (p.looseValid && lo.x() >= p.looseMin.x() && lo.y() >= p.looseMin.y() && lo.z() >= p.looseMin.z() &&
       hi.x() <= p.looseMax.x() && hi.y() <= p.looseMax.y() && hi.z() <= p.looseMax.z())
     return;
@@ -1042,7 +1046,9 @@ void Physics::FixedStep(float dt) {
     for (int i = 0; i < pairs.size(); ++i) {
       auto* a = static_cast<ColliderProxy*>(static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject)->getUserPointer());
       auto* b = static_cast<ColliderProxy*>(static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject)->getUserPointer());
-      if (!a || !b || !ShapesOverlap(w.query, *a, *b)) continue;
+      if (!a || !b || !TestAabbAgainstAabb2(a->tightMin, a->tightMax, b->tightMin, b->tightMax) ||
+          !ShapesOverlap(w.query, *a, *b))
+        continue;
       if (a->serial > b->serial) std::swap(a, b);
       now.push_back({a->serial, b->serial, a, b});
     }
