@@ -152,14 +152,17 @@ void Animator::Consume(const AnimatorTransition& t) {
 }
 
 const AnimatorTransition* Animator::ReadyTransition() {
-  for (const auto& t : bound_->Transitions()) {
-    if (t.from != -1) continue;
+  const auto& all = bound_->Transitions();
+  for (int i : bound_->TransitionsFrom(-1)) {
+    const AnimatorTransition& t = all[static_cast<std::size_t>(i)];
     if (!t.canTransitionToSelf && t.to == current_.state) continue;
     if (Conditions(t)) return &t;
   }
+  const std::vector<int>& mine = bound_->TransitionsFrom(current_.state);
+  if (mine.empty()) return nullptr;
   double normalized = anim_detail::NormalizedAt(*ClipOf(current_.state), current_.cursor.elapsed);
-  for (const auto& t : bound_->Transitions()) {
-    if (t.from != current_.state) continue;
+  for (int i : mine) {
+    const AnimatorTransition& t = all[static_cast<std::size_t>(i)];
     if (t.exitTime && normalized < *t.exitTime) continue;
     if (Conditions(t)) return &t;
   }
@@ -182,8 +185,9 @@ void Animator::AdvanceCurrent(double step, std::vector<anim_detail::FiredEvent>&
     double after = anim_detail::NormalizedAt(clip, target);
     // The earliest exit point crossed by this advance whose other conditions hold.
     const AnimatorTransition* exit = nullptr;
-    for (const auto& t : bound_->Transitions()) {
-      if (t.from != current_.state || !t.exitTime) continue;
+    for (int i : bound_->TransitionsFrom(current_.state)) {
+      const AnimatorTransition& t = bound_->Transitions()[static_cast<std::size_t>(i)];
+      if (!t.exitTime) continue;
       double e = *t.exitTime;
       bool crossed = (before < e || (cur.fresh && before <= e)) && e <= after;
       if (crossed && Conditions(t) && (!exit || e < *exit->exitTime)) exit = &t;

@@ -52,6 +52,8 @@ void AnimatorController::Add(int from, std::string_view to, TransitionSpec rule)
   t.exitTime = rule.exitTime;
   t.duration = rule.duration;
   t.canTransitionToSelf = rule.canTransitionToSelf;
+  if (outgoing_.size() < static_cast<std::size_t>(from + 2)) outgoing_.resize(static_cast<std::size_t>(from + 2));
+  outgoing_[static_cast<std::size_t>(from + 1)].push_back(static_cast<int>(transitions_.size()));
   transitions_.push_back(std::move(t));
 }
 

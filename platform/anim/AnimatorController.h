@@ -117,6 +117,12 @@ class AnimatorController {
 
   const std::vector<AnimatorState>& States() const { return states_; }
   const std::vector<AnimatorTransition>& Transitions() const { return transitions_; }
+  /// Indexes into Transitions() of those leaving a state (-1: the any-state ones), in the order added.
+  const std::vector<int>& TransitionsFrom(int state) const {
+    static const std::vector<int> none;
+    const std::size_t slot = static_cast<std::size_t>(state + 1);
+    return slot < outgoing_.size() ? outgoing_[slot] : none;
+  }
   const std::vector<AnimatorParameter>& Parameters() const { return parameters_; }
   int DefaultState() const { return defaultState_; }
   /// Set-up mistakes (unknown state names, parameters declared with two types); animators log them.
@@ -128,6 +134,7 @@ class AnimatorController {
 
   std::vector<AnimatorState> states_;
   std::vector<AnimatorTransition> transitions_;
+  std::vector<std::vector<int>> outgoing_;  // by source state + 1; the animators read it every frame
   std::vector<AnimatorParameter> parameters_;
   std::vector<std::string> problems_;
   int defaultState_ = 0;
