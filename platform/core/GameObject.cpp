@@ -24,6 +24,7 @@ void GameObject::Attach(Component* c, std::uint16_t hooks, Component::CloneFn cl
   c->transform = &transform;
   c->engine = engine;
   c->hooks_ = hooks;
+  hookUnion_ |= hooks;
   c->clone_ = clone;
   components_.emplace_back(c);
   engine->ComponentAttached(c);

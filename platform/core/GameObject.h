@@ -57,6 +57,8 @@ class GameObject : public Object {
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  /// Whether any component ever added here overrides the hook (removal does not clear it).
+  bool AnyOverrides(Hook h) const { return (hookUnion_ & (1u << static_cast<unsigned>(h))) != 0; }
 
   /// Called by the transform when the parent changes.
   void ParentChanged();
@@ -75,6 +77,7 @@ class GameObject : public Object {
   bool template_ = false;
   bool destroying_ = false;
   bool keepOnLoad_ = false;
+  std::uint16_t hookUnion_ = 0;
 };
 
 template <class T, class... Args>

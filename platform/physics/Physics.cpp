@@ -340,6 +340,7 @@ namespace {
 template <class Alive>
 void Deliver(Hook h, Collider& self, Collider& other, Alive&& alive) {
   GameObject* go = self.gameObject;
+  if (!go->AnyOverrides(h)) return;
   const auto& comps = go->Components();
   for (std::size_t i = 0; i < comps.size(); ++i) {
     Component* k = comps[i].get();
@@ -1086,7 +1087,9 @@ void Physics::FixedStep(float dt) {
       const Contact& c = old[i++];
       ++k;
       merged.push_back(c);
-      events.push_back({Hook::OnTriggerStay, c.a->collider, c.lo, c.b->collider, c.hi, c.enteredA, c.enteredB});
+      // Most pairs stay touching step after step; a stay nobody on either side listens to is dropped.
+      if (c.a->go->AnyOverrides(Hook::OnTriggerStay) || c.b->go->AnyOverrides(Hook::OnTriggerStay))
+        events.push_back({Hook::OnTriggerStay, c.a->collider, c.lo, c.b->collider, c.hi, c.enteredA, c.enteredB});
     }
   }
   old = std::move(merged);
