@@ -145,7 +145,9 @@ float Quaternion::Angle(Quaternion a, Quaternion b) {
 Quaternion Quaternion::Normalize(Quaternion q) {
   float n = std::sqrt(Dot(q, q));
   if (n < Mathf::Epsilon) return identity();
-  return {q.x / n, q.y / n, q.z / n, q.w / n};
+  // One division: every bone's rotation passes through here every frame.
+  const float inv = 1.0f / n;
+  return {q.x * inv, q.y * inv, q.z * inv, q.w * inv};
 }
 
 Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {

@@ -155,6 +155,7 @@ struct PhysicsWorld {
   std::vector<ColliderProxy*> fresh;
   // Obstacles are only needed while something is simulated; moves are caught up before a step.
   std::vector<ColliderProxy*> staleObstacles;
+  std::vector<btCollisionObject*> sweepScratch;  // the character sweep's candidates
   std::uint64_t nextSerial = 1;
   int triggers = 0;
   bool matrixDirty = false;
@@ -828,11 +829,17 @@ bool Describe(const ColliderProxy& p, Solid& s) {
   }
 }
 
-float SegmentSegmentDistanceSq(const btVector3& p1, const btVector3& q1, const btVector3& p2, const btVector3& q2) {
+// Closest points of two segments (c1 on p1..q1, c2 on p2..q2); returns their squared distance.
+float SegmentSegmentClosest(const btVector3& p1, const btVector3& q1, const btVector3& p2, const btVector3& q2,
+                            btVector3& c1, btVector3& c2) {
   btVector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
   float a = d1.length2(), e = d2.length2(), f = d2.dot(r);
   float sParam = 0.0f, tParam = 0.0f;
-  if (a <= 1e-12f && e <= 1e-12f) return r.length2();
+  if (a <= 1e-12f && e <= 1e-12f) {
+    c1 = p1;
+    c2 = p2;
+    return r.length2();
+  }
   if (a <= 1e-12f) {
     tParam = std::clamp(f / e, 0.0f, 1.0f);
   } else {
@@ -852,7 +859,14 @@ float SegmentSegmentDistanceSq(const btVector3& p1, const btVector3& q1, const b
       }
     }
   }
-  return ((p1 + d1 * sParam) - (p2 + d2 * tParam)).length2();
+  c1 = p1 + d1 * sParam;
+  c2 = p2 + d2 * tParam;
+  return (c1 - c2).length2();
+}
+
+float SegmentSegmentDistanceSq(const btVector3& p1, const btVector3& q1, const btVector3& p2, const btVector3& q2) {
+  btVector3 c1, c2;
+  return SegmentSegmentClosest(p1, q1, p2, q2, c1, c2);
 }
 
 float PointBoxDistanceSq(const btVector3& local, const btVector3& h) {
@@ -1301,6 +1315,72 @@ float RayCapsule(const Solid& s, const btVector3& o, const btVector3& d, float m
   return t;
 }
 
+// When a capsule (a0..a1, radius ra) moving by delta first touches a resting one (b0..b1, rb;
+// a sphere when its ends meet), in closed form. The moving segment touches the other when the
+// point -delta * t enters the set of differences {a - b}, a parallelogram, grown by ra + rb: a
+// slab over the parallelogram and a capsule on each of its edges. Like the convex cast, touching
+// at the start stops only a move into the other shape. Returns the fraction of the move or -1,
+// with the normal from the resting capsule to the moving one and the contact point on the former.
+float CapsuleSweep(const btVector3& a0, const btVector3& a1, float ra, const btVector3& delta, const btVector3& b0,
+                   const btVector3& b1, float rb, btVector3& normal, btVector3& point) {
+  const float reach = ra + rb;
+  btVector3 ca, cb;
+  auto contact = [&](float t) {
+    btVector3 n = ca - cb;
+    if (n.length2() < 1e-12f) return -1.0f;
+    n.normalize();
+    normal = n;
+    point = cb + n * rb;
+    return t;
+  };
+  if (SegmentSegmentClosest(a0, a1, b0, b1, ca, cb) <= reach * reach) {
+    if (-delta.dot(ca - cb) <= SIMD_EPSILON) return -1.0f;
+    return contact(0.0f);
+  }
+  const float len = delta.length();
+  if (len < 1e-7f) return -1.0f;
+  const btVector3 dir = -delta / len;
+  const btVector3 origin(0, 0, 0);
+  const btVector3 e1 = a1 - a0, e2 = b1 - b0, m0 = a0 - b0;
+  float best = -1.0f;
+  auto consider = [&](float s) {
+    if (s >= 0.0f && s <= len && (best < 0.0f || s < best)) best = s;
+  };
+  const btVector3 corner[4] = {m0, m0 + e1, m0 + e1 - e2, m0 - e2};
+  for (int i = 0; i < 4; ++i) {
+    Solid edge;
+    edge.a = corner[i];
+    edge.b = corner[(i + 1) % 4];
+    edge.r = reach;
+    btVector3 n;
+    const float s = RayCapsule(edge, origin, dir, len, n);
+    if (s > 0.0f) consider(s);
+  }
+  btVector3 face = e1.cross(e2);
+  const float area2 = face.length2();
+  if (area2 > 1e-10f) {
+    face /= std::sqrt(area2);
+    const float along = dir.dot(face);
+    const float g11 = e1.dot(e1), g12 = -e1.dot(e2), g22 = e2.dot(e2), det = g11 * g22 - g12 * g12;
+    if (std::fabs(along) > 1e-9f && det > 1e-12f) {
+      for (float side : {reach, -reach}) {
+        const float s = (side + m0.dot(face)) / along;
+        if (s < 0.0f || s > len) continue;
+        // Where the ray meets this face of the slab, back in the parallelogram: m0 + u e1 - v e2.
+        const btVector3 x = dir * s - face * side - m0;
+        const float r1 = x.dot(e1), r2 = -x.dot(e2);
+        const float u = (r1 * g22 - r2 * g12) / det, v = (g11 * r2 - g12 * r1) / det;
+        if (u >= 0.0f && u <= 1.0f && v >= 0.0f && v <= 1.0f) consider(s);
+      }
+    }
+  }
+  if (best < 0.0f) return -1.0f;
+  const float t = best / len;
+  const btVector3 moved = delta * t;
+  SegmentSegmentClosest(a0 + moved, a1 + moved, b0, b1, ca, cb);
+  return contact(t);
+}
+
 // The broadphase walk of a ray, answering box, sphere and capsule colliders in closed form.
 struct FastRay final : btBroadphaseRayCallback {
   btCollisionWorld& world;
@@ -1575,6 +1655,19 @@ namespace {
 struct Mover {
   PhysicsWorld& w;
   ColliderProxy& self;
+  // Where the capsule can be during the query at hand: the broadphase answers with loose boxes,
+  // and shapes whose own box misses this need no exact test.
+  btVector3 reachMin{0, 0, 0}, reachMax{0, 0, 0};
+  void Reach(const btTransform& from, const btTransform& to, float slack) {
+    btVector3 lo, hi;
+    self.btShape->getAabb(from, reachMin, reachMax);
+    self.btShape->getAabb(to, lo, hi);
+    reachMin.setMin(lo);
+    reachMax.setMax(hi);
+    const btVector3 s(slack, slack, slack);
+    reachMin -= s;
+    reachMax += s;
+  }
   bool Blocks(const btCollisionObject* o) const {
     if (o == &self.object) return false;
     if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
@@ -1582,6 +1675,10 @@ struct Mover {
     if (!p || !w.Collides(self.layer, p->layer)) return false;
     // Its own hierarchy (held weapons, limbs) never blocks the character.
     return !p->transform->IsChildOf(self.transform);
+  }
+  bool BlocksWithinReach(const btCollisionObject* o) const {
+    auto* p = static_cast<const ColliderProxy*>(o->getUserPointer());
+    return p && TestAabbAgainstAabb2(p->tightMin, p->tightMax, reachMin, reachMax) && Blocks(o);
   }
 };
 
@@ -1592,7 +1689,7 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
   btVector3 point;
   bool hit = false;
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return mover->Blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return mover->BlocksWithinReach(static_cast<const btCollisionObject*>(proxy->m_clientObject));
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
@@ -1629,7 +1726,7 @@ struct PenetrationCallback final : btCollisionWorld::ContactResultCallback {
   btVector3 push{0, 0, 0};
   float deepest = 0.0f;
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return mover->Blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return mover->BlocksWithinReach(static_cast<const btCollisionObject*>(proxy->m_clientObject));
   }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                            const btCollisionObjectWrapper*, int, int) override {
@@ -1646,6 +1743,54 @@ struct PenetrationCallback final : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
+namespace {
+
+struct ObjectCollect final : btBroadphaseAabbCallback {
+  std::vector<btCollisionObject*>& found;
+  explicit ObjectCollect(std::vector<btCollisionObject*>& out) : found(out) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    found.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+};
+
+// Sweeps the character's upright capsule from one place to another. Round shapes (the zombies'
+// capsules, spheres) are met in closed form; boxes and meshes through Bullet's convex cast.
+void SweepCapsule(PhysicsWorld& w, const btCapsuleShape& capsule, const btTransform& from, const btTransform& to,
+                  SweepCallback& cb) {
+  btVector3 lo, hi, lo2, hi2;
+  capsule.getAabb(from, lo, hi);
+  capsule.getAabb(to, lo2, hi2);
+  lo.setMin(lo2);
+  hi.setMax(hi2);
+  std::vector<btCollisionObject*>& found = w.sweepScratch;
+  found.clear();
+  ObjectCollect collect(found);
+  w.queryBroadphase.aabbTest(lo, hi, collect);
+  btVector3 axis(0, 0, 0);
+  axis[capsule.getUpAxis()] = capsule.getHalfHeight();
+  const btVector3 a0 = from * (-axis), a1 = from * axis;
+  const btVector3 delta = to.getOrigin() - from.getOrigin();
+  for (btCollisionObject* o : found) {
+    if (cb.m_closestHitFraction == 0.0f) return;
+    if (!cb.needsCollision(o->getBroadphaseHandle())) continue;
+    auto* p = static_cast<const ColliderProxy*>(o->getUserPointer());
+    Solid s;
+    if (p && Describe(*p, s) && s.type == SPHERE_SHAPE_PROXYTYPE) {
+      btVector3 n(0, 0, 0), at(0, 0, 0);
+      const float f = CapsuleSweep(a0, a1, capsule.getRadius(), delta, s.a, s.b, s.r, n, at);
+      if (f >= 0.0f && f < cb.m_closestHitFraction) {
+        btCollisionWorld::LocalConvexResult r(o, nullptr, n, at, f);
+        cb.addSingleResult(r, true);
+      }
+      continue;
+    }
+    btCollisionWorld::objectQuerySingle(&capsule, from, to, o, o->getCollisionShape(), o->getWorldTransform(), cb, 0.0f);
+  }
+}
+
+}  // namespace
+
 unsigned Physics::MoveController(CharacterController& cc, Vector3 motion) {
   ColliderProxy* p = cc.proxy_;
   if (!p) return CollisionNone;
@@ -1658,7 +1803,7 @@ unsigned Physics::MoveController(CharacterController& cc, Vector3 motion) {
     detail::BuildShape(*p);
     Readd(w, *p);
   }
-  auto* capsule = static_cast<btConvexShape*>(p->btShape.get());
+  auto* capsule = static_cast<btCapsuleShape*>(p->btShape.get());
   SyncFresh(w);
   Mover mover{w, *p};
   const Vector3 start = cc.transform->Position();
@@ -1677,7 +1822,8 @@ unsigned Physics::MoveController(CharacterController& cc, Vector3 motion) {
     cb.mover = &mover;
     cb.dir = delta / len;
     btTransform from(btQuaternion::getIdentity(), pos), to(btQuaternion::getIdentity(), pos + delta);
-    w.query.convexSweepTest(capsule, from, to, cb);
+    mover.Reach(from, to, 0.01f);
+    SweepCapsule(w, *capsule, from, to, cb);
     if (!cb.hit) return 1.0f;
     normal = cb.normal.normalized();
     lastPoint = cb.point;
@@ -1718,6 +1864,7 @@ unsigned Physics::MoveController(CharacterController& cc, Vector3 motion) {
   // Push out of anything it was left overlapping (a body fell on it, it was spawned inside a wall).
   for (int it = 0; it < 4; ++it) {
     place(pos);
+    mover.Reach(p->object.getWorldTransform(), p->object.getWorldTransform(), 0.05f);
     PenetrationCallback pc;
     pc.mover = &mover;
     w.query.contactTest(&p->object, pc);

@@ -100,6 +100,49 @@ TEST(CharacterController, StepsAndSlopes) {
   }
 }
 
+TEST(CharacterController, RoundObstaclesStopItAtTheirSurfaceOrDeflectIt) {
+  // Walking +z at 4 m/s into a capsule or sphere 3 m ahead. The controller is 0.35 m round.
+  struct Case {
+    const char* name;
+    bool sphere;
+    Vector3 at, euler;
+    float radius;
+    bool blocks;  // stops in front, or slides round and goes on
+  } cases[] = {
+      {"upright capsule", false, {0, 0.9f, 3}, {}, 0.3f, true},
+      {"sphere at chest height", true, {0, 1.0f, 3}, {}, 0.4f, true},
+      {"capsule lying across the way", false, {0, 1.0f, 3}, {0, 0, 90}, 0.3f, true},
+      {"capsule met off centre", false, {0.45f, 0.9f, 3}, {}, 0.3f, false},
+  };
+  for (const Case& c : cases) {
+    Walker w;
+    GameObject* go = w.engine.CreateGameObject("Obstacle");
+    go->transform.SetPositionAndRotation(c.at, Quaternion::Euler(c.euler));
+    if (c.sphere) {
+      go->AddComponent<SphereCollider>()->radius = c.radius;
+    } else {
+      auto* cap = go->AddComponent<CapsuleCollider>();
+      cap->radius = c.radius;
+      cap->height = 1.8f;
+    }
+    w.Walk({0, 0, 4}, 60);
+    if (c.blocks) {
+      const float touching = c.at.z - 0.35f - c.radius;
+      EXPECT_LT(w.Pos().z, touching + 1e-3f) << c.name;
+      EXPECT_GT(w.Pos().z, touching - w.cc->skinWidth - 0.03f) << c.name;
+      EXPECT_NEAR(w.Pos().x, 0.0f, 0.02f) << c.name;
+      EXPECT_TRUE(w.cc->collisionFlags & CollisionSides) << c.name;
+      // Walking away again is not held back by the touching surface.
+      const float z = w.Pos().z;
+      w.Walk({0, 0, -4}, 5);
+      EXPECT_NEAR(w.Pos().z, z - 0.4f, 0.01f) << c.name;
+    } else {
+      EXPECT_GT(w.Pos().z, c.at.z + 1.0f) << c.name;
+      EXPECT_LT(w.Pos().x, c.at.x - 0.35f - c.radius + 0.05f) << c.name;
+    }
+  }
+}
+
 TEST(CharacterController, PushedOutOfOverlapAndDisabledDoesNothing) {
   Walker w;
   w.Walk({}, 2);
