@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,12 +22,14 @@ namespace {
 
 // The runner's arena with `zombies` low zombies chasing the player and the bot shooting at them.
 // The round spawner is switched off and the zombies and the player cannot die, and the guns never
-// run dry, so the count holds for as long as the benchmark runs.
+// run dry, so the count holds for as long as the benchmark runs. A game's course is chaotic (a
+// different rounding anywhere sends the crowd another way), so each figure is taken over several
+// games, `variant` choosing the seeds and where on the ring the zombies start.
 struct GameUnderLoad {
-  Engine engine{EngineConfig{5, {}}};
+  Engine engine;
   std::unique_ptr<Bot> bot;
 
-  explicit GameUnderLoad(int zombies) {
+  GameUnderLoad(int zombies, int variant) : engine(EngineConfig{5u + static_cast<unsigned>(variant), {}}) {
     engine.log.echoLevel = LogLevel::Error;
     scenes::RegisterRunnerArena(engine);
     engine.CreateGameObject("adios")->AddComponent<DataCatcherController>()->levelString = "Medium";
@@ -38,13 +41,13 @@ struct GameUnderLoad {
     Player* player = engine.FindObjectOfType<Player>();
     // Copies as the spawner makes them, on a ring round the player.
     for (int i = 0; i < zombies; ++i) {
-      const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(zombies);
+      const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(zombies) + 0.7f * static_cast<float>(variant);
       const float r = 10.0f + 5.0f * static_cast<float>(i % 3);
       main->principal = false;
       engine.Instantiate(*main->gameObject, Vector3{r * std::cos(a), 0.0f, r * std::sin(a)}, Quaternion::identity());
       main->principal = true;
     }
-    bot = std::make_unique<Bot>(engine, 5);
+    bot = std::make_unique<Bot>(engine, 5u + static_cast<unsigned>(variant));
     // Two seconds for the zombies to start and pick up their paths.
     for (int i = 0; i < 100; ++i) Advance();
     player->vida = player->vidaPrivada = 1000000000;
@@ -71,8 +74,10 @@ struct GameUnderLoad {
   }
 };
 
+constexpr int kVariants = 4;
+
 void BM_GameStep(benchmark::State& state) {
-  GameUnderLoad game(static_cast<int>(state.range(0)));
+  GameUnderLoad game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   long steps = 0;
   for (auto _ : state) {
     game.Step();
@@ -83,27 +88,35 @@ void BM_GameStep(benchmark::State& state) {
       benchmark::Counter(0.02 * static_cast<double>(steps), benchmark::Counter::kIsRate);
   state.counters["firePresses"] = static_cast<double>(game.bot->FirePresses());
 }
-BENCHMARK(BM_GameStep)->Arg(1)->Arg(12)->Arg(24)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameStep)
+    ->ArgNames({"zombies", "game"})
+    ->ArgsProduct({{1, 12, 24}, benchmark::CreateDenseRange(0, kVariants - 1, 1)})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-// "game_bench --steps N --zombies Z" runs N measured steps with Z zombies and no benchmark
-// around them, for instruction counts under callgrind; anything else runs the benchmarks.
+// "game_bench --steps N --zombies Z [--games G]" plays G games (4 unless given) of N measured
+// steps each with Z zombies and no benchmark around them, for instruction counts under callgrind
+// (the collected total over G * N is the mean step); anything else runs the benchmarks.
 int main(int argc, char** argv) {
   long steps = 0;
   int zombies = 24;
+  int games = kVariants;
   for (int i = 1; i + 1 < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--steps") steps = std::atol(argv[i + 1]);
     if (a == "--zombies") zombies = std::atoi(argv[i + 1]);
+    if (a == "--games") games = std::max(1, std::atoi(argv[i + 1]));
   }
   if (steps > 0) {
-    GameUnderLoad game(zombies);
-    for (long i = 1; i <= steps; ++i) {
-      game.Step();
-      if (i % 500 == 0) game.Refill();
+    for (int g = 0; g < games; ++g) {
+      GameUnderLoad game(zombies, g);
+      for (long i = 1; i <= steps; ++i) {
+        game.Step();
+        if (i % 500 == 0) game.Refill();
+      }
+      std::printf("game %d: %ld steps with %d zombies alive\n", g, steps, game.ZombiesAlive());
     }
-    std::printf("%ld steps with %d zombies alive\n", steps, game.ZombiesAlive());
     return 0;
   }
   benchmark::Initialize(&argc, argv);

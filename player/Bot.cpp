@@ -158,8 +158,8 @@ Bot::Sight Bot::Look(const Transform& camera, float aspect) {
       }
       RaycastHit hit;
       if (!physics.Raycast(eye, d / dist, hit, dist + 0.6f, mask)) continue;
+      // Whatever zombie the ray meets first is in sight, this one or another in front of it.
       if (!hit.collider || !hit.collider->gameObject->CompareTag("Enemy")) continue;
-      if (!hit.transform || !hit.transform->IsChildOf(&c.root->transform)) continue;
       ++visible_;
       if (!best.seen || hit.distance < best.distance) {
         best.seen = true;

@@ -15,8 +15,8 @@ class UIRect;
 /// An automatic player for headless runs. It plays only through the controls a player has: one
 /// finger on the look pad (the right half of the screen), one on the move joystick, and taps and
 /// holds on the HUD buttons, all fed through platform Input before each frame. It sees a zombie
-/// when a ray from the player's camera to the zombie's object (tagged "TargetFollow") first meets
-/// one of that zombie's hit colliders, and never reads the zombies' records. Of the player's own
+/// when a ray from the player's camera toward a zombie's object (tagged "TargetFollow") first
+/// meets a hit collider, that zombie's or one in front of it, and never reads the zombies' records. Of the player's own
 /// state it reads what the HUD and the hand show: which gun is held and its rounds.
 /// It lives outside the scene (no object, no engine random draws), so it changes nothing a replay
 /// of its input would not change.

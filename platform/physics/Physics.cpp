@@ -47,6 +47,7 @@ struct ColliderProxy : Entry {
   GameObject* go = nullptr;
   Transform* transform = nullptr;
   std::uint64_t serial = 0;
+  std::uint32_t slot = 0;  // place in the world's collider list, which is in serial order
   ColliderShape shape = ColliderShape::Box;
   bool controller = false;
   std::unique_ptr<btCollisionShape> btShape;
@@ -156,6 +157,8 @@ struct PhysicsWorld {
   // Obstacles are only needed while something is simulated; moves are caught up before a step.
   std::vector<ColliderProxy*> staleObstacles;
   std::vector<btCollisionObject*> sweepScratch;  // the character sweep's candidates
+  std::vector<std::uint32_t> sortCounts;  // for ordering the contacts
+  std::vector<Contact> sortScratch;
   std::uint64_t nextSerial = 1;
   int triggers = 0;
   bool matrixDirty = false;
@@ -505,6 +508,7 @@ void Physics::Register(Collider* c) {
   p->object.setUserPointer(static_cast<detail::Entry*>(p));
   p->object.forceActivationState(ISLAND_SLEEPING);
   c->proxy_ = p;
+  p->slot = static_cast<std::uint32_t>(w_->colliders.size());
   w_->colliders.push_back(p);
   if (p->trigger) ++w_->triggers;
   // A rigid body on the object carries the collider.
@@ -529,7 +533,8 @@ void Physics::Unregister(Collider* c) {
                              w_->staleObstacles.end());
   DetachFromBody(*p);
   if (p->trigger) --w_->triggers;
-  w_->colliders.erase(std::remove(w_->colliders.begin(), w_->colliders.end(), p), w_->colliders.end());
+  w_->colliders.erase(w_->colliders.begin() + p->slot);
+  for (std::size_t i = p->slot; i < w_->colliders.size(); ++i) w_->colliders[i]->slot = static_cast<std::uint32_t>(i);
   w_->fresh.erase(std::remove(w_->fresh.begin(), w_->fresh.end(), p), w_->fresh.end());
 
   // Its contacts end now; exits are delivered once the books are straight.
@@ -965,6 +970,25 @@ struct PairContact final : btCollisionWorld::ContactResultCallback {
   }
 };
 
+// Orders contacts by (lo, hi) without a comparison sort: the collider list is in serial order,
+// so counting the contacts by their lower collider's place sorts them by lo; each collider has
+// only a few partners, which a final insertion pass puts in order.
+void SortContacts(std::vector<Contact>& v, std::size_t colliders, std::vector<std::uint32_t>& counts,
+                  std::vector<Contact>& out) {
+  counts.assign(colliders + 1, 0);
+  for (const Contact& c : v) ++counts[c.a->slot + 1];
+  for (std::size_t i = 1; i < counts.size(); ++i) counts[i] += counts[i - 1];
+  out.resize(v.size());
+  for (const Contact& c : v) out[counts[c.a->slot]++] = c;
+  for (std::size_t i = 1; i < out.size(); ++i) {
+    Contact c = out[i];
+    std::size_t k = i;
+    for (; k > 0 && out[k - 1].lo == c.lo && out[k - 1].hi > c.hi; --k) out[k] = out[k - 1];
+    out[k] = c;
+  }
+  v.swap(out);
+}
+
 bool ShapesOverlap(btCollisionWorld& world, ColliderProxy& x, ColliderProxy& y) {
   Solid a, b;
   if (Describe(x, a) && Describe(y, b)) {
@@ -1067,9 +1091,7 @@ void Physics::FixedStep(float dt) {
       if (a->serial > b->serial) std::swap(a, b);
       now.push_back({a->serial, b->serial, a, b});
     }
-    std::sort(now.begin(), now.end(), [](const Contact& x, const Contact& y) {
-      return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi;
-    });
+    SortContacts(now, w.colliders.size(), w.sortCounts, w.sortScratch);
     now.erase(std::unique(now.begin(), now.end(),
                           [](const Contact& x, const Contact& y) { return x.lo == y.lo && x.hi == y.hi; }),
               now.end());
