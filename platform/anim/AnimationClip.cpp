@@ -8,6 +8,9 @@ namespace platform {
 
 namespace {
 
+// Rotation keys this close (|dot| above it, about 20 degrees apart) interpolate linearly.
+constexpr float kNearKeys = 0.985f;
+
 // Index of the last key at or before t (keys sorted by time, at least one key).
 template <class Key>
 std::size_t KeyBefore(const std::vector<Key>& keys, float t) {
@@ -49,7 +52,22 @@ AnimationClip& AnimationClip::PositionKey(std::string_view path, float time, Vec
 }
 
 AnimationClip& AnimationClip::RotationKey(std::string_view path, float time, Quaternion value) {
-  Curve(path).rotation.push_back({time, value});
+  std::vector<QuaternionKey>& keys = Curve(path).rotation;
+  // Keys far apart get in-between keys on the spherical path, so that sampling every frame can
+  // interpolate linearly (see Sample) and still follow that path to a twentieth of a degree.
+  if (!keys.empty() && time > keys.back().time) {
+    const QuaternionKey from = keys.back();
+    const float cosine = std::fabs(Quaternion::Dot(from.value, value));
+    if (cosine <= kNearKeys) {
+      const float halfAngle = std::acos(std::min(cosine, 1.0f));
+      const int pieces = static_cast<int>(std::ceil(halfAngle / std::acos(kNearKeys) * 1.05f));
+      for (int i = 1; i < pieces; ++i) {
+        const float u = static_cast<float>(i) / static_cast<float>(pieces);
+        keys.push_back({from.time + (time - from.time) * u, Quaternion::Slerp(from.value, value, u)});
+      }
+    }
+  }
+  keys.push_back({time, value});
   return *this;
 }
 
@@ -67,7 +85,7 @@ SampledPose AnimationClip::Sample(std::size_t curve, float time) const {
     pose.rotation = SampleKeys(c.rotation, time, [](Quaternion a, Quaternion b, float u) {
       // Keys within about 20 degrees: normalised linear interpolation is within a twentieth of a
       // degree of the spherical one and needs no trigonometry (every limb, every frame).
-      if (std::fabs(Quaternion::Dot(a, b)) > 0.985f) return Quaternion::Lerp(a, b, u);
+      if (std::fabs(Quaternion::Dot(a, b)) > kNearKeys) return Quaternion::Lerp(a, b, u);
       return Quaternion::Slerp(a, b, u);
     });
   if (!c.scale.empty()) pose.scale = SampleKeys(c.scale, time, lerp);
