@@ -1,6 +1,7 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/GameObject.h"
 
@@ -69,7 +70,9 @@ void Transform::SetLocalPosition(Vector3 p) {
 }
 
 void Transform::SetLocalRotation(Quaternion q) {
-  localRotation_ = Quaternion::Normalize(q);
+  // Most rotations arrive normalised already (animation, physics); only others pay the root.
+  const float n2 = Quaternion::Dot(q, q);
+  localRotation_ = std::fabs(n2 - 1.0f) < 1e-6f ? q : Quaternion::Normalize(q);
   MarkDirty();
 }
 
