@@ -48,6 +48,7 @@ struct ColliderProxy : Entry {
   Transform* transform = nullptr;
   std::uint64_t serial = 0;
   std::uint32_t slot = 0;  // place in the world's collider list, which is in serial order
+  bool listensStay = false;  // its object has a stay handler (read at each sync)
   ColliderShape shape = ColliderShape::Box;
   bool controller = false;
   std::unique_ptr<btCollisionShape> btShape;
@@ -722,6 +723,7 @@ namespace {
 void SyncCollider(PhysicsWorld& w, ColliderProxy* p) {
   {
     Collider* c = p->collider;
+    p->listensStay = p->go->AnyOverrides(Hook::OnTriggerStay);
     bool readd = false;
     if (p->go->layer != p->layer) {
       p->layer = p->go->layer;
@@ -1044,14 +1046,17 @@ void Physics::FixedStep(float dt) {
       if (rb->pendingTorque_.sqrMagnitude() > 0.0f) body->applyTorque(detail::Bt(rb->pendingTorque_));
       rb->pendingForce_ = rb->pendingImpulse_ = rb->pendingTorque_ = Vector3{};
     }
-    for (JointProxy* j : w.joints) {
-      Rigidbody* own = j->own.get();
-      if (!own) {
-        own = j->joint->gameObject->GetComponent<Rigidbody>();
-        j->own = own;
+    // Joints act only in the dynamics step, which runs only while something is simulated.
+    if (simulated) {
+      for (JointProxy* j : w.joints) {
+        Rigidbody* own = j->own.get();
+        if (!own) {
+          own = j->joint->gameObject->GetComponent<Rigidbody>();
+          j->own = own;
+        }
+        Rigidbody* other = j->joint->connectedBody.get();
+        BuildJoint(w, *j, own ? own->proxy_ : nullptr, other ? other->proxy_ : nullptr);
       }
-      Rigidbody* other = j->joint->connectedBody.get();
-      BuildJoint(w, *j, own ? own->proxy_ : nullptr, other ? other->proxy_ : nullptr);
     }
   }
   // Only simulated bodies move in the dynamics world; without any, its step would change nothing.
@@ -1124,7 +1129,7 @@ void Physics::FixedStep(float dt) {
       ++k;
       merged.push_back(c);
       // Most pairs stay touching step after step; a stay nobody on either side listens to is dropped.
-      if (c.a->go->AnyOverrides(Hook::OnTriggerStay) || c.b->go->AnyOverrides(Hook::OnTriggerStay))
+      if (c.a->listensStay || c.b->listensStay)
         events.push_back({Hook::OnTriggerStay, c.a->collider, c.lo, c.b->collider, c.hi, c.enteredA, c.enteredB});
     }
   }
