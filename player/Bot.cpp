@@ -27,6 +27,8 @@ constexpr float kLookTravelX = 170.0f;
 constexpr float kLookTravelY = 120.0f;
 // A fresh look for zombies every this many frames.
 constexpr long kLookEvery = 3;
+// Frames between two gatherings of the zombies' objects (new ones are noticed within half a second).
+constexpr long kTargetsEvery = 25;
 // Frames a tap or a semi-automatic trigger pull stays down.
 constexpr int kTapFrames = 2;
 // Frames between two taps, so a switch or a reload can take effect first.
@@ -84,6 +86,7 @@ void Bot::Reset() {
   tapHeld_ = tapRest_ = fireHeld_ = fireRest_ = 0;
   lostFor_ = 1e9f;
   seenCollider_ = nullptr;
+  targets_.clear();
   body_ = nullptr;
   camera_ = nullptr;
   stickRect_ = nullptr;
@@ -132,7 +135,14 @@ Bot::Sight Bot::Look(const Transform& camera, float aspect) {
     float scale, flat, bound;
   };
   std::vector<Candidate> candidates;
-  for (GameObject* root : engine_.FindGameObjectsWithTag("TargetFollow")) {
+  if (frame_ - targetsFrame_ >= kTargetsEvery || targets_.empty()) {
+    targetsFrame_ = frame_;
+    targets_.clear();
+    for (GameObject* root : engine_.FindGameObjectsWithTag("TargetFollow")) targets_.emplace_back(root);
+  }
+  for (const Ref<GameObject>& ref : targets_) {
+    GameObject* root = ref.get();
+    if (!root || !root->ActiveInHierarchy() || !root->CompareTag("TargetFollow")) continue;
     const Vector3 base = root->transform.Position();
     const float scale = root->transform.LossyScale().y;
     const float flat = Vector3{base.x - eye.x, 0.0f, base.z - eye.z}.magnitude();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/math/Vector2.h"
@@ -80,6 +81,9 @@ class Bot {
   // Memory of the last zombie seen, so a lost target is searched where it was.
   platform::Vector3 lastSeen_;
   platform::Ref<platform::Collider> seenCollider_;
+  // The zombies' objects, gathered afresh every so often (a glance round the room), not each look.
+  std::vector<platform::Ref<platform::GameObject>> targets_;
+  long targetsFrame_ = -1000;
   platform::Ref<platform::GameObject> body_, camera_;
   platform::Ref<platform::UIRect> stickRect_;
   float lostFor_ = 1e9f;

@@ -16,6 +16,11 @@ class GameObject : public Object {
   std::string name;
   std::string tag = "Untagged";
   int layer = 0;
+
+ private:
+  std::uint16_t hookUnion_ = 0;  // next to layer: physics reads both every step
+
+ public:
   Transform transform;
   /// The engine that owns this object.
   Engine* engine = nullptr;
@@ -77,7 +82,6 @@ class GameObject : public Object {
   bool template_ = false;
   bool destroying_ = false;
   bool keepOnLoad_ = false;
-  std::uint16_t hookUnion_ = 0;
 };
 
 template <class T, class... Args>

@@ -43,32 +43,33 @@ struct ShapeKey {
 };
 
 struct ColliderProxy : Entry {
+  // What every step reads comes first, together; the Bullet objects and mesh data follow.
   Collider* collider = nullptr;
   GameObject* go = nullptr;
   Transform* transform = nullptr;
   std::uint64_t serial = 0;
   std::uint32_t slot = 0;  // place in the world's collider list, which is in serial order
-  bool listensStay = false;  // its object has a stay handler (read at each sync)
+  std::uint32_t version = 0;
+  int layer = 0;
   ColliderShape shape = ColliderShape::Box;
   bool controller = false;
-  std::unique_ptr<btCollisionShape> btShape;
-  std::unique_ptr<btTriangleIndexVertexArray> meshArray;
-  std::vector<float> meshVerts;
-  std::vector<int> meshIdx;
-  btCollisionObject object;
-  std::unique_ptr<btCollisionObject> obstacle;  // stand-in inside the dynamics world
-  bool obstacleStale = false;                   // moved since the obstacle was last placed
+  bool trigger = false;
+  bool listensStay = false;    // its object has a stay handler (read at each sync)
+  bool looseValid = false;
+  bool obstacleStale = false;  // moved since the obstacle was last placed
+  Vector3 center{};
+  ShapeKey key{};
   // The loose box the query broadphase holds for a moving collider.
   btVector3 looseMin{0, 0, 0}, looseMax{0, 0, 0};
-  bool looseValid = false;
   // The shape's own box where it was last placed: trigger pairs whose boxes miss skip the exact test.
   btVector3 tightMin{0, 0, 0}, tightMax{0, 0, 0};
   BodyProxy* body = nullptr;
-  std::uint32_t version = 0;
-  int layer = 0;
-  bool trigger = false;
-  Vector3 center{};
-  ShapeKey key{};
+  std::unique_ptr<btCollisionShape> btShape;
+  btCollisionObject object;
+  std::unique_ptr<btCollisionObject> obstacle;  // stand-in inside the dynamics world
+  std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+  std::vector<float> meshVerts;
+  std::vector<int> meshIdx;
 };
 
 struct JointProxy {
@@ -1019,7 +1020,10 @@ void Physics::FixedStep(float dt) {
   if (!w.bodies.empty()) {
     for (BodyProxy* b : w.bodies) {
       Rigidbody* rb = b->rb;
-      if (rb->isKinematic != b->kinematic || std::max(rb->mass, 1e-4f) != b->mass || b->go->layer != b->layer)
+      // A kinematic body outside the world (a living zombie's limb) waits only for isKinematic;
+      // its mass and layer are read when it is rebuilt.
+      if (rb->isKinematic != b->kinematic ||
+          ((b->inWorld || !b->kinematic) && (std::max(rb->mass, 1e-4f) != b->mass || b->go->layer != b->layer)))
         b->dirty = true;
       if (b->dirty) {
         RebuildBody(w, *b);
