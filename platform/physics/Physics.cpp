@@ -50,6 +50,7 @@ struct ColliderProxy : Entry {
   std::uint64_t serial = 0;
   std::uint32_t slot = 0;  // place in the world's collider list, which is in serial order
   std::uint32_t version = 0;
+  std::uint64_t placed = 0;  // the world's step stamp when it was last put in the query world
   int layer = 0;
   ColliderShape shape = ColliderShape::Box;
   bool controller = false;
@@ -162,6 +163,10 @@ struct PhysicsWorld {
   std::vector<std::uint32_t> sortCounts;  // for ordering the contacts
   std::vector<Contact> sortScratch;
   std::uint64_t nextSerial = 1;
+  // Advances once per step, right after the trigger pairs are read: a collider placed since then
+  // carries the current value and its pairs are tested again; pairs of two resting colliders keep
+  // last step's answer.
+  std::uint64_t stamp = 1;
   int triggers = 0;
   bool matrixDirty = false;
 
@@ -401,6 +406,7 @@ void AddToQuery(PhysicsWorld& w, ColliderProxy& p) {
   p.object.setWorldTransform(detail::PoseOf(p));
   w.query.addCollisionObject(&p.object, detail::LayerBit(p.layer), -1);
   p.btShape->getAabb(p.object.getWorldTransform(), p.tightMin, p.tightMax);
+  p.placed = w.stamp;
   p.looseValid = false;
 }
 
@@ -410,6 +416,7 @@ constexpr float kLooseMargin = 0.2f;
 
 void PlaceInQuery(PhysicsWorld& w, ColliderProxy& p, const btTransform& pose) {
   p.object.setWorldTransform(pose);
+  p.placed = w.stamp;
   btBroadphaseProxy* handle = p.object.getBroadphaseHandle();
   if (!handle) return;
   p.btShape->getAabb(pose, p.tightMin, p.tightMax);
@@ -1094,17 +1101,22 @@ void Physics::FixedStep(float dt) {
     for (int i = 0; i < pairs.size(); ++i) {
       auto* a = static_cast<ColliderProxy*>(static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject)->getUserPointer());
       auto* b = static_cast<ColliderProxy*>(static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject)->getUserPointer());
-      if (!a || !b || !TestAabbAgainstAabb2(a->tightMin, a->tightMax, b->tightMin, b->tightMax) ||
-          !ShapesOverlap(w.query, *a, *b))
+      if (!a || !b || (a->placed != w.stamp && b->placed != w.stamp)) continue;
+      if (!TestAabbAgainstAabb2(a->tightMin, a->tightMax, b->tightMin, b->tightMax) || !ShapesOverlap(w.query, *a, *b))
         continue;
       if (a->serial > b->serial) std::swap(a, b);
       now.push_back({a->serial, b->serial, a, b});
     }
+    // Two colliders that both stayed put touch exactly as they did.
+    for (const Contact& c : w.contacts)
+      if (c.a->placed != w.stamp && c.b->placed != w.stamp) now.push_back({c.lo, c.hi, c.a, c.b});
     SortContacts(now, w.colliders.size(), w.sortCounts, w.sortScratch);
     now.erase(std::unique(now.begin(), now.end(),
                           [](const Contact& x, const Contact& y) { return x.lo == y.lo && x.hi == y.hi; }),
               now.end());
   }
+
+  ++w.stamp;
 
   struct Event {
     Hook hook;

@@ -42,6 +42,28 @@ TEST(Triggers, EnterOnceStayEachStepExitOnLeaving) {
   EXPECT_EQ(s.Take(), (Log{"Shop.Exit:Player", "Player.Exit:Shop"}));
 }
 
+TEST(Triggers, RestingPairsStayUntilAShapeOrAParentChanges) {
+  // Nothing moves for a while: the pair keeps its contact, and a change of size, or a parent
+  // moving the collider along, is still seen.
+  TriggerScene s;
+  GameObject* rack = s.engine.CreateGameObject("Rack");
+  s.player->transform.SetParent(&rack->transform);
+  s.player->transform.SetPosition({1.2f, 0, 0});
+  s.Steps(1);
+  EXPECT_EQ(s.Take(), (Log{"Shop.Enter:Player", "Player.Enter:Shop"}));
+  s.Steps(20);
+  EXPECT_EQ(s.Take().size(), 40u);
+  s.player->GetComponent<SphereCollider>()->radius = 0.1f;  // 1.1 .. 1.3: clear of the box
+  s.Steps(1);
+  EXPECT_EQ(s.Take(), (Log{"Shop.Exit:Player", "Player.Exit:Shop"}));
+  s.player->GetComponent<SphereCollider>()->radius = 0.5f;
+  s.Steps(1);
+  EXPECT_EQ(s.Take(), (Log{"Shop.Enter:Player", "Player.Enter:Shop"}));
+  rack->transform.SetPosition({0, 5, 0});
+  s.Steps(1);
+  EXPECT_EQ(s.Take(), (Log{"Shop.Exit:Player", "Player.Exit:Shop"}));
+}
+
 TEST(Triggers, ContactsEndWhenAColliderGoesAway) {
   // Who hears the exit: the other side always; the collider's own object only while it stays
   // active; an object being removed never (it is still there, silent, for the rest of its frame).
