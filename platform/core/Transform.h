@@ -85,17 +85,19 @@ class Transform {
   void MarkDirty();
   void UpdateWorld() const;
 
+  // The version and the dirty flag first: physics reads the version of every collider's
+  // transform each step, and this keeps it on the line its object's layer is on.
+  std::uint32_t version_ = 0;
+  mutable bool dirty_ = false;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vector3 localPosition_{};
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};
 
-  mutable bool dirty_ = false;
   mutable Vector3 worldPosition_{};
   mutable Quaternion worldRotation_{};
   mutable Vector3 worldScale_{1, 1, 1};
-  std::uint32_t version_ = 0;
 };
 
 }  // namespace platform

@@ -167,6 +167,7 @@ struct PhysicsWorld {
   // carries the current value and its pairs are tested again; pairs of two resting colliders keep
   // last step's answer.
   std::uint64_t stamp = 1;
+  std::uint64_t removals = 0;  // colliders unregistered so far; their contacts go with them
   int triggers = 0;
   bool matrixDirty = false;
 
@@ -542,6 +543,7 @@ void Physics::Unregister(Collider* c) {
                              w_->staleObstacles.end());
   DetachFromBody(*p);
   if (p->trigger) --w_->triggers;
+  ++w_->removals;
   w_->colliders.erase(w_->colliders.begin() + p->slot);
   for (std::size_t i = p->slot; i < w_->colliders.size(); ++i) w_->colliders[i]->slot = static_cast<std::uint32_t>(i);
   w_->fresh.erase(std::remove(w_->fresh.begin(), w_->fresh.end(), p), w_->fresh.end());
@@ -1127,6 +1129,7 @@ void Physics::FixedStep(float dt) {
     bool toA, toB;
   };
   std::vector<Event> events;
+  events.reserve(now.size() + w.contacts.size());
   std::vector<Contact> merged;
   merged.reserve(now.size());
   auto less = [](const Contact& x, const Contact& y) { return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi; };
@@ -1155,6 +1158,7 @@ void Physics::FixedStep(float dt) {
     auto it = std::lower_bound(old.begin(), old.end(), Contact{lo, hi, nullptr, nullptr}, less);
     return it != old.end() && it->lo == lo && it->hi == hi ? &*it : nullptr;
   };
+  const std::uint64_t removalsBefore = w.removals;
   for (const Event& e : events) {
     if (e.hook == Hook::OnTriggerExit) {
       // A parted pair is no longer on the books, so a collider switched off by an earlier handler
@@ -1164,7 +1168,10 @@ void Physics::FixedStep(float dt) {
       if (e.toB) Deliver(e.hook, *e.b, *e.a, always);
       continue;
     }
-    auto alive = [&] { return ProxyAlive(e.a, e.sa) && ProxyAlive(e.b, e.sb) && findContact(e.sa, e.sb); };
+    // A contact leaves the books only with a collider unregistered by an earlier handler.
+    auto alive = [&] {
+      return ProxyAlive(e.a, e.sa) && ProxyAlive(e.b, e.sb) && (w.removals == removalsBefore || findContact(e.sa, e.sb));
+    };
     if (e.hook == Hook::OnTriggerEnter) {
       for (int side = 0; side < 2; ++side) {
         Contact* c = alive() ? findContact(e.sa, e.sb) : nullptr;
