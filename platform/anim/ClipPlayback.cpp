@@ -68,11 +68,16 @@ void AdvanceTo(const AnimationClip& clip, ClipCursor& cursor, double to, std::ve
 }
 
 Transform* PoseTargets::Resolve(GameObject& root, const AnimationClipPtr& clip, std::size_t curve, Log& log) {
-  ClipEntries* found = nullptr;
-  for (auto& c : clips_)
-    if (c.clip == clip) found = &c;
+  // The clip asked for last is asked for again for each of its curves.
+  ClipEntries* found = last_ < clips_.size() && clips_[last_].clip == clip ? &clips_[last_] : nullptr;
+  for (std::size_t i = 0; !found && i < clips_.size(); ++i)
+    if (clips_[i].clip == clip) {
+      found = &clips_[i];
+      last_ = i;
+    }
   if (!found) {
     clips_.push_back({clip, std::vector<Entry>(clip->curves.size())});
+    last_ = clips_.size() - 1;
     found = &clips_.back();
   }
   Entry& entry = found->entries[curve];
@@ -102,8 +107,9 @@ void AddMissingReceivers(const GameObject& object, const AnimationClip& clip, st
 }
 
 void ApplyPose(Transform& t, const SampledPose& pose) {
-  if (pose.position) t.SetLocalPosition(*pose.position);
-  if (pose.rotation) t.SetLocalRotation(*pose.rotation);
+  if (pose.position && pose.rotation) t.SetLocalPositionAndRotation(*pose.position, *pose.rotation);
+  else if (pose.position) t.SetLocalPosition(*pose.position);
+  else if (pose.rotation) t.SetLocalRotation(*pose.rotation);
   if (pose.scale) t.SetLocalScale(*pose.scale);
 }
 

@@ -54,6 +54,7 @@ class PoseTargets {
     std::vector<Entry> entries;
   };
   std::vector<ClipEntries> clips_;
+  std::size_t last_ = 0;
 };
 
 /// Appends the event operations of a clip that no component on the object offers (once each).

@@ -8,6 +8,12 @@
 namespace platform {
 
 namespace {
+// Most rotations arrive normalised already (animation, physics); only others pay the root.
+Quaternion Unit(Quaternion q) {
+  const float n2 = Quaternion::Dot(q, q);
+  return std::fabs(n2 - 1.0f) < 1e-6f ? q : Quaternion::Normalize(q);
+}
+
 Vector3 SafeDivide(Vector3 a, Vector3 b) {
   return {b.x != 0.0f ? a.x / b.x : 0.0f, b.y != 0.0f ? a.y / b.y : 0.0f, b.z != 0.0f ? a.z / b.z : 0.0f};
 }
@@ -70,9 +76,13 @@ void Transform::SetLocalPosition(Vector3 p) {
 }
 
 void Transform::SetLocalRotation(Quaternion q) {
-  // Most rotations arrive normalised already (animation, physics); only others pay the root.
-  const float n2 = Quaternion::Dot(q, q);
-  localRotation_ = std::fabs(n2 - 1.0f) < 1e-6f ? q : Quaternion::Normalize(q);
+  localRotation_ = Unit(q);
+  MarkDirty();
+}
+
+void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion q) {
+  localPosition_ = p;
+  localRotation_ = Unit(q);
   MarkDirty();
 }
 

@@ -35,6 +35,8 @@ class Transform {
   void SetLocalPosition(Vector3 p);
   Quaternion LocalRotation() const { return localRotation_; }
   void SetLocalRotation(Quaternion q);
+  /// Both at once (one change of the subtree; animation writes every bone every frame).
+  void SetLocalPositionAndRotation(Vector3 p, Quaternion q);
   Vector3 LocalEulerAngles() const { return localRotation_.eulerAngles(); }
   void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
   Vector3 LocalScale() const { return localScale_; }
