@@ -3,9 +3,30 @@
 
 #include "platform/core/Engine.h"
 
-/// The aim assist. For now only the zombie list that the zombies refresh when they start and die.
+namespace platform {
+class Image;
+}
+
+/// The aim assist: turns the player's body toward living zombies in its view cone at a limited
+/// speed, and colours the indicator red while a zombie is in the cone. Disabling the component
+/// switches it off.
 class Aimbot : public platform::Behaviour {
  public:
+  platform::Ref<platform::GameObject> player;
+  platform::Ref<platform::GameObject> fovStartPoint;
+  platform::Ref<platform::Image> image;
+  int lookSpeed = 0;
+  float maxAngle = 0.0f;
+  float distanceAim = 0.0f;
+  float distanceCheck = 0.0f;
   /// Every zombie root, as of the last start or death of a zombie.
   std::vector<platform::Ref<platform::GameObject>> enemies;
+  platform::Quaternion targetRotation = platform::Quaternion::identity();
+  platform::Quaternion lookAt = platform::Quaternion::identity();
+
+  void FixedUpdate() override;
+
+  /// Whether enemy lies inside the cone around looker's forward direction, and is either nearer
+  /// than distanceAim or farther than distanceCheck from the player.
+  bool EnemyInFieldOfView(const platform::GameObject& looker, const platform::GameObject& enemy) const;
 };

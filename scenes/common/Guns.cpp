@@ -75,15 +75,6 @@ Shooter* MakeGun(Engine& engine, Transform* parent, const GunDesign& design) {
 
   for (GameObject* go : {gun, model, body, muzzle, flash}) go->layer = Layers::Weapon;
   auto* source = gun->AddComponent<AudioSource>();
-  auto* recoil = gun->AddComponent<Recoil>();
-  recoil->recoilX = design.recoilX;
-  recoil->recoilY = design.recoilY;
-  recoil->recoilZ = design.recoilZ;
-  recoil->kickBackZ = design.kickBackZ;
-  recoil->snappiness = design.snappiness;
-  recoil->returnAumount = design.returnAumount;
-  // The view does not kick: shots leave from the weapon camera, and a moving eye would fight the look.
-  recoil->cameraRecoil = 0.0f;
   // The flash: a small additive burst at the muzzle, shown for a few hundredths of a second a shot.
   {
     MaterialPtr glow = Material::Make(design.name + " flash", {1.0f, 0.8f, 0.4f, 1.0f});
@@ -96,6 +87,16 @@ Shooter* MakeGun(Engine& engine, Transform* parent, const GunDesign& design) {
   auto* events = model->AddComponent<WeaponEvents>();
 
   auto* s = gun->AddComponent<Shooter>();
+  // Added after the gun: its step must see the kicks of the gun's step.
+  auto* recoil = gun->AddComponent<Recoil>();
+  recoil->recoilX = design.recoilX;
+  recoil->recoilY = design.recoilY;
+  recoil->recoilZ = design.recoilZ;
+  recoil->kickBackZ = design.kickBackZ;
+  recoil->snappiness = design.snappiness;
+  recoil->returnAumount = design.returnAumount;
+  // The view's kick is up to the rig that owns the camera.
+  recoil->cameraRecoil = 0.0f;
   s->typeOfWeapon = design.type;
   s->balas = design.balas;
   s->reserva = design.reserva;

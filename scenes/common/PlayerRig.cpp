@@ -17,13 +17,17 @@
 #include "player/DesktopControls.h"
 #include "player/FirstPersonController.h"
 #include "player/FirstPersonController2.h"
+#include "player/BobScript.h"
 #include "player/HeadBob.h"
 #include "player/InputSetup.h"
 #include "player/Player.h"
 #include "player/RunDetect.h"
 #include "scenes/common/Guns.h"
+#include "weapons/Aimbot.h"
 #include "weapons/GrenadeScript.h"
+#include "weapons/Recoil.h"
 #include "weapons/WeaponController.h"
+#include "weapons/WeaponSway.h"
 #include "weapons/knife.h"
 #include "weapons/weaponIndex.h"
 
@@ -202,6 +206,17 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   GameObject* holder = e.CreateGameObject("WeaponHolder", &weaponCamObj->transform);
   holder->layer = Layers::Weapon;
   auto* index = holder->AddComponent<weaponIndex>();
+  // The sway turns the holder; the walking bob moves a child of it, so the two never fight.
+  auto* sway = holder->AddComponent<WeaponSway>();
+  sway->fps = rig.look;
+  sway->smooth = 8.0f;
+  sway->swayMultiplier = 2.0f;
+  GameObject* bobber = e.CreateGameObject("WeaponBob", &holder->transform);
+  bobber->layer = Layers::Weapon;
+  auto* gunBob = bobber->AddComponent<BobScript>();
+  gunBob->fps = rig.movement;
+  gunBob->bobExaggeration = 6.0f;
+  gunBob->multiplier = {1.5f, 1.0f, 1.5f};
 
   GunDesign pistol;
   pistol.name = "M1911";
@@ -225,8 +240,13 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   rifle.reloadLength = 2.2f;
   rifle.reloadAt = 1.8f;
   rifle.size = {0.07f, 0.12f, 0.7f};
-  rig.pistol = MakeGun(e, &holder->transform, pistol);
-  rig.rifle = MakeGun(e, &holder->transform, rifle);
+  rig.pistol = MakeGun(e, &bobber->transform, pistol);
+  rig.rifle = MakeGun(e, &bobber->transform, rifle);
+  // The view kicks through the eye: the look pitches the camera below it, so neither undoes the other.
+  for (Shooter* s : {rig.pistol, rig.rifle}) {
+    s->recoil->cam = eye;
+    s->recoil->cameraRecoil = 0.2f;
+  }
   index->shooters = {rig.pistol, rig.rifle};
 
   rig.weapons = body->AddComponent<WeaponController>();
@@ -310,6 +330,16 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   Button* sprint = MakeButton(e, hud, "SprintButton", "RUN", {0, 0}, {330, 60}, {100, 100});
   Bind(sprint->onPress, rig.run, "Run", e);
   Bind(sprint->onRelease, rig.run, "Stop", e);
+
+  // Aim assist on the body, its cone along the view; the indicator is the crosshair.
+  auto* aimbot = body->AddComponent<Aimbot>();
+  aimbot->player = body;
+  aimbot->fovStartPoint = camObj;
+  aimbot->image = cross;
+  aimbot->lookSpeed = 90;
+  aimbot->maxAngle = 8.0f;
+  aimbot->distanceAim = 12.0f;
+  aimbot->distanceCheck = 1000.0f;
   return rig;
 }
 

@@ -76,7 +76,7 @@ void BuildRunnerArena(Engine& e) {
 
   PlayerRig rig = BuildPlayer(e, {0, 0.05f, 0}, 0.0f);
   rig.camera->gameObject->AddComponent<AudioListener>();
-  Aimbot* aim = rig.body->AddComponent<Aimbot>();
+  Aimbot* aim = rig.body->GetComponent<Aimbot>();
 
   const ImpactTemplates impacts = MakeImpactTemplates(e);
   for (Shooter* gun : {rig.pistol, rig.rifle}) {

@@ -596,7 +596,7 @@ void Rounds(Engine& e, SkyCityObjects& out) {
   PlayerRig& rig = out.rig;
   // Dead bodies neither block the player nor stop each other falling to the floor.
   e.Service<Physics>().IgnoreLayerCollision(Layers::Ragdoll, Layers::Player);
-  Aimbot* aim = rig.body->AddComponent<Aimbot>();
+  Aimbot* aim = rig.body->GetComponent<Aimbot>();
 
   ImpactTemplates impacts = MakeImpactTemplates(e);
   for (Shooter* gun : {rig.pistol, rig.rifle}) {

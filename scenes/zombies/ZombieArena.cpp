@@ -63,7 +63,7 @@ ZombieArena BuildZombieTestArena(Engine& engine, Spawneador::SceneDifficult diff
   engine.Service<Physics>().IgnoreLayerCollision(Layers::Ragdoll, Layers::Player);
 
   a.rig = BuildPlayer(engine, {0, 0, 0}, 0.0f);
-  Aimbot* aim = a.rig.body->AddComponent<Aimbot>();
+  Aimbot* aim = a.rig.body->GetComponent<Aimbot>();
 
   a.impacts = MakeImpactTemplates(engine);
   for (Shooter* gun : {a.rig.pistol, a.rig.rifle}) {
