@@ -1,4 +1,5 @@
 #include "scenes/render_showcase/RenderShowcase.h"
+#include "scenes/render_showcase/RaycastRange.h"
 
 #include <cmath>
 
@@ -361,6 +362,10 @@ void Build(Engine& e) {
 
 }  // namespace
 
-void RegisterRenderShowcase(Engine& engine) { engine.scenes.Register(kRenderShowcase, Build); }
+void RegisterRenderShowcase(Engine& engine) {
+  engine.scenes.Register(kRenderShowcase, Build);
+  // The range for the desktop raycast gun comes with the showcase: both are test grounds.
+  RegisterRaycastRange(engine);
+}
 
 }  // namespace scenes

@@ -11,7 +11,7 @@ inline constexpr const char* kRenderShowcase = "RenderShowcase";
 /// Layer of the first-person gun, drawn only by the weapon camera.
 inline constexpr int kWeaponLayer = 10;
 
-/// Registers the rendering test scene.
+/// Registers the rendering test scene (and the raycast gun's range beside it).
 void RegisterRenderShowcase(platform::Engine& engine);
 
 }  // namespace scenes
