@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/Engine.h"
 #include "weapons/Recoil.h"
 
@@ -55,4 +57,36 @@ TEST(Recoil, AimedValuesAreNeverCompounded) {
   EXPECT_FLOAT_EQ(f.r->recoilX, -3.0f);
   EXPECT_FLOAT_EQ(f.r->returnAumount, 5.0f);
   EXPECT_FALSE(f.r->isAds);
+}
+
+TEST(Recoil, SideAndRollKicksStayWithinTheirRangesAndThePitchIsFixed) {
+  RecoilFixture f;
+  for (int i = 0; i < 20; ++i) {
+    const Vector3 before = f.r->targetRotation;
+    f.r->recoil();
+    const Vector3 kick = f.r->targetRotation - before;
+    EXPECT_FLOAT_EQ(kick.x, -3.0f);
+    EXPECT_LE(std::fabs(kick.y), 1.4f + 1e-5f);
+    EXPECT_LE(std::fabs(kick.z), 3.0f + 1e-5f);
+  }
+}
+
+TEST(Recoil, TheCameraFollowsTheGunScaledAndTwoPointOneTimesHarderWhileAiming) {
+  struct Case {
+    bool aiming;
+    float factor;
+  };
+  for (Case c : {Case{false, 0.5f}, Case{true, 0.5f * 2.1f}}) {
+    RecoilFixture f;
+    f.r->cameraRecoil = 0.5f;
+    f.r->cr = 0.5f;  // the hip value saved at start
+    f.r->isAiming = c.aiming;
+    f.r->recoil();
+    EXPECT_FLOAT_EQ(f.r->cameraRecoil, c.factor) << c.aiming;
+    f.e.Run(0.1, 0.02);
+    const Vector3 rot = f.r->currentRotation;
+    ASSERT_LT(rot.x, -0.1f);
+    EXPECT_TRUE(f.cam->transform.LocalRotation() == Quaternion::Euler(rot * c.factor)) << c.aiming;
+    EXPECT_TRUE(f.r->transform->LocalRotation() == Quaternion::Euler(rot));
+  }
 }
