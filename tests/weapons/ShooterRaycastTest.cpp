@@ -6,6 +6,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
+#include "scenes/render_showcase/RaycastRange.h"
 #include "weapons/ShooterRaycast.h"
 #include "zombies/Enemy.h"
 
@@ -189,4 +190,21 @@ TEST(ShooterRaycast, KeysAbandonAReloadWithNoBulletsMoved) {
     f.Tap(KeyCode::Mouse0);
     EXPECT_EQ(f.gun->balas, 3) << "ready again";
   }
+}
+
+TEST(ShooterRaycast, TheRangeAimsAndMarksAHeadWithTheMouse) {
+  Engine e;
+  scenes::RegisterRaycastRange(e);
+  ASSERT_TRUE(e.LoadScene(scenes::kRaycastRange));
+  auto* gun = e.FindObjectOfType<ShooterRaycast>();
+  ASSERT_NE(gun, nullptr);
+  Input& in = e.Service<Input>();
+  in.FeedKey(KeyCode::Mouse1, true);
+  for (int i = 0; i < 30; ++i) e.Frame(1.0 / 60.0);
+  ASSERT_EQ(gun->cam->fieldOfView, ShooterRaycast::kAimFov);
+  in.FeedKey(KeyCode::Mouse0, true);
+  e.Frame(1.0 / 60.0);
+  EXPECT_EQ(gun->balas, gun->balasCargador - 1);
+  ASSERT_TRUE(gun->en) << "the middle zombie stands on the view axis";
+  EXPECT_EQ(gun->en->vida, 100.0f);
 }
