@@ -210,7 +210,7 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   auto* sway = holder->AddComponent<WeaponSway>();
   sway->fps = rig.look;
   sway->smooth = 8.0f;
-  sway->swayMultiplier = 2.0f;
+  sway->swayMultiplier = 60.0f;
   GameObject* bobber = e.CreateGameObject("WeaponBob", &holder->transform);
   bobber->layer = Layers::Weapon;
   auto* gunBob = bobber->AddComponent<BobScript>();
