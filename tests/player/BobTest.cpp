@@ -10,6 +10,8 @@
 #include "player/BobScript.h"
 #include "player/FirstPersonController.h"
 #include "player/HeadBob.h"
+#include "player/RunDetect.h"
+#include "weapons/Shooter.h"
 #include "tests/support/PlayerScene.h"
 
 using namespace platform;
@@ -78,6 +80,30 @@ TEST(HeadBob, ReleaseResetsThePhaseAndEasesTheCameraHome) {
   s.Steps(1);
   EXPECT_NEAR(CameraAt(s).x, 0.0f, 1e-6f);
   EXPECT_NEAR(CameraAt(s).y, bob.bobAmount, 1e-6f);
+}
+
+TEST(HeadBob, SprintingBobsFasterAndWiderAndAimingAlmostStops) {
+  struct Case {
+    const char* what;
+    bool run, aim;
+    float speed, amount;
+  };
+  const Case cases[] = {{"walking", false, false, 3.0f, 0.008f},
+                        {"sprinting", true, false, 10.0f, 0.01f},
+                        {"aiming", false, true, 0.2f, 0.0015f}};
+  for (const Case& c : cases) {
+    PlayerScene s;
+    if (c.run) s.rig.run->Run();
+    s.rig.pistol->aim = c.aim;
+    Push(*s.rig.joystick, {0.0f, 1.0f});
+    s.Steps(1);
+    const float t1 = BobOf(s).timer;
+    s.Steps(1);
+    // The gun in hand sets the pair every step, before the bob reads it.
+    EXPECT_NEAR(BobOf(s).timer - t1, c.speed * 0.02f, 1e-5f) << c.what;
+    EXPECT_NEAR(CameraAt(s).x, std::sin(t1) * c.amount, 1e-6f) << c.what;
+    EXPECT_NEAR(CameraAt(s).y, std::cos(2.0f * t1) * c.amount, 1e-6f) << c.what;
+  }
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
+#include "player/FirstPersonController.h"
 #include "scenes/render_showcase/RaycastRange.h"
 #include "weapons/ShooterRaycast.h"
 #include "zombies/Enemy.h"
@@ -207,4 +208,10 @@ TEST(ShooterRaycast, TheRangeAimsAndMarksAHeadWithTheMouse) {
   EXPECT_EQ(gun->balas, gun->balasCargador - 1);
   ASSERT_TRUE(gun->en) << "the middle zombie stands on the view axis";
   EXPECT_EQ(gun->en->vida, 100.0f);
+  // "Fire2" is the right button too: aiming slows the sprint, the hip gives it back.
+  ASSERT_TRUE(gun->fpc);
+  EXPECT_EQ(gun->fpc->SprintSpeed, 4.0f);
+  in.FeedKey(KeyCode::Mouse1, false);
+  for (int i = 0; i < 30; ++i) e.Frame(1.0 / 60.0);
+  EXPECT_EQ(gun->fpc->SprintSpeed, 7.5f);
 }
