@@ -14,10 +14,10 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
 #include "flow/death_cam.h"
+#include "player/BobScript.h"
 #include "player/DesktopControls.h"
 #include "player/FirstPersonController.h"
 #include "player/FirstPersonController2.h"
-#include "player/BobScript.h"
 #include "player/HeadBob.h"
 #include "player/InputSetup.h"
 #include "player/Player.h"
@@ -339,6 +339,7 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   aimbot->lookSpeed = 90;
   aimbot->maxAngle = 8.0f;
   aimbot->distanceAim = 12.0f;
+  // Zombies beyond this count too; no map is this large, so only the near ones pull.
   aimbot->distanceCheck = 1000.0f;
   return rig;
 }
