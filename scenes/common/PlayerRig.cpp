@@ -21,6 +21,7 @@
 #include "player/InputSetup.h"
 #include "player/Player.h"
 #include "player/RunDetect.h"
+#include "scenes/common/Explosives.h"
 #include "scenes/common/Guns.h"
 #include "weapons/GrenadeScript.h"
 #include "weapons/WeaponController.h"
@@ -310,6 +311,22 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   Button* sprint = MakeButton(e, hud, "SprintButton", "RUN", {0, 0}, {330, 60}, {100, 100});
   Bind(sprint->onPress, rig.run, "Run", e);
   Bind(sprint->onRelease, rig.run, "Stop", e);
+
+  // The knife and the grenades: the hand models and templates, then their buttons and the stock.
+  BuildKnifeAndGrenades(e, rig);
+  Button* stab = MakeButton(e, hud, "KnifeButton", "KNIFE", {0, 0}, {40, 340}, {90, 90});
+  Bind(stab->onClick, p->knife.get(), "Usar", e);
+  Button* grenade = MakeButton(e, hud, "GrenadeButton", "GREN", {0, 0}, {40, 450}, {90, 90});
+  Bind(grenade->onClick, grenades, "Grenades", e);
+  Button* toss = MakeButton(e, hud, "ThrowButton", "THROW", {1, 0}, {-200, 470}, {100, 100});
+  Bind(toss->onPress, grenades, "activate", e);
+  Bind(toss->onRelease, grenades, "launch", e);
+  grenades->grenadeButton = grenade->gameObject;
+  rig.hud.grenades = MakeText(e, grenade->transform, "Stock", {1, 1}, {8, 8}, {40, 32}, 26, TextAnchor::UpperRight,
+                              Color{0.9f, 0.95f, 0.6f, 1});
+  grenades->text = rig.hud.grenades;
+  rig.knife = p->knife.get();
+  rig.grenades = grenades;
   return rig;
 }
 
