@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "platform/app/Application.h"
@@ -12,8 +13,10 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UIRect.h"
+#include "weapons/GrenadeScript.h"
 #include "weapons/Shooter.h"
 #include "weapons/WeaponController.h"
+#include "weapons/knife.h"
 
 using namespace platform;
 
@@ -84,6 +87,8 @@ void Bot::Reset() {
   for (Finger* f : {&look_, &stick_, &fire_, &tap_}) f->down = false;
   lookReady_ = false;
   tapHeld_ = tapRest_ = fireHeld_ = fireRest_ = 0;
+  thrown_ = false;
+  sinceThrow_ = 0.0f;
   lostFor_ = 1e9f;
   seenCollider_ = nullptr;
   targets_.clear();
@@ -105,7 +110,8 @@ bool Bot::ButtonCentre(const char* name, Vector2& out) const {
 
 bool Bot::FreeForLook(Vector2 p) const {
   for (const char* name :
-       {"FireButton", "AimShootButton", "AimButton", "ReloadButton", "SwitchButton", "SprintButton", "MoveJoystick"}) {
+       {"FireButton", "AimShootButton", "AimButton", "ReloadButton", "SwitchButton", "SprintButton", "MoveJoystick",
+        "KnifeButton", "GrenadeButton", "ThrowButton"}) {
     GameObject* go = engine_.Find(name);
     if (!go) continue;
     auto* rect = go->GetComponent<UIRect>();
@@ -181,6 +187,25 @@ Bot::Sight Bot::Look(const Transform& camera, float aspect) {
     }
   }
   return best;
+}
+
+int Bot::CrowdAround(Vector3 eye, Vector3 point, float radius) const {
+  const unsigned mask = Layers::DefaultRaycastMask & ~Layers::Mask(Layers::Ragdoll) & ~Layers::Mask(Layers::Player);
+  Physics& physics = engine_.Service<Physics>();
+  int n = 0;
+  for (const Ref<GameObject>& ref : targets_) {
+    const GameObject* root = ref.get();
+    if (!root || !root->ActiveInHierarchy()) continue;
+    const Vector3 middle = root->transform.Position() + Vector3{0.0f, 1.0f * root->transform.LossyScale().y, 0.0f};
+    if (Vector3::Distance(middle, point) > radius) continue;
+    const Vector3 d = middle - eye;
+    const float dist = d.magnitude();
+    RaycastHit hit;
+    if (dist > 0.05f && physics.Raycast(eye, d / dist, hit, dist + 0.6f, mask) && hit.collider &&
+        hit.collider->gameObject->CompareTag("Enemy"))
+      ++n;
+  }
+  return n;
 }
 
 bool Bot::Blocked(const Transform& body, Vector3 direction, float distance) const {
@@ -324,6 +349,27 @@ void Bot::Act() {
       tapWanted = "AimButton";  // back to the hip when one comes close or none is in sight
     }
   }
+  // Close quarters and crowds: the knife for a zombie at arm's length, a grenade into a crowd. A
+  // grenade hand that is out throws once, and goes away once the throw has left the hand.
+  const knife* blade = body->GetComponent<knife>();
+  const GrenadeScript* nades = body->GetComponent<GrenadeScript>();
+  const bool handOut = nades && nades->g && nades->Grenade && nades->Grenade->ActiveInHierarchy();
+  if (thrown_) sinceThrow_ += dt;
+  if (handOut) {
+    if (!thrown_) tapWanted = "ThrowButton";
+    else if (sinceThrow_ > 0.8f) tapWanted = "GrenadeButton";
+    else tapWanted = nullptr;
+  } else {
+    thrown_ = false;
+    const bool steady = gun && weapons && !weapons->s && blade && !blade->contar;
+    if (steady && sight.seen && sight.distance < knifeReach && roughlyAligned) {
+      tapWanted = "KnifeButton";
+    } else if (steady && nades && nades->quantity > 0 && !nades->g && sight.seen && sight.distance > grenadeMin &&
+               sight.distance < grenadeMax && roughlyAligned && frame_ % kLookEvery == 0 &&
+               CrowdAround(eye, sight.aim, 4.0f) >= grenadeCrowd) {
+      tapWanted = "GrenadeButton";
+    }
+  }
   if (tap_.down) {
     if (++tapHeld_ >= kTapFrames) {
       Up(tap_);
@@ -353,6 +399,10 @@ void Bot::Act() {
     Down(tap_, at);
     tapHeld_ = 0;
     if (takesAuto) switchedToAuto_ = true;
+    if (std::string_view(tapWanted) == "ThrowButton") {
+      thrown_ = true;
+      sinceThrow_ = 0.0f;
+    }
   }
 
   // Feet: back away from a near zombie, hold still to shoot a far one, walk about when none is seen.

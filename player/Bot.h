@@ -31,6 +31,13 @@ class Bot {
   float retreatDistance = 6.0f;
   /// Zombies farther than this are shot down the sights (the aim button), metres.
   float aimBeyond = 12.0f;
+  /// A zombie this close (metres from the eye to its middle) gets the knife.
+  float knifeReach = 1.6f;
+  /// A grenade goes into a crowd of at least this many zombies in sight...
+  int grenadeCrowd = 2;
+  /// ...whose nearest is between these distances (the blast also hurts the thrower).
+  float grenadeMin = 6.0f;
+  float grenadeMax = 14.0f;
   /// Fastest turn per frame the bot's finger gives, degrees.
   float maxTurnPerFrame = 7.0f;
 
@@ -66,6 +73,8 @@ class Bot {
   bool Blocked(const platform::Transform& body, platform::Vector3 direction, float distance) const;
   bool ButtonCentre(const char* name, platform::Vector2& out) const;
   bool FreeForLook(platform::Vector2 p) const;
+  /// Zombies in sight (a ray from the eye meets a zombie) within radius of a point.
+  int CrowdAround(platform::Vector3 eye, platform::Vector3 point, float radius) const;
   float NextRandom();
 
   platform::Engine& engine_;
@@ -95,4 +104,7 @@ class Bot {
   float stuckFor_ = 0.0f;
   float turnAway_ = 0.0f;
   bool switchedToAuto_ = false;
+  // A grenade throw under way: the throw control was pressed this long ago (seconds).
+  bool thrown_ = false;
+  float sinceThrow_ = 0.0f;
 };

@@ -53,6 +53,8 @@ class Player : public platform::Behaviour {
   bool isPlaying = false;
   int kills = 0;
   int headshots = 0;
+  /// Kills by the knife (a statistic for reports; kills counts them too).
+  int knifeKills = 0;
   int totalPoints = 0;
   platform::Ref<platform::GameObject> panel;
   std::array<platform::Ref<platform::Text>, 4> text;

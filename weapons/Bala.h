@@ -1,8 +1,23 @@
 #pragma once
 #include "platform/core/Engine.h"
+#include "platform/math/Vector3.h"
 
-/// The explosive projectile. For now only its explosion template; what it does on contact comes later.
+namespace platform {
+class Collider;
+}
+
+/// The explosive projectile: leaves its explosion on a zombie or the level, pushes the ritual
+/// sphere, and is gone 1.2 s after its first physics step.
 class Bala : public platform::Behaviour {
  public:
   platform::Ref<platform::GameObject> explosion;
+
+  void FixedUpdate() override;
+  void OnTriggerEnter(platform::Collider& other) override;
+
+ private:
+  // Reacts to one tagged collider; false for any other tag.
+  bool Touch(platform::Collider& other, platform::Vector3 at);
+  platform::Vector3 last_{};
+  bool hasLast_ = false;
 };

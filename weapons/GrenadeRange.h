@@ -1,14 +1,26 @@
 #pragma once
+#include <vector>
+
 #include "platform/core/Engine.h"
 
+namespace platform {
+class Collider;
+}
 class Enemy;
 
-/// A grenade's blast volume. For now only the damage that a zombie's hit zone takes from it and
-/// the last zombie touched; what the blast does on contact comes with the grenades.
+/// A grenade's blast volume (tag "GrenadeRange"): marks the zombies it touches for the blast damage
+/// and takes 90 health from a player standing in it. Lives about 0.1 s.
 class GrenadeRange : public platform::Behaviour {
  public:
   /// Blast damage.
   float d = 0.0f;
   /// The zombie touched last.
   platform::Ref<Enemy> en;
+
+  void LateUpdate() override;
+  void OnTriggerEnter(platform::Collider& other) override;
+
+ private:
+  // Zombies this blast marked; a mark no hit zone settled by the frame's end is dropped.
+  std::vector<platform::Ref<Enemy>> marked_;
 };

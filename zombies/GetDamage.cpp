@@ -19,7 +19,8 @@ void GetDamage::Start() {
 
 void GetDamage::RefreshGun() {
   Shooter* held = player ? player->gameObject->GetComponentInChildren<Shooter>() : nullptr;
-  if (sh.get() != held) sh = held;
+  // With both guns hidden (a drink) the last gun held stays: a blast in flight still settles.
+  if (held && sh.get() != held) sh = held;
 }
 
 void GetDamage::Pay(int amount) {
@@ -65,7 +66,13 @@ void GetDamage::Tuvak() {
 
 void GetDamage::TuvakExplosivo() {
   RefreshGun();
-  if (!en || !en->cbody || !sh) return;
+  if (!en || !en->cbody) return;
+  if (!sh) {
+    // No gun was ever held: nothing to take the damage from, but the flag must not linger for a
+    // later head kill to be paid as a body kill.
+    en->cbody = false;
+    return;
+  }
   float damage = sh->damage;
   if (en->transform->LocalScale().x > 1.5f) damage /= 3.0f;
   en->vida -= damage;
@@ -89,6 +96,7 @@ void GetDamage::Knife(Collider& knifeCollider) {
       Pay(130);
       if (player) {
         player->kills += 1;
+        player->knifeKills += 1;
         player->UpdateUI();
       }
       en->Dead();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "player/Player.h"
+#include "weapons/GrenadeScript.h"
 #include "weapons/Shooter.h"
 #include "zombies/Enemy.h"
 #include "zombies/Spawneador.h"
@@ -69,6 +70,8 @@ GameSnapshot Snapshot(const Engine& engine) {
     s.playerDead = p->murio;
     s.kills = p->kills;
     s.headshots = p->headshots;
+    s.knifeKills = p->knifeKills;
+    if (p->grenadeScript) s.grenadesThrown = p->grenadeScript->thrown;
     s.points = p->points;
     s.totalPoints = p->totalPoints;
   }

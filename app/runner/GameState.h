@@ -14,6 +14,8 @@ struct GameSnapshot {
   int round = 0;
   int kills = 0;
   int headshots = 0;
+  int knifeKills = 0;
+  int grenadesThrown = 0;
   int points = 0;
   int totalPoints = 0;
   /// Zombies in play that have not died (the main zombie, the low kind's template, is not counted).

@@ -56,6 +56,8 @@ LogLevel EchoLevel(const std::string& name, bool& silent) {
 struct FinishedGames {
   int kills = 0;
   int headshots = 0;
+  int knifeKills = 0;
+  int grenadesThrown = 0;
   int totalPoints = 0;
 };
 
@@ -71,6 +73,8 @@ std::string ToJson(const RunResult& r) {
   j += ",\"round\":" + std::to_string(r.round);
   j += ",\"kills\":" + std::to_string(r.kills);
   j += ",\"headshots\":" + std::to_string(r.headshots);
+  j += ",\"knifeKills\":" + std::to_string(r.knifeKills);
+  j += ",\"grenadesThrown\":" + std::to_string(r.grenadesThrown);
   j += ",\"points\":" + std::to_string(r.points);
   j += ",\"totalPoints\":" + std::to_string(r.totalPoints);
   j += ",\"deaths\":" + std::to_string(r.deaths);
@@ -202,6 +206,8 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
       const GameSnapshot s = engine.ActiveSceneName() == scene ? Snapshot(engine) : atDeath;
       finished.kills += s.kills;
       finished.headshots += s.headshots;
+      finished.knifeKills += s.knifeKills;
+      finished.grenadesThrown += s.grenadesThrown;
       finished.totalPoints += s.totalPoints;
       engine.LoadScene(scene);
       player = nullptr;
@@ -232,6 +238,8 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
   r.round = s.round;
   r.kills = finished.kills + s.kills;
   r.headshots = finished.headshots + s.headshots;
+  r.knifeKills = finished.knifeKills + s.knifeKills;
+  r.grenadesThrown = finished.grenadesThrown + s.grenadesThrown;
   r.points = s.points;
   r.totalPoints = finished.totalPoints + s.totalPoints;
   r.zombiesAlive = s.zombiesAlive;

@@ -19,6 +19,8 @@ struct RunResult {
   /// points are the spendable points of the game running at the end.
   int kills = 0;
   int headshots = 0;
+  int knifeKills = 0;
+  int grenadesThrown = 0;
   int points = 0;
   int totalPoints = 0;
   int deaths = 0;

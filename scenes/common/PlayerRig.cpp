@@ -22,6 +22,7 @@
 #include "player/InputSetup.h"
 #include "player/Player.h"
 #include "player/RunDetect.h"
+#include "scenes/common/Explosives.h"
 #include "scenes/common/Guns.h"
 #include "weapons/Aimbot.h"
 #include "weapons/GrenadeScript.h"
@@ -341,6 +342,22 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   aimbot->distanceAim = 12.0f;
   // Zombies beyond this count too; no map is this large, so only the near ones pull.
   aimbot->distanceCheck = 1000.0f;
+
+  // The knife and the grenades: the hand models and templates, then their buttons and the stock.
+  BuildKnifeAndGrenades(e, rig);
+  Button* stab = MakeButton(e, hud, "KnifeButton", "KNIFE", {0, 0}, {40, 340}, {90, 90});
+  Bind(stab->onClick, p->knife.get(), "Usar", e);
+  Button* grenade = MakeButton(e, hud, "GrenadeButton", "GREN", {0, 0}, {40, 450}, {90, 90});
+  Bind(grenade->onClick, grenades, "Grenades", e);
+  Button* toss = MakeButton(e, hud, "ThrowButton", "THROW", {1, 0}, {-200, 470}, {100, 100});
+  Bind(toss->onPress, grenades, "activate", e);
+  Bind(toss->onRelease, grenades, "launch", e);
+  grenades->grenadeButton = grenade->gameObject;
+  rig.hud.grenades = MakeText(e, grenade->transform, "Stock", {1, 1}, {8, 8}, {40, 32}, 26, TextAnchor::UpperRight,
+                              Color{0.9f, 0.95f, 0.6f, 1});
+  grenades->text = rig.hud.grenades;
+  rig.knife = p->knife.get();
+  rig.grenades = grenades;
   return rig;
 }
 

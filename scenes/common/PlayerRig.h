@@ -2,6 +2,8 @@
 #include "platform/core/Engine.h"
 
 class FirstPersonController;
+class GrenadeScript;
+class knife;
 class FirstPersonController2;
 class Player;
 class RunDetect;
@@ -26,6 +28,8 @@ struct HudTexts {
   platform::Text* reserve = nullptr;
   platform::Text* zombiesLeft = nullptr;
   platform::Text* round = nullptr;
+  /// Grenades in stock, on the grenade button.
+  platform::Text* grenades = nullptr;
 };
 
 /// Everything a scene or a test needs to reach on the assembled player.
@@ -39,6 +43,8 @@ struct PlayerRig {
   FirstPersonController* movement = nullptr;
   FirstPersonController2* look = nullptr;
   RunDetect* run = nullptr;
+  ::knife* knife = nullptr;
+  GrenadeScript* grenades = nullptr;
   platform::MovementInput* input = nullptr;
   platform::CharacterController* controller = nullptr;
   platform::OnScreenJoystick* joystick = nullptr;

@@ -59,9 +59,11 @@ TEST(Runner, PrintsOneJsonLineWithTheAgreedFields) {
   Outcome o = RunRunner({"--scene", "RunnerArena", "--seconds", "2", "--seed", "9", "--quiet"});
   ASSERT_EQ(o.status, 0) << o.err;
   ASSERT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 1) << o.out;
-  const std::vector<std::string> expected = {"scene",  "difficulty",   "seed",        "simSeconds",      "wallSeconds",
-                                             "round",  "kills",        "headshots",   "points",          "totalPoints",
-                                             "deaths", "zombiesAlive", "liveObjects", "peakLiveObjects", "stateHash"};
+  const std::vector<std::string> expected = {"scene",        "difficulty",     "seed",        "simSeconds",
+                                             "wallSeconds",  "round",          "kills",       "headshots",
+                                             "knifeKills",   "grenadesThrown", "points",      "totalPoints",
+                                             "deaths",       "zombiesAlive",   "liveObjects", "peakLiveObjects",
+                                             "stateHash"};
   EXPECT_EQ(Keys(o.out), expected) << o.out;
   EXPECT_EQ(Field(o.out, "scene"), "\"RunnerArena\"");
   EXPECT_EQ(Field(o.out, "seed"), "9");

@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/core/Engine.h"
+
+namespace platform {
+class Collider;
+}
+
+/// The knife's short, slow hit volume: gone 0.4 s after it appears or on its first zombie.
+class balaCuchillo : public platform::Behaviour {
+ public:
+  void Update() override;
+  void OnTriggerEnter(platform::Collider& other) override;
+};
