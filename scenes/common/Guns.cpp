@@ -96,10 +96,15 @@ SoundSynth Shot(const ShotRecipe& r, std::uint64_t seed, float pitch) {
 
 // The gun's voice for its last round: the shot with the empty action ringing after it.
 SoundSynth LastShot(const ShotRecipe& r, std::uint64_t seed) {
-  SoundSynth s = Shot(r, seed, 1.0f).Gain(0.85f);
-  SoundSynth ping = SoundSynth::Tone(2650.0f, 0.5f, Wave::Sine, 0.3f).ExpDecay(0.09f);
-  ping.Mix(SoundSynth::Tone(3970.0f, 0.5f, Wave::Sine, 0.2f).ExpDecay(0.06f));
-  ping.Mix(SoundSynth::Tone(5310.0f, 0.4f, Wave::Sine, 0.12f).ExpDecay(0.04f));
+  // A drier blast, so the ring of the locked action stands out.
+  ShotRecipe dry = r;
+  dry.tailHalfLife *= 0.6f;
+  dry.roomHalfLife *= 0.5f;
+  SoundSynth s = Shot(dry, seed, 1.0f).Gain(0.8f);
+  SoundSynth ping = SoundSynth::Tone(2650.0f, 0.7f, Wave::Sine, 0.8f).ExpDecay(0.14f);
+  ping.Mix(SoundSynth::Tone(3970.0f, 0.6f, Wave::Sine, 0.35f).ExpDecay(0.1f));
+  ping.Mix(SoundSynth::Tone(5310.0f, 0.4f, Wave::Sine, 0.2f).ExpDecay(0.06f));
+  ping.Envelope({0.001f, 0.01f, 1.0f, 0.05f});
   s.Mix(ping, 0.03f).Mix(Click(1900.0f, 0.06f, seed + 9), 0.06f, 0.7f);
   return s.Normalize(0.95f);
 }
@@ -229,8 +234,8 @@ std::shared_ptr<const AnimatorController> MakeSprintController() {
   idle->RotationKey("", 0.0f, Quaternion::identity()).RotationKey("", 1.0f, Quaternion::identity());
   // Running: the gun drops and turns across the chest, bouncing with each stride.
   const float stride = 0.36f;
-  const Vector3 low{-0.05f, -0.06f, -0.03f};
-  const Quaternion across = Quaternion::Euler(24.0f, -28.0f, 14.0f);
+  const Vector3 low{-0.02f, -0.025f, -0.02f};
+  const Quaternion across = Quaternion::Euler(9.0f, -24.0f, 22.0f);
   auto run = std::make_shared<AnimationClip>("arms running", stride * 2.0f, true);
   run->PositionKey("", 0.0f, low)
       .PositionKey("", stride * 0.5f, low + Vector3{0.012f, -0.018f, 0})
@@ -281,7 +286,7 @@ void GunParts(Engine& e, Transform* body, const GunDesign& d) {
   GunPart(e, "RightArm", body, PrimitiveType::Box, gripAt + Vector3{0.035f, -0.05f, -0.16f}, {0.065f, 0.065f, 0.3f},
           sleeve)->transform.SetLocalRotation(Quaternion::Euler(-18.0f, -12.0f, 0.0f));
   bool longGun = s.z > 0.35f;
-  Vector3 leftAt = longGun ? Vector3{0, -s.y * 0.55f, s.z * 0.25f} : gripAt + Vector3{-s.x * 0.9f, -0.005f, 0.01f};
+  Vector3 leftAt = longGun ? Vector3{-s.x * 0.45f, -s.y * 0.4f, s.z * 0.28f} : gripAt + Vector3{-s.x * 0.9f, -0.005f, 0.01f};
   GunPart(e, "LeftHand", body, PrimitiveType::Box, leftAt, {0.055f, 0.045f, 0.07f}, skin);
   GunPart(e, "LeftArm", body, PrimitiveType::Box, leftAt + Vector3{-0.07f, -0.05f, -0.15f}, {0.065f, 0.065f, 0.3f},
           sleeve)->transform.SetLocalRotation(Quaternion::Euler(-15.0f, 28.0f, 0.0f));
@@ -325,8 +330,8 @@ Shooter* MakeGun(Engine& engine, Transform* parent, const GunDesign& design) {
     halo->blend = BlendMode::Additive;
     halo->unlit = true;
     float r = design.size.x;
-    GunPart(engine, "Core", &flash->transform, PrimitiveType::Quad, {0, 0, 0.01f}, {r * 1.1f, r * 1.1f, 1.0f}, core);
-    GunPart(engine, "Halo", &flash->transform, PrimitiveType::Quad, {0, 0, 0.012f}, {r * 2.4f, r * 2.4f, 1.0f}, halo);
+    GunPart(engine, "Core", &flash->transform, PrimitiveType::Quad, {0, 0, 0.01f}, {r * 1.4f, r * 1.4f, 1.0f}, core);
+    GunPart(engine, "Halo", &flash->transform, PrimitiveType::Quad, {0, 0, 0.012f}, {r * 3.0f, r * 3.0f, 1.0f}, halo);
   }
   auto* animator = model->AddComponent<Animator>(MakeGunController(design));
   auto* events = model->AddComponent<WeaponEvents>();
