@@ -100,10 +100,10 @@ SoundSynth LastShot(const ShotRecipe& r, std::uint64_t seed) {
   ShotRecipe dry = r;
   dry.tailHalfLife *= 0.6f;
   dry.roomHalfLife *= 0.5f;
-  SoundSynth s = Shot(dry, seed, 1.0f).Gain(0.8f);
-  SoundSynth ping = SoundSynth::Tone(2650.0f, 0.7f, Wave::Sine, 0.8f).ExpDecay(0.14f);
-  ping.Mix(SoundSynth::Tone(3970.0f, 0.6f, Wave::Sine, 0.35f).ExpDecay(0.1f));
-  ping.Mix(SoundSynth::Tone(5310.0f, 0.4f, Wave::Sine, 0.2f).ExpDecay(0.06f));
+  SoundSynth s = Shot(dry, seed, 1.0f);
+  SoundSynth ping = SoundSynth::Tone(2650.0f, 0.7f, Wave::Sine, 0.4f).ExpDecay(0.14f);
+  ping.Mix(SoundSynth::Tone(3970.0f, 0.6f, Wave::Sine, 0.22f).ExpDecay(0.1f));
+  ping.Mix(SoundSynth::Tone(5310.0f, 0.4f, Wave::Sine, 0.12f).ExpDecay(0.06f));
   ping.Envelope({0.001f, 0.01f, 1.0f, 0.05f});
   s.Mix(ping, 0.03f).Mix(Click(1900.0f, 0.06f, seed + 9), 0.06f, 0.7f);
   return s.Normalize(0.95f);
