@@ -101,6 +101,17 @@ SoundSynth& SoundSynth::Gain(float factor) {
   return *this;
 }
 
+SoundSynth& SoundSynth::ExpDecay(float halfLife) {
+  // Per-sample factor, so long sounds cost no exp per sample.
+  const double k = std::exp(-std::log(2.0) / (std::max(1e-5f, halfLife) * kSampleRate));
+  double g = 1.0;
+  for (auto& v : samples_) {
+    v *= static_cast<float>(g);
+    g *= k;
+  }
+  return *this;
+}
+
 SoundSynth& SoundSynth::LowPass(float cutoffHz) {
   float k = PoleFor(cutoffHz);
   float y = 0.0f;

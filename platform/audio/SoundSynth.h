@@ -44,6 +44,9 @@ class SoundSynth {
   SoundSynth& Envelope(const Adsr& env);
   /// Multiplies every sample.
   SoundSynth& Gain(float factor);
+  /// Exponential fade from full level, halving every halfLife seconds: the natural die-away of a
+  /// struck or exploding sound (clicks, shots, ringing metal).
+  SoundSynth& ExpDecay(float halfLife);
   /// One-pole low-pass: keeps what is below the cutoff (thumps, muffled bodies).
   SoundSynth& LowPass(float cutoffHz);
   /// One-pole high-pass: keeps what is above the cutoff (clicks, hiss).

@@ -9,6 +9,10 @@
 
 class AudioConfigAsset;
 
+namespace platform {
+class Animator;
+}
+
 namespace scenes {
 
 /// A gun's designer values.
@@ -33,6 +37,7 @@ struct GunDesign {
   platform::Vector3 size{0.06f, 0.1f, 0.3f};
   platform::Color metal{0.13f, 0.13f, 0.14f, 1.0f};
   platform::Color grip{0.28f, 0.18f, 0.1f, 1.0f};
+  /// The sound set; none takes the synthesised set of the gun's kind.
   std::shared_ptr<AudioConfigAsset> sounds;
   /// Recoil: pitch kick (negative lifts the muzzle), largest yaw and roll kicks (degrees), kick back (m),
   /// follow and return rates.
@@ -44,8 +49,17 @@ struct GunDesign {
 /// "reload" and "idle"; the reload clip raises playSound and then Reload.
 std::shared_ptr<const platform::AnimatorController> MakeGunController(const GunDesign& design);
 
+/// A sound set for a kind of gun: shots (a few variations), a last-bullet shot, reload, empty click
+/// and ready sound, each kind with its own character. The clips are synthesised once and shared; the
+/// set itself is new, so its reload-source memory belongs to the caller's guns.
+std::shared_ptr<AudioConfigAsset> MakeGunSounds(Shooter::typeOfGun type);
+
+/// The sprint pose machine of the arms and guns: "Idle" and "Running", switched by the triggers
+/// "isRunning" and "notRunning", blending both ways. It moves the animated object itself.
+std::shared_ptr<const platform::AnimatorController> MakeSprintController();
+
 /// Builds a gun under parent: the gun object (Shooter, audio source, recoil), its model (animator,
-/// reload events, drawn parts on the weapon layer) and muzzle. The gun starts hidden; the weapon
+/// reload events, drawn parts and the hands holding it on the weapon layer), muzzle and flash. The gun starts hidden; the weapon
 /// controller shows the slot in hand.
 Shooter* MakeGun(platform::Engine& engine, platform::Transform* parent, const GunDesign& design);
 

@@ -1,5 +1,6 @@
 #include "scenes/common/PlayerRig.h"
 
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/input/MovementInput.h"
@@ -280,6 +281,8 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   bob->bobSpeed = 3.0f;
   rig.run = body->AddComponent<RunDetect>();
   rig.run->headBob = bob;
+  // The arms' sprint pose moves the holder, so both guns and the hands on them drop together.
+  rig.run->anim = holder->AddComponent<Animator>(MakeSprintController());
 
   for (Shooter* s : {rig.pistol, rig.rifle}) {
     s->balasTexto = rig.hud.magazine;
