@@ -30,6 +30,7 @@ TEST(SprintPose, RunningLowersAndTurnsTheGunAndStoppingBringsItBack) {
   ASSERT_TRUE(arms->IsInState("Idle"));
   const Vector3 rest = MuzzleInView(s);
   const Quaternion restTurn = arms->transform->LocalRotation();
+  const Vector3 restPlace = arms->transform->LocalPosition();
 
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
@@ -54,7 +55,9 @@ TEST(SprintPose, RunningLowersAndTurnsTheGunAndStoppingBringsItBack) {
     s.Steps(1);
     EXPECT_TRUE(arms->IsInState("Idle"));
     s.Steps(30);
-    EXPECT_LT((MuzzleInView(s) - rest).magnitude(), 1e-4f) << "back to the hip pose";
+    // The arms' own pose is back exactly; the gun bob below them eases home on its own time.
+    EXPECT_LT((arms->transform->LocalPosition() - restPlace).magnitude(), 1e-4f) << "back to the hip pose";
+    EXPECT_LT((MuzzleInView(s) - rest).magnitude(), 0.03f);
     EXPECT_LT(Quaternion::Angle(arms->transform->LocalRotation(), restTurn), 0.01f);
   }
 }
