@@ -149,16 +149,17 @@ TEST_F(SpawneadorTest, NextRoundEightSecondsAfterTheLastDeathWithTheEndSoundAtPo
   ASSERT_EQ(s->z, 2);
   KillAll();
   ASSERT_EQ(s->zr, 0);
-  float endSoundAt = -1.0f, roundAt = -1.0f;
-  s->asc->Stop();
-  for (int i = 1; i <= 500 && roundAt < 0.0f; ++i) {
+  // Steps of 0.02 s: the end sound starts on each step of [0.2 s, 0.28 s), the round on the 400th.
+  std::vector<int> endSoundStarts;
+  int roundAt = -1;
+  for (int i = 1; i <= 500 && roundAt < 0; ++i) {
+    s->asc->Stop();
     Step();
-    const float t = static_cast<float>(i) * 0.02f;
-    if (endSoundAt < 0.0f && s->asc->clip == s->end && s->asc->IsPlaying()) endSoundAt = t;
-    if (s->ronda == 2) roundAt = t;
+    if (s->asc->clip == s->end && s->asc->IsPlaying()) endSoundStarts.push_back(i);
+    if (s->ronda == 2) roundAt = i;
   }
-  EXPECT_NEAR(endSoundAt, 0.2f, 0.021f);
-  EXPECT_NEAR(roundAt, 8.0f, 0.021f);
+  EXPECT_EQ(endSoundStarts, (std::vector<int>{10, 11, 12, 13}));
+  EXPECT_EQ(roundAt, 400);
   EXPECT_EQ(rt->text, "2");
   EXPECT_EQ(s->zpr, 5);
   EXPECT_EQ(zrt->text, "Zombies left: 5");
