@@ -177,7 +177,7 @@ void Animator::AdvanceCurrent(double step, std::vector<anim_detail::FiredEvent>&
     anim_detail::AdvanceTo(*ClipOf(from_.state), from_.cursor, from_.cursor.elapsed + step * Rate(from_.state), fired);
     fired.erase(fired.begin() + static_cast<std::ptrdiff_t>(kept), fired.end());
     blendElapsed_ += step;
-    if (blendElapsed_ >= blendDuration_) from_ = {};
+    if (TimerReached(blendElapsed_, blendDuration_)) from_ = {};
   }
   double remaining = step;
   for (int hops = 0; hops < kMaxTransitionsPerFrame; ++hops) {
