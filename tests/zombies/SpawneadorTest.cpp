@@ -142,11 +142,18 @@ TEST_F(SpawneadorTest, CopiesLoadFromTheMainZombieWhichStaysPrincipal) {
 
 TEST_F(SpawneadorTest, NextRoundEightSecondsAfterTheLastDeathWithTheEndSoundAtPointTwo) {
   s->zpr = 2;
-  s->spawnTime = 0.1f;
+  s->spawnTime = 1.0f;
   s->spawnTimeRandom = 0.0f;
   s->levelMode = Spawneador::Hard;
-  for (int i = 0; i < 30; ++i) Step();
+  std::vector<int> spawnSteps;
+  for (int i = 1; i <= 110; ++i) {
+    const int before = s->z;
+    Step();
+    if (s->z != before) spawnSteps.push_back(i);
+  }
   ASSERT_EQ(s->z, 2);
+  // A 1 s interval runs out after 50 steps; the attempt on the next step spawns.
+  EXPECT_EQ(spawnSteps, (std::vector<int>{51, 101}));
   KillAll();
   ASSERT_EQ(s->zr, 0);
   // Steps of 0.02 s: the end sound starts on each step of [0.2 s, 0.28 s), the round on the 400th.
