@@ -35,13 +35,13 @@ void death_cam::Update() {
     engine->time.timeScale = 1.0f;
     m += dt;
     time += dt;
-    if (m >= 4.0f) {
+    if (TimerReached(m, 4.0)) {
       t += dt;
       if (canvas) canvas->SetActive(true);
       if (player && player->texts) player->texts->SetActive(false);
       // No on-screen button may stay held through the revival.
       if (EventSystem* es = EventSystem::Current(*engine); es && canvas) es->ReleaseAllUnder(canvas.get());
-      if (t >= 1.0f && player) {
+      if (TimerReached(t, 1.0) && player) {
         Player* p = player.get();
         if (p->texts) p->texts->SetActive(true);
         p->gameObject->SetActive(true);
@@ -58,7 +58,7 @@ void death_cam::Update() {
   } else if (hasAdChance) {
     adTime += dt;
     engine->time.timeScale = 0.5f;
-    if (adTime > 3.7f) {
+    if (TimerPassed(adTime, 3.7)) {
       engine->time.timeScale = 1.0f;
       hasAdChance = false;
       playDeadSound();
@@ -72,19 +72,19 @@ void death_cam::Update() {
     enablePermaDead = true;
   }
 
-  if (m >= 3.0f && !hasChance && !hasAdChance && enablePermaDead) {
+  if (TimerReached(m, 3.0) && !hasChance && !hasAdChance && enablePermaDead) {
     if (!setp) {
       transform->SetPosition(DeathCamVector);
       setp = true;
     }
     transform->SetRotation(Quaternion::Euler(0.0f, -90.0f, 0.0f));
     transform->Translate(Vector3::forward() * (1.3f * dt));
-    if (time >= 24.0f) Menu();
-    if (time >= 23.0f && !ads) {
+    if (TimerReached(time, 24.0)) Menu();
+    if (TimerReached(time, 23.0) && !ads) {
       // The interstitial is requested here once the advertising controller exists.
       ads = true;
     }
-    if (time >= 20.0f && audioSource) audioSource->Stop();
+    if (TimerReached(time, 20.0) && audioSource) audioSource->Stop();
   }
 }
 

@@ -15,16 +15,16 @@ class death_cam : public platform::Behaviour {
  public:
   platform::Ref<platform::GameObject> canvas;
   platform::Vector3 DeathCamVector;
-  float m = 0.0f;
-  float t = 0.0f;
-  float adTime = 0.0f;
+  double m = 0.0;
+  double t = 0.0;
+  double adTime = 0.0;
   bool setp = false;
   bool ads = false;
   bool enablePermaDead = false;
   /// The dead sound has been started (not the component's own enabled flag: see IsEnabled).
   bool enabled = false;
   std::string retryScene;
-  float time = 0.0f;
+  double time = 0.0;
   platform::Ref<platform::GameObject> adManager;
   /// The advertising controller on adManager (it arrives with the advert work).
   platform::Ref<platform::Component> googleAd;

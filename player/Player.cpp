@@ -35,19 +35,19 @@ void Player::FixedUpdate() {
 void Player::Regenerate() {
   const float dt = engine->time.deltaTime;
   d += dt;
-  if (d <= 5.0f) return;
+  if (!TimerPassed(d, 5.0)) return;
   c += dt;
-  if (c <= 0.19f) return;
+  if (!TimerPassed(c, 0.19)) return;
   b = false;
   if (camAnimator) {
     camAnimator->SetTrigger("default");
     camAnimator->ResetTrigger("damage");
     camAnimator->ResetTrigger("criticalDamage");
   }
-  c = 0.0f;
+  c = 0.0;
   vida += 1;
   UpdateUI();
-  if (vida == vidaPrivada) d = 0.0f;
+  if (vida == vidaPrivada) d = 0.0;
 }
 
 void Player::RevisarVida() {

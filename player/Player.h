@@ -46,8 +46,8 @@ class Player : public platform::Behaviour {
   platform::Ref<platform::AudioSource> audios;
   platform::AudioClipPtr footsteps;
   bool murio = false;
-  float d = 0.0f;
-  float c = 0.0f;
+  double d = 0.0;
+  double c = 0.0;
   platform::Ref<platform::Animator> camAnimator;
   bool b = false;
   bool isPlaying = false;

@@ -61,7 +61,8 @@ void Shooter::FixedUpdate() {
   }
   // B.3: fire, or reload while the trigger is free.
   if (automatic) {
-    if (CargadorOculto > 0 && auto_ && engine->time.time > timeLast && s) {
+    // The clock is a whole number of steps, so a fireRate of whole steps is one steady gap.
+    if (CargadorOculto > 0 && auto_ && TimerReached(engine->time.time, timeLast) && s) {
       m = true;
       timeLast = engine->time.time + fireRate;
       Disparar();
@@ -105,10 +106,10 @@ void Shooter::FixedUpdate() {
   if (m) {
     if (muzzleflash) muzzleflash->SetActive(true);
     mzs += dt;
-    if (mzs >= 0.06f) {
+    if (TimerReached(mzs, 0.06)) {
       m = false;
       if (muzzleflash) muzzleflash->SetActive(false);
-      mzs = 0.0f;
+      mzs = 0.0;
     }
   }
   // B.7: sprint and bob.

@@ -76,9 +76,9 @@ class Shooter : public platform::Behaviour {
   bool rr = false;
   bool isReloading = false;
   bool s = false;
-  float timeLast = 0.0f;
+  double timeLast = 0.0;
   bool m = false;
-  float mzs = 0.0f;
+  double mzs = 0.0;
   float x = 0.0f;
   float y = 0.0f;
   float dispersionApuntado = 0.0f;

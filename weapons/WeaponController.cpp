@@ -33,20 +33,20 @@ void WeaponController::ShowHud(Shooter* gun) {
 void WeaponController::FixedUpdate() {
   if (!s) return;
   p += engine->time.deltaTime;
-  if (p < 0.2f) return;
+  if (!TimerReached(p, 0.2)) return;
   if (Arma1 && !Arma1->ActiveSelf()) {
     if (Arma2) Arma2->SetActive(false);
     Arma1->SetActive(true);
     a1s = true;
     a2s = false;
     ShowHud(arma1.get());
-    p = 0.0f;
+    p = 0.0;
     s = false;
     if (gs && gs->Grenade) gs->Grenade->SetActive(false);
   } else if (Arma2 && !Arma2->ActiveSelf()) {
     Arma2->SetActive(true);
     if (Arma1) Arma1->SetActive(false);
-    p = 0.0f;
+    p = 0.0;
     s = false;
     a1s = false;
     a2s = true;

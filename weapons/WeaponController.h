@@ -16,7 +16,7 @@ class WeaponController : public platform::Behaviour {
   bool a1s = false;
   bool a2s = false;
   bool s = false;
-  float p = 0.0f;
+  double p = 0.0;
   platform::Ref<GrenadeScript> gs;
   platform::Ref<Player> player;
 

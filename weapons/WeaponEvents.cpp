@@ -19,10 +19,10 @@ void WeaponEvents::playSound() {
 void WeaponEvents::Reload() {
   Shooter* g = sh.get();
   if (!g || g->ReservaOculto <= 0) return;
-  while (g->ReservaOculto > 0) {
+  // A refill during the animation may have filled the magazine already: it never goes past balas.
+  while (g->ReservaOculto > 0 && g->CargadorOculto < g->balas) {
     g->ReservaOculto -= 1;
     g->CargadorOculto += 1;
-    if (g->CargadorOculto >= g->balas) break;
   }
   if (g->WeaponAnimator) {
     g->WeaponAnimator->ResetTrigger("reload");

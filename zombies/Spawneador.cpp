@@ -72,15 +72,20 @@ void Spawneador::FixedUpdate() {
   InspectLevelMode();
   if (zr == 0) {
     timer += dt;
-    if (timer >= kRoundPause) {
+    if (TimerReached(timer, kRoundPause)) {
       subirRonda();
       timer = 0.0f;
     }
   }
-  if (spawnTimer > 0.0f) spawnTimer -= dt;
+  if (spawnTimer > 0.0f) {
+    spawnTimer -= dt;
+    // An interval of whole steps runs out on its step, whatever the float sum's rounding.
+    if (spawnTimer > 0.0f && spawnTimer <= kTimerSlack) spawnTimer = 0.0f;
+  }
   if (zr < 0) {
     zr = 0;
-  } else if (zr == 0 && z == zpr && end1 && timer >= kEndSoundFrom && timer < kEndSoundUntil && asc) {
+  } else if (zr == 0 && z == zpr && end1 && TimerReached(timer, kEndSoundFrom) &&
+             !TimerReached(timer, kEndSoundUntil) && asc) {
     asc->clip = end;
     asc->Play();
   }

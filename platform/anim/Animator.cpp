@@ -171,9 +171,13 @@ const AnimatorTransition* Animator::ReadyTransition() {
 
 void Animator::AdvanceCurrent(double step, std::vector<anim_detail::FiredEvent>& fired) {
   if (from_.state >= 0) {
+    // The state being left only lends its pose to the blend: what its clip would still announce
+    // belongs to an action the machine has already left (with no blend it would never play at all).
+    const std::size_t kept = fired.size();
     anim_detail::AdvanceTo(*ClipOf(from_.state), from_.cursor, from_.cursor.elapsed + step * Rate(from_.state), fired);
+    fired.erase(fired.begin() + static_cast<std::ptrdiff_t>(kept), fired.end());
     blendElapsed_ += step;
-    if (blendElapsed_ >= blendDuration_) from_ = {};
+    if (TimerReached(blendElapsed_, blendDuration_)) from_ = {};
   }
   double remaining = step;
   for (int hops = 0; hops < kMaxTransitionsPerFrame; ++hops) {

@@ -18,6 +18,8 @@ namespace platform {
 ///  3. a transition with an exit time crossed during this advance fires at that exact point and the
 ///     rest of the frame time plays in the new state;
 ///  4. the pose is written to the animated transforms.
+/// A state being blended out only lends its pose: its events no longer fire, so a transition's blend
+/// time never changes which events happen.
 /// Events call SendOperation on this object. A disabled animator (or one on an inactive object)
 /// keeps its state and parameters but does nothing.
 class Animator : public Animated {

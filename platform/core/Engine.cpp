@@ -321,8 +321,7 @@ void Engine::StopRoutines(Component* owner) {
 
 void Engine::RunRoutines(RoutineWait wait, double now) {
   if (routines_.empty()) return;
-  const double eps = 1e-9;
-  auto isDue = [&](const Routine& r) { return r.wait == wait && r.due <= now + eps; };
+  auto isDue = [&](const Routine& r) { return r.wait == wait && TimerReached(now, r.due); };
   if (std::none_of(routines_.begin(), routines_.end(), isDue)) return;
   std::vector<Routine> keep;
   dueNow_.clear();
@@ -343,12 +342,11 @@ void Engine::RunRoutines(RoutineWait wait, double now) {
 
 void Engine::RunDelayedRemovals(double now) {
   if (delayed_.empty()) return;
-  const double eps = 1e-9;
   std::vector<DelayedRemoval> keep;
   std::vector<Object*> due;
   for (DelayedRemoval& d : delayed_) {
     if (!d.target) continue;
-    if (d.due <= now + eps) {
+    if (TimerReached(now, d.due)) {
       due.push_back(d.target.get());
     } else {
       keep.push_back(std::move(d));
@@ -475,11 +473,10 @@ void Engine::PerformSceneLoad(const std::string& name) {
   double old = clock_.time;
   for (Routine& r : routines_) r.due -= old;
   for (DelayedRemoval& d : delayed_) d.due -= old;
-  clock_.time = 0.0;
-  clock_.fixedTime = 0.0;
+  RestartGameClock(clock_);
   now_ = 0.0;
-  time.time = 0.0f;
-  time.fixedTime = 0.0f;
+  time.time = 0.0;
+  time.fixedTime = 0.0;
 
   sceneName_ = name;
   SceneRegistry::Builder builder = *build;  // the builder may register scenes
@@ -509,8 +506,8 @@ void Engine::Post(std::function<void()> fn) {
 
 void Engine::SetClockFields(float delta, bool fixed) {
   time.deltaTime = delta;
-  time.time = static_cast<float>(now_);
-  time.fixedTime = static_cast<float>(fixed ? now_ : clock_.fixedTime);
+  time.time = now_;
+  time.fixedTime = fixed ? now_ : clock_.fixedTime;
   time.inFixedTimeStep = fixed;
 }
 
@@ -519,7 +516,7 @@ void Engine::Frame(double wallDelta) {
   config_.clock.fixedStep = time.fixedDeltaTime;
   ClockTick tick = AdvanceClock(clock_, wallDelta, time.timeScale, config_.clock);
   time.unscaledDeltaTime = tick.unscaledDeltaTime;
-  time.unscaledTime = static_cast<float>(clock_.unscaledTime);
+  time.unscaledTime = clock_.unscaledTime;
   ++time.frameCount;
 
   std::vector<std::function<void()>> posted;
@@ -531,9 +528,8 @@ void Engine::Frame(double wallDelta) {
   for (Subsystem* s : Subsystems()) s->BeginFrame(tick.unscaledDeltaTime);
 
   const double step = config_.clock.fixedStep;
-  const double firstStep = clock_.fixedTime - step * (tick.fixedSteps - 1);
   for (int i = 0; i < tick.fixedSteps; ++i) {
-    now_ = firstStep + step * i;
+    now_ = StepTime(clock_, tick.firstStep + i);
     SetClockFields(static_cast<float>(step), true);
     FlushStarts();
     RunHook(Hook::FixedUpdate);

@@ -93,6 +93,62 @@ TEST(Shooter, SprintCancelsAReloadWithoutMovingBullets) {
   EXPECT_EQ(g->CargadorOculto, 8);
 }
 
+TEST(Shooter, SprintInTheLastTenthBeforeTheReloadEventMovesNoBullets) {
+  // The reload animation blends out over 0.1 s when cancelled; its event must not load the gun.
+  int eventStep = 0;
+  {
+    PlayerScene s;
+    s.rig.pistol->CargadorOculto = 2;
+    eventStep = ReloadSteps(s, s.rig.pistol);
+    ASSERT_GT(eventStep, 10);
+  }
+  for (int early : {1, 2, 3, 5, 6}) {
+    SCOPED_TRACE(testing::Message() << "sprint " << early << " steps before the event");
+    PlayerScene s;
+    Shooter* g = s.rig.pistol;
+    g->CargadorOculto = 2;
+    g->reloadbutton();
+    s.Steps(eventStep - early);
+    ASSERT_TRUE(g->isReloading);
+    s.rig.run->Run();
+    s.Steps(20);
+    EXPECT_FALSE(g->isReloading);
+    EXPECT_EQ(g->CargadorOculto, 2);
+    EXPECT_EQ(g->ReservaOculto, g->reserva);
+    s.rig.run->Stop();
+    s.Steps(100);
+    EXPECT_EQ(g->CargadorOculto, 2);
+  }
+}
+
+TEST(Shooter, ARefillDuringAReloadLeavesTheMagazineAtCapacity) {
+  for (bool wholeRefill : {true, false}) {
+    SCOPED_TRACE(wholeRefill ? "max ammunition" : "magazine only");
+    PlayerScene s;
+    Shooter* g = s.rig.pistol;
+    g->CargadorOculto = 2;
+    g->ReservaOculto = 20;
+    g->reloadbutton();
+    s.Steps(20);
+    ASSERT_TRUE(g->isReloading);
+    g->CargadorOculto = g->balas;
+    if (wholeRefill) g->ReservaOculto = g->reserva;
+    const int reserve = g->ReservaOculto;
+    for (int i = 0; i < 150; ++i) {
+      s.Steps(1);
+      ASSERT_LE(g->CargadorOculto, g->balas) << "step " << i;
+    }
+    EXPECT_EQ(g->CargadorOculto, g->balas);
+    EXPECT_EQ(g->ReservaOculto, reserve);
+    EXPECT_EQ(s.rig.hud.magazine->text, std::to_string(g->balas));
+    // The gun reloads normally afterwards.
+    g->CargadorOculto = 5;
+    ReloadSteps(s, g);
+    EXPECT_EQ(g->CargadorOculto, g->balas);
+    EXPECT_EQ(g->ReservaOculto, reserve - 3);
+  }
+}
+
 TEST(Shooter, AutoFiresOncePerIntervalUntilEmptySemiOncePerPress) {
   PlayerScene s;
   WeaponController* w = s.rig.weapons;
@@ -106,25 +162,54 @@ TEST(Shooter, AutoFiresOncePerIntervalUntilEmptySemiOncePerPress) {
   s.Steps(15);
   ASSERT_TRUE(w->a2s);
   Shooter* r = s.rig.rifle;
-  std::vector<int> shotSteps;
-  int last = r->CargadorOculto;
   w->AutoShootOn();
-  for (int i = 0; i < 400; ++i) {
-    s.Steps(1);
-    if (r->CargadorOculto != last) {
-      EXPECT_EQ(r->CargadorOculto, last - 1);
-      shotSteps.push_back(i);
-      last = r->CargadorOculto;
-    }
-  }
-  ASSERT_EQ(shotSteps.size(), 30u) << "the magazine empties and then the held trigger does nothing";
-  // 0.1 s of fire interval at 0.02 s steps: the clock must be strictly past the last shot's mark,
-  // so a shot comes 5 or 6 steps after the previous one as the float clock rounds.
-  for (std::size_t i = 1; i < shotSteps.size(); ++i) {
-    int gap = shotSteps[i] - shotSteps[i - 1];
-    EXPECT_TRUE(gap == 5 || gap == 6) << gap;
-  }
+  s.Steps(400);
+  EXPECT_EQ(r->CargadorOculto, 0) << "the held trigger empties the magazine";
   EXPECT_EQ(r->ReservaOculto, 180);  // the fire button never reloads by itself
+}
+
+// Steps between the shots of a held Auto gun, after `lead` steps of game time have gone by.
+std::vector<int> ShotGaps(float fireRate, int lead, int shots) {
+  PlayerScene s;
+  WeaponController* w = s.rig.weapons;
+  w->SwitchButton();
+  s.Steps(lead);
+  Shooter* r = s.rig.rifle;
+  EXPECT_TRUE(w->a2s);
+  r->fireRate = fireRate;
+  r->balas = r->CargadorOculto = shots;
+  std::vector<int> gaps;
+  int last = r->CargadorOculto, lastStep = -1;
+  w->AutoShootOn();
+  for (int i = 0; i < shots * 12 && r->CargadorOculto > 0; ++i) {
+    s.Steps(1);
+    if (r->CargadorOculto == last) continue;
+    if (lastStep >= 0) gaps.push_back(i - lastStep);
+    lastStep = i;
+    last = r->CargadorOculto;
+  }
+  return gaps;
+}
+
+TEST(Shooter, HeldAutoFiresAtOneSteadyGapOfFireRateRoundedUpToWholeSteps) {
+  struct Case {
+    float fireRate;
+    int gap;  // steps of 0.02 s
+    int lead;
+  };
+  const Case cases[] = {
+      {0.1f, 5, 15},        {0.0999f, 5, 15}, {0.1001f, 6, 15}, {0.11f, 6, 15},
+      {0.12f, 6, 15},       {0.1f / 1.5f, 4, 15}, {0.06f, 3, 15}, {0.02f, 1, 15},
+      {0.01f, 1, 15},       {0.2f, 10, 15},
+      // Ten minutes into a game the clock still counts whole steps.
+      {0.1f, 5, 30000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "fireRate " << c.fireRate << " after " << c.lead << " steps");
+    std::vector<int> gaps = ShotGaps(c.fireRate, c.lead, 12);
+    ASSERT_EQ(gaps.size(), 11u);
+    for (int g : gaps) EXPECT_EQ(g, c.gap);
+  }
 }
 
 TEST(Shooter, ShotgunTakesOneBulletAndPlaysOneSoundPerShot) {

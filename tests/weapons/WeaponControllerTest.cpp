@@ -22,8 +22,10 @@ TEST(WeaponController, SwitchShowsTheOtherGunAfterAFifthOfASecond) {
   w->SwitchButton();
   EXPECT_FALSE(pistol->aim);
   w->SwitchButton();  // a second press within the delay is the same request
-  int steps = s.StepsUntil([&] { return w->a2s; }, 50);
-  EXPECT_TRUE(steps == 10 || steps == 11) << steps;
+  s.Steps(9);
+  EXPECT_FALSE(w->a2s) << "not before 0.2 s";
+  s.Steps(1);
+  EXPECT_TRUE(w->a2s) << "ten steps of 0.02 s make the 0.2 s";
   EXPECT_FALSE(w->a1s);
   EXPECT_TRUE(rifle->gameObject->ActiveSelf());
   EXPECT_FALSE(pistol->gameObject->ActiveSelf());

@@ -142,23 +142,31 @@ TEST_F(SpawneadorTest, CopiesLoadFromTheMainZombieWhichStaysPrincipal) {
 
 TEST_F(SpawneadorTest, NextRoundEightSecondsAfterTheLastDeathWithTheEndSoundAtPointTwo) {
   s->zpr = 2;
-  s->spawnTime = 0.1f;
+  s->spawnTime = 1.0f;
   s->spawnTimeRandom = 0.0f;
   s->levelMode = Spawneador::Hard;
-  for (int i = 0; i < 30; ++i) Step();
+  std::vector<int> spawnSteps;
+  for (int i = 1; i <= 110; ++i) {
+    const int before = s->z;
+    Step();
+    if (s->z != before) spawnSteps.push_back(i);
+  }
   ASSERT_EQ(s->z, 2);
+  // A 1 s interval runs out after 50 steps; the attempt on the next step spawns.
+  EXPECT_EQ(spawnSteps, (std::vector<int>{51, 101}));
   KillAll();
   ASSERT_EQ(s->zr, 0);
-  float endSoundAt = -1.0f, roundAt = -1.0f;
-  s->asc->Stop();
-  for (int i = 1; i <= 500 && roundAt < 0.0f; ++i) {
+  // Steps of 0.02 s: the end sound starts on each step of [0.2 s, 0.28 s), the round on the 400th.
+  std::vector<int> endSoundStarts;
+  int roundAt = -1;
+  for (int i = 1; i <= 500 && roundAt < 0; ++i) {
+    s->asc->Stop();
     Step();
-    const float t = static_cast<float>(i) * 0.02f;
-    if (endSoundAt < 0.0f && s->asc->clip == s->end && s->asc->IsPlaying()) endSoundAt = t;
-    if (s->ronda == 2) roundAt = t;
+    if (s->asc->clip == s->end && s->asc->IsPlaying()) endSoundStarts.push_back(i);
+    if (s->ronda == 2) roundAt = i;
   }
-  EXPECT_NEAR(endSoundAt, 0.2f, 0.021f);
-  EXPECT_NEAR(roundAt, 8.0f, 0.021f);
+  EXPECT_EQ(endSoundStarts, (std::vector<int>{10, 11, 12, 13}));
+  EXPECT_EQ(roundAt, 400);
   EXPECT_EQ(rt->text, "2");
   EXPECT_EQ(s->zpr, 5);
   EXPECT_EQ(zrt->text, "Zombies left: 5");

@@ -203,6 +203,39 @@ TEST_F(AnimatorFixture, ExitTimeTransitionHandsTheRestOfTheFrameToTheNextState) 
   EXPECT_EQ(sink->Events(), (std::vector<std::string>{"Hit@4"}));
 }
 
+TEST_F(AnimatorFixture, AStateBeingBlendedOutFiresNoMoreEventsWhateverTheBlend) {
+  // Attack (1 s: hit at 0.5, end at 1) is left either by "cancel" at 0.375 s or at its exit time
+  // 0.75; the states it goes to announce themselves with Begin. The outgoing clip only lends its pose,
+  // so the blend time changes no event: without a blend the rest of the attack never plays either.
+  auto attack = std::make_shared<AnimationClip>("attack", 1.0f);
+  attack->AddEvent(0.5f, "Hit").AddEvent(1.0f, "End");
+  attack->PositionKey("Body", 0.0f, {0, 0, 0}).PositionKey("Body", 1.0f, {0, 0, 2});
+  auto rest = std::make_shared<AnimationClip>("rest", 1.0f);
+  rest->AddEvent(0.0f, "Begin");
+  for (float blend : {0.0f, 0.25f, 1.0f}) {
+    auto c = std::make_shared<AnimatorController>("leaving");
+    c->AddState("Attack", attack);
+    c->AddState("Idle", rest);
+    c->AddState("Tail", rest);
+    c->AddTransition("Attack", "Idle", TransitionSpec::OnTrigger("cancel").Blend(blend));
+    c->AddTransition("Attack", "Tail", TransitionSpec::AtExit(0.75f).Blend(blend));
+    for (bool cancel : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "blend " << blend << (cancel ? ", cancelled" : ", to its exit"));
+      Engine e;
+      GameObject* go = e.CreateGameObject("zombie");
+      e.CreateGameObject("Body", &go->transform);
+      auto* sink = go->AddComponent<EventSink>();
+      auto* a = go->AddComponent<Animator>(c);
+      for (int i = 0; i < 3; ++i) e.Frame(kFrame);  // the attack at 0.375 s
+      if (cancel) a->SetTrigger("cancel");
+      for (int i = 0; i < 12; ++i) e.Frame(kFrame);
+      const std::vector<std::string> expected =
+          cancel ? std::vector<std::string>{"Begin@4"} : std::vector<std::string>{"Hit@4", "Begin@6"};
+      EXPECT_EQ(sink->Events(), expected);
+    }
+  }
+}
+
 TEST_F(AnimatorFixture, SetUpMistakesAreLoggedOnceEach) {
   engine.log.StartCapture();
   animator->SetTrigger("atack");

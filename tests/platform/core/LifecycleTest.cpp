@@ -397,3 +397,26 @@ TEST(Transforms, HierarchyComposesAndReparentingKeepsWorldPose) {
   p->transform.SetPosition({0, 0, 0});
   EXPECT_TRUE(c->transform.Position() == (Vector3{12, 0, 0}));
 }
+
+namespace {
+// Starts a routine from its first fixed step and counts the steps until it resumes.
+struct StepRoutine : Component {
+  float seconds = 0.0f;
+  int steps = 0;
+  int resumedAt = -1;
+  void FixedUpdate() override {
+    if (++steps == 1) engine->StartRoutine(this, seconds, [this] { resumedAt = steps - 1; }, RoutineWait::AfterFixedStep);
+  }
+};
+}  // namespace
+
+TEST(Lifecycle, RoutineOfWholeStepsResumesOnTheStepItNames) {
+  for (auto [seconds, steps] : {std::pair{0.2f, 10}, std::pair{2.5f, 125}, std::pair{8.0f, 400}, std::pair{0.21f, 11}}) {
+    SCOPED_TRACE(seconds);
+    Engine e;
+    auto* r = e.CreateGameObject("r")->AddComponent<StepRoutine>();
+    r->seconds = seconds;
+    e.Run(10.0, 0.02);
+    EXPECT_EQ(r->resumedAt, steps);
+  }
+}
