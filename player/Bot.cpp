@@ -383,7 +383,9 @@ void Bot::Act() {
   Vector2 at;
   if (fire_.down) {
     ++fireHeld_;
-    const bool keep = automaticGun ? roughlyAligned && canShoot && !tapWanted : fireHeld_ < kTapFrames;
+    // A switch under the held finger brings out a gun that never felt the press: let go and press again.
+    const bool sameGun = gun == firedGun_.get();
+    const bool keep = sameGun && (automaticGun ? roughlyAligned && canShoot && !tapWanted : fireHeld_ < kTapFrames);
     if (!keep) {
       Up(fire_);
       fireRest_ = automaticGun ? 0 : kTapFrames;
@@ -393,6 +395,7 @@ void Bot::Act() {
   } else if (aligned && canShoot && canPress && !tap_.down && !tapWanted && ButtonCentre("FireButton", at)) {
     Down(fire_, at);
     fireHeld_ = 0;
+    firedGun_ = gun;
     ++firePresses_;
   }
   if (tapWanted && !tap_.down && tapRest_ == 0 && canPress && !fire_.down && ButtonCentre(tapWanted, at)) {

@@ -12,6 +12,7 @@ class Input;
 class Transform;
 class UIRect;
 }  // namespace platform
+class Shooter;
 
 /// An automatic player for headless runs. It plays only through the controls a player has: one
 /// finger on the look pad (the right half of the screen), one on the move joystick, and taps and
@@ -84,6 +85,7 @@ class Bot {
   bool lookReady_ = false;
   int tapHeld_ = 0, tapRest_ = 0;
   int fireHeld_ = 0, fireRest_ = 0;
+  platform::Ref<Shooter> firedGun_;  // the gun in hand when the fire finger went down
   int visible_ = 0;
   long firePresses_ = 0;
   long frame_ = 0;
