@@ -352,9 +352,9 @@ Enemy* BuildZombie(Engine& engine, const ZombieDesign& design, const ZombieAsset
   headDamage->blood = assets.blood;
   auto* headPlace = hitHead->AddComponent<EnemyCollider>();
   headPlace->posCabeza = head;
-  headPlace->posCuerpo = torso;
+  headPlace->posCuerpo = hips;
 
-  // One box from the feet to the shoulders rides on the hips, which only bob: the legs are body
+  // One box from the feet to the shoulders rides on the hips, which do not turn: the legs are body
   // too, and one zone means one hit per zombie for a ray. It reaches forward for the lean and the
   // swing of the attacks and the legs.
   GameObject* hitBody = Part(engine, hips, "HitBody", {});
@@ -368,7 +368,7 @@ Enemy* BuildZombie(Engine& engine, const ZombieDesign& design, const ZombieAsset
   bodyDamage->blood = assets.blood;
   auto* bodyPlace = hitBody->AddComponent<EnemyCollider>();
   bodyPlace->posCabeza = head;
-  bodyPlace->posCuerpo = torso;
+  bodyPlace->posCuerpo = hips;
 
   auto* events = model->AddComponent<Events>();
   events->enemy = enemy;
