@@ -7,12 +7,12 @@
 namespace scenes {
 
 void RegisterAll(platform::Engine& engine) {
-  // Until the menu exists it opens the first map straight away; the second map is still empty.
+  // Until the menu exists it opens the first map straight away. Only built scenes are offered:
+  // the second map joins the list when it has something in it.
   engine.scenes.Register("Menu", [](platform::Engine& e) {
     e.CreateGameObject("Menu")->AddComponent<LoadSceneOnStart>()->sceneName = kSkyCity;
   });
   RegisterSkyCity(engine);
-  engine.scenes.Register("Map_v2", [](platform::Engine&) {});
 }
 
 }  // namespace scenes

@@ -118,6 +118,9 @@ void Enemy::Dead() {
     if (asc) asc->SetEnabled(false);
   } else {
     if (asc) {
+      // The source loops for the walking groan; the death cry is heard once.
+      asc->Stop();
+      asc->loop = false;
       asc->clip = death;
       asc->Play();
     }

@@ -149,20 +149,24 @@ void Spawneador::Generate(Mix mix) {
   Enemy* kind = Draw(mix);
   GameObject* point = number >= 0 && number < static_cast<int>(sp.size()) ? sp[static_cast<std::size_t>(number)].get()
                                                                            : nullptr;
-  if (point) {
-    const Vector3 at = point->transform.Position();
-    const Quaternion facing = point->transform.Rotation();
-    if (kind && kind == lowEnemy.get()) {
-      // The low template is the main zombie itself: cleared for the copy, so the copy loads its values.
-      kind->principal = false;
-      engine->Instantiate(*kind->gameObject, at, facing);
-      kind->principal = true;
-    } else if (kind) {
-      engine->Instantiate(*kind->gameObject, at, facing);
-    }
-    if (SpawnParticle)
-      engine->Instantiate(*SpawnParticle, at - Vector3{0.0f, 1.0f, 0.0f}, Quaternion::Euler(-90.0f, 0.0f, 0.0f));
+  // A spawn that places no zombie counts nothing, or the round could never end. A round numbered
+  // 0 or below, which copies no zombie by design, still counts its spawns.
+  if (!point || (mix != Mix::None && !kind)) {
+    spawnTimer = NewInterval();
+    return;
   }
+  const Vector3 at = point->transform.Position();
+  const Quaternion facing = point->transform.Rotation();
+  if (kind && kind == lowEnemy.get()) {
+    // The low template is the main zombie itself: cleared for the copy, so the copy loads its values.
+    kind->principal = false;
+    engine->Instantiate(*kind->gameObject, at, facing);
+    kind->principal = true;
+  } else if (kind) {
+    engine->Instantiate(*kind->gameObject, at, facing);
+  }
+  if (SpawnParticle)
+    engine->Instantiate(*SpawnParticle, at - Vector3{0.0f, 1.0f, 0.0f}, Quaternion::Euler(-90.0f, 0.0f, 0.0f));
   z += 1;
   zrc += 1;
   timer = 0.0f;

@@ -12,12 +12,43 @@ void AreaGate::Start() {
   Switch(false);
 }
 
+void AreaGate::FixedUpdate() {
+  if (!away_) return;
+  if (!away_->ActiveInHierarchy()) {
+    back_ = false;
+    return;
+  }
+  // Shown again: physics reports him inside within one step, or he came back elsewhere.
+  if (!back_) {
+    back_ = true;
+    touched_ = false;
+    return;
+  }
+  if (!touched_) Switch(false);
+  away_ = nullptr;
+}
+
+void AreaGate::OnTriggerEnter(Collider& other) {
+  if (other.gameObject->CompareTag("Player")) touched_ = true;
+}
+
 void AreaGate::OnTriggerStay(Collider& other) {
-  if (other.gameObject->CompareTag("Player")) Switch(true);
+  if (!other.gameObject->CompareTag("Player")) return;
+  touched_ = true;
+  away_ = nullptr;
+  Switch(true);
 }
 
 void AreaGate::OnTriggerExit(Collider& other) {
-  if (other.gameObject->CompareTag("Player")) Switch(false);
+  if (!other.gameObject->CompareTag("Player")) return;
+  // Hiding the player (his death) ends the contact, but he has not walked out: zombies keep
+  // coming in his area, as they would if he still stood there.
+  if (!other.gameObject->ActiveInHierarchy() || !other.IsEnabled()) {
+    away_ = other.gameObject;
+    back_ = false;
+    return;
+  }
+  Switch(false);
 }
 
 void AreaGate::Switch(bool on) {

@@ -41,6 +41,8 @@ constexpr Vector3 kArmL{-0.27f, 0.48f, 0.0f};
 constexpr Vector3 kArmR{0.27f, 0.48f, 0.0f};
 constexpr Vector3 kLegL{-0.11f, -0.05f, 0.0f};
 constexpr Vector3 kLegR{0.11f, -0.05f, 0.0f};
+// Top of the body's hit zone above the hips: the shoulders, just under the head's sphere.
+constexpr float kBodyTop = 0.58f;
 
 constexpr const char* kPathHips = "Hips";
 constexpr const char* kPathTorso = "Hips/Torso";
@@ -350,20 +352,23 @@ Enemy* BuildZombie(Engine& engine, const ZombieDesign& design, const ZombieAsset
   headDamage->blood = assets.blood;
   auto* headPlace = hitHead->AddComponent<EnemyCollider>();
   headPlace->posCabeza = head;
-  headPlace->posCuerpo = torso;
+  headPlace->posCuerpo = hips;
 
-  GameObject* hitBody = Part(engine, torso, "HitBody", {});
+  // One box from the feet to the shoulders rides on the hips, which do not turn: the legs are body
+  // too, and one zone means one hit per zombie for a ray. It reaches forward for the lean and the
+  // swing of the attacks and the legs.
+  GameObject* hitBody = Part(engine, hips, "HitBody", {});
   hitBody->tag = "Enemy";
   auto* bodyZone = hitBody->AddComponent<BoxCollider>();
   bodyZone->isTrigger = true;
-  bodyZone->center = {0.0f, 0.05f, 0.0f};
-  bodyZone->size = {0.5f, 1.0f, 0.32f};
+  bodyZone->center = {0.0f, (kBodyTop - kHips.y) / 2.0f, 0.05f};
+  bodyZone->size = {0.5f, kBodyTop + kHips.y, 0.5f};
   auto* bodyDamage = hitBody->AddComponent<GetDamage>();
   bodyDamage->en = enemy;
   bodyDamage->blood = assets.blood;
   auto* bodyPlace = hitBody->AddComponent<EnemyCollider>();
   bodyPlace->posCabeza = head;
-  bodyPlace->posCuerpo = torso;
+  bodyPlace->posCuerpo = hips;
 
   auto* events = model->AddComponent<Events>();
   events->enemy = enemy;

@@ -71,7 +71,8 @@ ZombieAssets MakeZombieAssets(platform::Engine& engine);
 /// Builds one zombie: root tagged "TargetFollow" (Enemy, AudioSource, NavMeshAgent and a solid
 /// capsule that Events switches off at death), the animated model (Animator, Events) with ragdoll
 /// limbs tagged "Ragdoll", a head sphere and a body box tagged "Enemy" (both with GetDamage; the
-/// body's is bodyGet) on the head and torso bones. A template stays outside the scene.
+/// body's is bodyGet): the sphere on the head bone, the box on the hips from the feet to the
+/// shoulders. A template stays outside the scene.
 Enemy* BuildZombie(platform::Engine& engine, const ZombieDesign& design, const ZombieAssets& assets,
                    bool asTemplate, platform::Vector3 position = {});
 

@@ -41,6 +41,11 @@ TEST(SceneCheck, EveryRegisteredSceneIsComplete) {
     e.Run(3.0);
     std::vector<std::string> problems = CheckScene(e);
     EXPECT_TRUE(problems.empty()) << "scene " << e.ActiveSceneName() << ":\n" << Lines(problems);
+    // The menu aside, an offered scene is a map that can be played: an empty one is a black
+    // screen in round 0.
+    if (name == scenes::kFirstScene) continue;
+    EXPECT_NE(e.FindWithTag("Player"), nullptr) << "scene " << name << " has no player";
+    EXPECT_NE(e.Find("Spawner"), nullptr) << "scene " << name << " has no rounds";
   }
 }
 

@@ -161,3 +161,52 @@ TEST(SkyCity, ZombiesComeUpInThePlayersAreaAndReachHim) {
   EXPECT_EQ(s.NextSpawnArea(1000), deck);
   for (int area : s.arrivals) EXPECT_GE(area, 0) << "a zombie came up away from every spawn point";
 }
+
+// Every spawn of the first round finds the player's area open, also while he lies dead in it.
+TEST(SkyCity, NoSpawnFindsEveryPointOffInTheFirstRound) {
+  for (bool dies : {false, true}) {
+    SCOPED_TRACE(dies ? "the player dies after the first spawn" : "the player lives");
+    SkyCityScene s;
+    s.engine.log.StartCapture();
+    Spawneador* spawner = s.map.spawner;
+    Player* player = s.map.rig.player;
+    if (!dies) player->vida = 100000;
+    while (spawner->z == 0) s.Watch();
+    if (dies) {
+      player->vida = 0;
+      s.Watch();
+      s.Watch();
+      ASSERT_FALSE(s.map.rig.body->ActiveSelf()) << "the dead player is hidden";
+    }
+    // Until the round's last zombie came up, or until the death camera is about to leave the map.
+    for (int step = 0; step < (dies ? 23 * 50 : 120 * 50) && spawner->z < skycity::kFirstQuota; ++step) s.Watch();
+    EXPECT_GE(spawner->z, dies ? 3 : skycity::kFirstQuota);
+    EXPECT_EQ(spawner->ronda, skycity::kFirstRound);
+    EXPECT_EQ(s.engine.log.Count(LogLevel::Warning, "¡TODOS LOS SPAWN ESTÁN DESACTIVADOS!"), 0u);
+    EXPECT_EQ(static_cast<int>(s.arrivals.size()), spawner->z);
+    for (int area : s.arrivals) EXPECT_EQ(area, skycity::kStartArea);
+  }
+}
+
+// Hidden in one area and shown again in another (a revival at the respawn point): the area he was
+// hidden in closes and the new one opens.
+TEST(SkyCity, APlayerShownAgainElsewhereClosesTheAreaHeWasHiddenIn) {
+  SkyCityScene s;
+  const int yard = 1;
+  ASSERT_STREQ(skycity::kAreas[yard].name, "Yard");
+  GameObject* body = s.map.rig.body;
+  body->transform.SetPosition({-17.0f, 0.0f, -6.0f});
+  s.Steps(3);
+  ASSERT_TRUE(s.map.gates[yard]->transformEnabled);
+  ASSERT_FALSE(s.map.gates[skycity::kStartArea]->transformEnabled);
+  body->SetActive(false);
+  s.Steps(3);
+  EXPECT_TRUE(s.map.gates[yard]->transformEnabled) << "hidden is not gone";
+  EXPECT_TRUE(s.map.gates[yard]->spawnPoint[0]->ActiveSelf());
+  body->transform.SetPosition(skycity::kPlayerStart);
+  body->SetActive(true);
+  s.Steps(3);
+  EXPECT_FALSE(s.map.gates[yard]->transformEnabled);
+  EXPECT_FALSE(s.map.gates[yard]->spawnPoint[0]->ActiveSelf());
+  EXPECT_TRUE(s.map.gates[skycity::kStartArea]->transformEnabled);
+}

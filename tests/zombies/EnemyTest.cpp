@@ -298,6 +298,30 @@ TEST_F(EnemyTest, BigZombieRuleAtScaleOnePointSeven) {
   }
 }
 
+// The source loops for the walking groan; the giant's death cry must not loop with it.
+TEST_F(EnemyTest, BigZombieDeathCryPlaysOnce) {
+  auto clip = [](const char* name, float seconds) {
+    auto c = std::make_shared<AudioClip>();
+    c->name = name;
+    c->samples.assign(static_cast<std::size_t>(seconds * 44100.0f), 0.1f);
+    return c;
+  };
+  Enemy* e = MakeZombie({0, 0, 10}, 1.8f).enemy;
+  e->GetComponent<AudioSource>()->loop = true;
+  e->walk = clip("walk", 0.5f);
+  e->death = clip("death", 0.3f);
+  RunFor(1.2f);
+  ASSERT_TRUE(e->asc->IsPlaying()) << "the groan loops while the giant walks";
+  e->Dead();
+  EXPECT_EQ(e->asc->clip, e->death);
+  RunFor(0.2f);
+  EXPECT_TRUE(e->asc->IsPlaying());
+  RunFor(0.2f);
+  EXPECT_FALSE(e->asc->IsPlaying()) << "the death cry played more than once";
+  RunFor(1.0f);
+  EXPECT_FALSE(e->asc->IsPlaying());
+}
+
 TEST_F(EnemyTest, DeathDisablesTheAgentAndRemovesTheZombieAfterItsDelay) {
   Enemy* e = MakeZombie({0, 0, 10}).enemy;
   Animator* anim = GiveAnimator(e);

@@ -66,7 +66,9 @@ TEST_F(ShotRaysTest, PenetrationTable) {
   const PenetrationCase cases[] = {
       {"three bodies within reach", kBodyHeight, {{0, 0, 5}, {0, 0, 7}, {0, 0, 9}}, {100, 80, 64}},
       {"head behind head", kHeadHeight, {{0, 0, 5}, {0, 0, 7}}, {170, 144.5f}},
-      {"a body behind a head ends the ray", kHeadHeight, {{0, 0, 5}, {0, -1, 7}, {0, 0, 9}}, {170, 0, 0}},
+      // The second zombie stands raised so its body crosses the ray; the third's head lies within
+      // reach of it, so a ray that went on through that body would hurt both.
+      {"a body behind a head ends the ray", kHeadHeight, {{0, 0, 5}, {0, 1, 6.5f}, {0, 0, 8.5f}}, {170, 0, 0}},
       {"a zombie 4 m behind is out of reach", kBodyHeight, {{0, 0, 5}, {0, 0, 9.2f}}, {100, 0}},
       {"one 3.4 m behind is in reach", kBodyHeight, {{0, 0, 5}, {0, 0, 8.4f}}, {100, 80}},
   };

@@ -298,6 +298,69 @@ TEST_F(SpawneadorTest, AllSpawnPointsOffWarnsAndUsesTheLastPoint) {
   for (Enemy* e : spawned) EXPECT_TRUE(e->transform->Position() == last);
 }
 
+TEST_F(SpawneadorTest, OnlyASpawnThatPlacesAZombieCounts) {
+  s->spawnTime = 0.0f;
+  s->spawnTimeRandom = 0.0f;
+  s->levelMode = Spawneador::Hard;
+  Step();
+  for (Enemy* e : Spawned()) engine.Destroy(e->gameObject);
+  struct Case {
+    const char* name;
+    bool active;
+    bool missing;
+    bool placed;
+  } cases[] = {
+      {"valid point", true, false, true},
+      {"inactive point: copied there all the same", false, false, true},
+      {"missing point", false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* point = engine.CreateGameObject(std::string("Point_") + c.name);
+    point->transform.SetPosition({5, 0, 5});
+    point->SetActive(c.active);
+    s->sp = {Ref<GameObject>(point)};
+    s->number = 0;
+    if (c.missing) engine.Destroy(point);
+    s->spawnTimer = 1.0f;
+    Step();
+    s->spawnTimer = 0.0f;
+    s->z = s->zrc = 0;
+    s->end1 = false;
+    engine.log.ClearCaptured();
+    Step();
+    const std::vector<Enemy*> spawned = Spawned();
+    EXPECT_EQ(spawned.size(), c.placed ? 1u : 0u);
+    EXPECT_EQ(s->z, c.placed ? 1 : 0);
+    EXPECT_EQ(s->zrc, c.placed ? 1 : 0);
+    EXPECT_EQ(s->end1, c.placed);
+    EXPECT_EQ(engine.log.Count(LogLevel::Warning, "¡TODOS LOS SPAWN ESTÁN DESACTIVADOS!"), c.active ? 0u : 1u);
+    for (Enemy* e : spawned) {
+      EXPECT_TRUE(e->transform->Position() == (Vector3{5, 0, 5}));
+      engine.Destroy(e->gameObject);
+    }
+    if (!c.missing) engine.Destroy(point);
+  }
+}
+
+TEST_F(SpawneadorTest, ARoundWhosePointWentMissingStillEnds) {
+  s->spawnTime = 0.0f;
+  s->spawnTimeRandom = 0.0f;
+  s->levelMode = Spawneador::Hard;
+  s->zpr = 2;
+  s->sp = {Ref<GameObject>()};
+  for (int i = 0; i < 5; ++i) Step();
+  EXPECT_EQ(s->z, 0);
+  EXPECT_TRUE(Spawned().empty());
+  // The area's point comes back: the whole quota still comes, and the round ends when it dies.
+  s->sp = {Ref<GameObject>(points[1])};
+  for (int i = 0; i < 5; ++i) Step();
+  EXPECT_EQ(Spawned().size(), 2u);
+  KillAll();
+  for (int i = 0; i < 8 * 50 + 2 && s->ronda == 1; ++i) Step();
+  EXPECT_EQ(s->ronda, 2);
+}
+
 TEST_F(SpawneadorTest, HeldSpawningSwitchesPointsOffAndTheRoundChangeOpensTheFirstOpenGate) {
   auto* closed = engine.CreateGameObject("GateA")->AddComponent<SpawnActivator>();
   closed->spawnPoint = {Ref<GameObject>(points[0])};
