@@ -4,7 +4,9 @@
 #include "player/FirstPersonController2.h"
 #include "player/RunDetect.h"
 #include "weapons/Shooter.h"
+#include "weapons/GrenadeScript.h"
 #include "weapons/WeaponController.h"
+#include "weapons/knife.h"
 
 using namespace platform;
 
@@ -12,6 +14,8 @@ void DesktopControls::Start() {
   if (!weapons) weapons = GetComponent<WeaponController>();
   if (!run) run = GetComponent<RunDetect>();
   if (!look) look = GetComponent<FirstPersonController2>();
+  if (!blade) blade = GetComponent<knife>();
+  if (!grenades) grenades = GetComponent<GrenadeScript>();
 }
 
 void DesktopControls::Update() {
@@ -34,7 +38,24 @@ void DesktopControls::Update() {
     if (in.GetKeyDown(KeyCode::LeftShift)) run->Run();
     if (in.GetKeyUp(KeyCode::LeftShift)) run->Stop();
   }
+  KnifeAndGrenade(in);
   MouseLook(in);
+}
+
+void DesktopControls::KnifeAndGrenade(const Input& in) {
+  if (blade && in.GetKeyDown(KeyCode::V)) blade->Usar();
+  if (!grenades) return;
+  if (in.GetKeyDown(KeyCode::G)) {
+    // The key is the grenade button and the throw control in one: out (again, if a switch hid the
+    // hand without putting it away), then wind up while held.
+    const bool shown = grenades->g && grenades->Grenade && grenades->Grenade->ActiveInHierarchy();
+    if (!shown) {
+      if (grenades->g) grenades->Grenades();
+      grenades->Grenades();
+    }
+    grenades->activate();
+  }
+  if (in.GetKeyUp(KeyCode::G)) grenades->launch();
 }
 
 void DesktopControls::Fire(const Input& in) {

@@ -8,7 +8,9 @@
 #include "player/RunDetect.h"
 #include "tests/support/PlayerScene.h"
 #include "weapons/Shooter.h"
+#include "weapons/GrenadeScript.h"
 #include "weapons/WeaponController.h"
+#include "weapons/knife.h"
 
 using namespace platform;
 using testing_support::PlayerScene;
@@ -166,4 +168,28 @@ TEST(DesktopControls, PitchStopsAtTheVerticalAndTheTouchFingerOwnsTheView) {
   EXPECT_NEAR(Mathf::DeltaAngle(yaw0, s.Yaw()), 0.0f, 1e-4f);
   s.in.FeedTouch(1, TouchAction::Up, {900, 400});
   s.Steps(1);
+}
+
+// V swings the knife; G brings the grenade hand out and winds up, and letting go throws.
+TEST(DesktopControls, VStabsAndGThrowsAGrenade) {
+  DesktopScene s;
+  s.Press(KeyCode::V);
+  EXPECT_TRUE(s.rig.knife->contar);
+  EXPECT_FALSE(s.rig.pistol->gameObject->ActiveSelf());
+  s.Steps(60);
+  EXPECT_TRUE(s.rig.pistol->gameObject->ActiveSelf());
+
+  s.in.FeedKey(KeyCode::G, true);
+  s.Steps(10);
+  EXPECT_TRUE(s.rig.grenades->g);
+  EXPECT_FALSE(s.rig.pistol->gameObject->ActiveSelf());
+  s.in.FeedKey(KeyCode::G, false);
+  s.Steps(40);
+  EXPECT_EQ(s.rig.grenades->quantity, 3);
+  // A switch hides the hand without putting it away; G still brings it out and throws.
+  s.Press(KeyCode::Q);
+  s.Steps(15);
+  s.Press(KeyCode::G, 10);
+  s.Steps(40);
+  EXPECT_EQ(s.rig.grenades->quantity, 2);
 }
