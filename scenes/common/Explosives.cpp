@@ -50,14 +50,21 @@ GameObject* ExplosionTemplate(Engine& e, const char* name, float radius, const c
   source->playOnAwake = true;
   source->volume = 1.0f;
   // A short additive fireball as big as the blast, then embers.
-  MaterialPtr fire = Material::Make(std::string(name) + " fire", {1.0f, 0.55f, 0.15f, 1.0f});
-  fire->emission = {1.0f, 0.5f, 0.1f, 1.0f};
+  // Additive over a bright floor saturates quickly: a dim orange core inside a dimmer red shell.
+  MaterialPtr fire = Material::Make(std::string(name) + " fire", {0.75f, 0.32f, 0.06f, 1.0f});
+  fire->emission = {0.6f, 0.22f, 0.03f, 1.0f};
   fire->blend = BlendMode::Additive;
   fire->unlit = true;
-  GameObject* ball = Part(e, "Fireball", &t->transform, PrimitiveType::Sphere, {0, 0, 0},
-                          {radius * 0.9f, radius * 0.9f, radius * 0.9f}, fire);
+  MaterialPtr shell = Material::Make(std::string(name) + " shell", {0.35f, 0.08f, 0.02f, 1.0f});
+  shell->blend = BlendMode::Additive;
+  shell->unlit = true;
+  GameObject* ball = Part(e, "Fireball", &t->transform, PrimitiveType::Sphere, {0, 0.2f, 0},
+                          {radius * 0.45f, radius * 0.4f, radius * 0.45f}, fire);
   ball->GetComponent<MeshRenderer>()->shadowCasting = ShadowCastingMode::Off;
-  ball->AddComponent<destraoyer>()->time = 0.12f;
+  ball->AddComponent<destraoyer>()->time = 0.14f;
+  Part(e, "Shell", &ball->transform, PrimitiveType::Sphere, {0, 0, 0}, {1.8f, 1.8f, 1.8f}, shell)
+      ->GetComponent<MeshRenderer>()
+      ->shadowCasting = ShadowCastingMode::Off;
   GameObject* embers = e.CreateGameObject("Embers", &t->transform);
   embers->transform.SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});  // thrown upward
   auto* burst = embers->AddComponent<ParticleBurst>();
