@@ -2,6 +2,7 @@
 
 #include "platform/input/Input.h"
 #include "player/FirstPersonController2.h"
+#include "player/Player.h"
 #include "player/RunDetect.h"
 #include "weapons/Shooter.h"
 #include "weapons/WeaponController.h"
@@ -12,6 +13,7 @@ void DesktopControls::Start() {
   if (!weapons) weapons = GetComponent<WeaponController>();
   if (!run) run = GetComponent<RunDetect>();
   if (!look) look = GetComponent<FirstPersonController2>();
+  if (!player) player = GetComponent<Player>();
 }
 
 void DesktopControls::Update() {
@@ -33,6 +35,10 @@ void DesktopControls::Update() {
   if (run) {
     if (in.GetKeyDown(KeyCode::LeftShift)) run->Run();
     if (in.GetKeyUp(KeyCode::LeftShift)) run->Stop();
+  }
+  if (player) {
+    if (in.GetKeyDown(KeyCode::Tab)) player->ShowStats();
+    if (in.GetKeyUp(KeyCode::Tab)) player->HideStats();
   }
   MouseLook(in);
 }

@@ -4,6 +4,7 @@
 #include "platform/audio/SoundSynth.h"
 #include "platform/input/MovementInput.h"
 #include "platform/input/OnScreenJoystick.h"
+#include "platform/input/OnScreenSprintButton.h"
 #include "platform/input/PlayerInput.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/render/Camera.h"
@@ -85,12 +86,13 @@ void BuildDeathScreens(Engine& e, PlayerRig& rig, Vector3 start) {
   cv->sortingOrder = 10;
   cv->scaleWithScreenSize = true;
   cv->referenceResolution = {1280, 720};
-  cv->matchWidthOrHeight = 0.5f;
+  cv->matchShorterSide = true;
   stats->AddComponent<UIRect>()->Stretch();
   GameObject* panel = e.CreateGameObject("StatsPanel", &stats->transform);
   Place(panel, {0.5f, 0.5f}, {0, 0}, {520, 330});
   auto* bg = panel->AddComponent<Image>();
   bg->color = Color{0.05f, 0.02f, 0.02f, 0.78f};
+  bg->raycastTarget = false;  // shown in play too: it must not swallow touches meant for the HUD
   const char* labels[] = {"", "Total points", "Kills", "Headshots"};
   for (int i = 0; i < 4; ++i) {
     float y = 110.0f - 70.0f * static_cast<float>(i);
@@ -134,7 +136,9 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   auto* cv = canvas->AddComponent<Canvas>();
   cv->scaleWithScreenSize = true;
   cv->referenceResolution = {1280, 720};
-  cv->matchWidthOrHeight = 0.5f;
+  // Canvas units follow the screen's shorter side (720 units), and every control hangs from a corner
+  // inside half of that side: the two bottom clusters never meet, upright or wide.
+  cv->matchShorterSide = true;
   canvas->AddComponent<UIRect>()->Stretch();
   GameObject* eventSystem = e.CreateGameObject("EventSystem");
   eventSystem->AddComponent<EventSystem>();
@@ -239,7 +243,7 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
 
   // The move joystick carries the head bob; the sprint control drives the sprint state.
   GameObject* stick = e.CreateGameObject("MoveJoystick", hud);
-  auto* stickRect = Place(stick, {0, 0}, {200, 200}, {220, 220});
+  auto* stickRect = Place(stick, {0, 0}, {150, 230}, {200, 200});
   stickRect->pivot = {0.5f, 0.5f};  // the deflection is measured from the stick's centre
   auto* stickImg = stick->AddComponent<Image>();
   stickImg->sprite = "joystick";
@@ -295,19 +299,26 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
 
   // On-screen controls on the right, bound to the weapon slots' operations.
   WeaponController* w = rig.weapons;
-  Button* fire = MakeButton(e, hud, "FireButton", "FIRE", {1, 0}, {-80, 200}, {150, 150});
+  Button* fire = MakeButton(e, hud, "FireButton", "FIRE", {1, 0}, {-40, 120}, {150, 150});
   Bind(fire->onPress, w, "AutoShootOn", e);
   Bind(fire->onRelease, w, "AutoShootOff", e);
-  Button* aimShoot = MakeButton(e, hud, "AimShootButton", "ADS+", {1, 0}, {-250, 300}, {110, 110});
+  Button* aimShoot = MakeButton(e, hud, "AimShootButton", "ADS+", {1, 0}, {-210, 245}, {110, 110});
   Bind(aimShoot->onPress, w, "AutoAimAndShootOn", e);
   Bind(aimShoot->onRelease, w, "AutoAimAndShootOff", e);
-  Button* aim = MakeButton(e, hud, "AimButton", "AIM", {1, 0}, {-260, 150}, {100, 100});
+  Button* aim = MakeButton(e, hud, "AimButton", "AIM", {1, 0}, {-210, 120}, {100, 100});
   Bind(aim->onClick, w, "aimButton", e);
-  Button* reload = MakeButton(e, hud, "ReloadButton", "R", {1, 0}, {-90, 380}, {90, 90});
+  Button* reload = MakeButton(e, hud, "ReloadButton", "R", {1, 0}, {-60, 295}, {90, 90});
   Bind(reload->onClick, w, "reload", e);
-  Button* sw = MakeButton(e, hud, "SwitchButton", "SWAP", {1, 1}, {-60, -120}, {110, 70});
+  Button* sw = MakeButton(e, hud, "SwitchButton", "SWAP", {1, 1}, {-40, -100}, {110, 70});
   Bind(sw->onClick, w, "SwitchButton", e);
-  Button* sprint = MakeButton(e, hud, "SprintButton", "RUN", {0, 0}, {330, 60}, {100, 100});
+  // Held to look at the statistics panel, like the scoreboard key on the desktop.
+  Button* stats = MakeButton(e, hud, "StatsButton", "STATS", {1, 1}, {-170, -100}, {110, 70});
+  Bind(stats->onPress, p, "ShowStats", e);
+  Bind(stats->onRelease, p, "HideStats", e);
+  // The sprint control holds the input holder's sprint flag; the same press and release switch the
+  // sprint state that the guns and the head bob read.
+  Button* sprint = MakeButton(e, hud, "SprintButton", "RUN", {0, 0}, {250, 345}, {100, 100});
+  sprint->gameObject->AddComponent<OnScreenSprintButton>()->output = rig.input;
   Bind(sprint->onPress, rig.run, "Run", e);
   Bind(sprint->onRelease, rig.run, "Stop", e);
   return rig;
