@@ -190,6 +190,7 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   rig.camera = camObj->AddComponent<Camera>();
   rig.camera->fieldOfView = 65.0f;
   rig.camera->farClipPlane = 400.0f;
+  rig.camera->minFovAspect = 1.0f;  // upright screens see as wide as a square one
   rig.camera->cullingMask = Layers::AllMask & ~Layers::Mask(Layers::Weapon);
   rig.look->cameraTransform = camObj;
   // The gun is drawn only by its own camera, after a depth clear, so it never sinks into a wall.
@@ -197,6 +198,8 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   weaponCamObj->layer = Layers::Weapon;
   rig.weaponCamera = weaponCamObj->AddComponent<Camera>();
   rig.weaponCamera->fieldOfView = 50.0f;
+  // The gun hangs off to the right: below 4:3 the view widens so it stays in the picture.
+  rig.weaponCamera->minFovAspect = 4.0f / 3.0f;
   rig.weaponCamera->depth = 1;
   rig.weaponCamera->nearClipPlane = 0.01f;
   rig.weaponCamera->farClipPlane = 10.0f;
