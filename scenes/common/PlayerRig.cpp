@@ -1,5 +1,7 @@
 #include "scenes/common/PlayerRig.h"
 
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/input/MovementInput.h"
@@ -8,6 +10,8 @@
 #include "platform/input/PlayerInput.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/render/Camera.h"
+#include "platform/render/PostProcessVolume.h"
+#include "platform/render/VolumeStateWeights.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -75,6 +79,53 @@ Button* MakeButton(Engine& e, Transform* parent, const char* name, const char* l
 void Bind(std::vector<BoundOperation>& slot, Component* target, const char* op, Engine& e) {
   BoundOperation b = BindOperation(target, op, e.log);
   if (b.target) slot.push_back(b);
+}
+
+// The camera's hurt states on the eye above the camera (the camera's own rotation is the look
+// pitch): a bite jolts the view and flashes the screen's edges red; at 45 health or less the red
+// stays. The volume lives under the player, so the death camera never shows it.
+void BuildHitFeedback(GameObject* eye, Player* p) {
+  auto jolt = [](const char* name) {
+    auto clip = std::make_shared<AnimationClip>(name, 0.35f);
+    clip->RotationKey("", 0.0f, Quaternion::identity())
+        .RotationKey("", 0.06f, Quaternion::Euler(-2.5f, 1.0f, 4.0f))
+        .RotationKey("", 0.35f, Quaternion::identity());
+    return clip;
+  };
+  auto controller = std::make_shared<AnimatorController>("PlayerCamera");
+  controller->AddState("default", std::make_shared<AnimationClip>("CamIdle", 1.0f, true));
+  controller->AddState("damage", jolt("CamDamage"));
+  controller->AddState("criticalDamage", jolt("CamCriticalDamage"));
+  // Every trigger is taken in every state, so none waits stale to fire at a wrong moment later.
+  controller->AddTransition("default", "damage", TransitionSpec::OnTrigger("damage"));
+  controller->AddTransition("default", "criticalDamage", TransitionSpec::OnTrigger("criticalDamage"));
+  controller->AddTransition("default", "default", TransitionSpec::OnTrigger("default"));
+  controller->AddTransition("damage", "criticalDamage", TransitionSpec::OnTrigger("criticalDamage"));
+  controller->AddTransition("damage", "damage", TransitionSpec::OnTrigger("damage"));
+  controller->AddTransition("damage", "default", TransitionSpec::OnTrigger("default"));
+  controller->AddTransition("damage", "default", TransitionSpec::AtExit());
+  // Bitten while critical: the jolt and flash again, then back to the lasting look. A re-armed
+  // "criticalDamage" here waits: regeneration clears it before it could matter.
+  controller->AddTransition("criticalDamage", "criticalDamage", TransitionSpec::OnTrigger("damage"));
+  controller->AddTransition("criticalDamage", "default", TransitionSpec::OnTrigger("default"));
+  auto* anim = eye->AddComponent<Animator>(controller);
+
+  auto* volume = eye->AddComponent<PostProcessVolume>();
+  volume->weight = 0.0f;
+  volume->priority = 10.0f;
+  volume->vignette.active = true;
+  volume->vignette.intensity = 0.9f;
+  volume->vignette.color = Color{0.55f, 0.0f, 0.0f, 1.0f};
+  auto* weights = eye->AddComponent<VolumeStateWeights>();
+  weights->animator = anim;
+  weights->volume = volume;
+  weights->curves = {
+      {"default", {{0.0f, 0.0f}}},
+      {"damage", {{0.0f, 1.0f}, {0.35f, 0.0f}}},
+      {"criticalDamage", {{0.0f, 1.0f}, {0.35f, 0.6f}}},
+  };
+  p->camAnimator = anim;
+  p->volume = volume;
 }
 
 // The statistics panel and the reviving text live on a canvas of their own: the death camera hides
@@ -296,6 +347,7 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   // No advert revival until the advertising controller exists: the offer would have nothing to show.
   p->hasAdChance = false;
   BuildDeathScreens(e, rig, position);
+  BuildHitFeedback(eye, p);
   GameObject* marker = e.CreateGameObject("PlayerRespawn");
   marker->transform.SetPosition(position);
   p->transform = marker;
