@@ -93,7 +93,9 @@ void BuildHitFeedback(GameObject* eye, Player* p) {
     return clip;
   };
   auto controller = std::make_shared<AnimatorController>("PlayerCamera");
-  controller->AddState("default", std::make_shared<AnimationClip>("CamIdle", 1.0f, true));
+  auto idle = std::make_shared<AnimationClip>("CamIdle", 1.0f, true);
+  idle->RotationKey("", 0.0f, Quaternion::identity());  // a jolt cut short never leaves the view tilted
+  controller->AddState("default", idle);
   controller->AddState("damage", jolt("CamDamage"));
   controller->AddState("criticalDamage", jolt("CamCriticalDamage"));
   // Every trigger is taken in every state, so none waits stale to fire at a wrong moment later.
