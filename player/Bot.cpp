@@ -111,7 +111,7 @@ bool Bot::ButtonCentre(const char* name, Vector2& out) const {
 bool Bot::FreeForLook(Vector2 p) const {
   for (const char* name :
        {"FireButton", "AimShootButton", "AimButton", "ReloadButton", "SwitchButton", "SprintButton", "MoveJoystick",
-        "KnifeButton", "GrenadeButton", "ThrowButton"}) {
+        "KnifeButton", "GrenadeButton", "ThrowButton", "StatsButton"}) {
     GameObject* go = engine_.Find(name);
     if (!go) continue;
     auto* rect = go->GetComponent<UIRect>();

@@ -2,6 +2,7 @@
 
 #include "platform/input/Input.h"
 #include "player/FirstPersonController2.h"
+#include "player/Player.h"
 #include "player/RunDetect.h"
 #include "weapons/Shooter.h"
 #include "weapons/GrenadeScript.h"
@@ -16,6 +17,7 @@ void DesktopControls::Start() {
   if (!look) look = GetComponent<FirstPersonController2>();
   if (!blade) blade = GetComponent<knife>();
   if (!grenades) grenades = GetComponent<GrenadeScript>();
+  if (!player) player = GetComponent<Player>();
 }
 
 void DesktopControls::Update() {
@@ -39,6 +41,10 @@ void DesktopControls::Update() {
     if (in.GetKeyUp(KeyCode::LeftShift)) run->Stop();
   }
   KnifeAndGrenade(in);
+  if (player) {
+    if (in.GetKeyDown(KeyCode::Tab)) player->ShowStats();
+    if (in.GetKeyUp(KeyCode::Tab)) player->HideStats();
+  }
   MouseLook(in);
 }
 

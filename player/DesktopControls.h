@@ -7,24 +7,28 @@ class Input;
 class FirstPersonController2;
 class GrenadeScript;
 class knife;
+class Player;
 class RunDetect;
 class Shooter;
 class WeaponController;
 
 /// The PC controls on the player's body, mapped onto the operations the on-screen controls call:
 /// left mouse button holds the trigger, right button toggles aiming, R reloads, Q or the wheel
-/// switches guns, Left Shift sprints, V stabs with the knife, G takes the grenade hand out and winds up
-/// (released, it throws), and the captured mouse looks like a drag on the look pad.
+/// switches guns, Left Shift sprints, Tab held shows the statistics panel, V stabs with the knife, G
+/// takes the grenade hand out and winds up (released, it throws), and the captured mouse looks like a
+/// drag on the look pad.
 /// W A S D reach the movement holder through PlayerInput.
 class DesktopControls : public platform::Behaviour {
  public:
-  /// Weapon slots, sprint state and look controller; found on the same object when left empty.
+  /// Weapon slots, sprint state, look controller and player record; found on the same object when
+  /// left empty.
   platform::Ref<WeaponController> weapons;
   platform::Ref<RunDetect> run;
   platform::Ref<FirstPersonController2> look;
   /// The knife and the grenade hand; found on the same object when left empty.
   platform::Ref<::knife> blade;
   platform::Ref<GrenadeScript> grenades;
+  platform::Ref<Player> player;
   /// Degrees per pixel of mouse motion per unit of the look sensitivity. Independent of the frame
   /// time, unlike a touch drag, so the turn per centimetre of mouse does not change with frame rate.
   float mouseLookScale = 0.006f;

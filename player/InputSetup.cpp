@@ -4,6 +4,6 @@
 
 using namespace platform;
 
-void InputSetup::Start() {
+void InputSetup::Awake() {
   if (auto* p = GetComponent<PlayerInput>()) p->neverAutoSwitchControlSchemes = true;
 }

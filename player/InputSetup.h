@@ -5,5 +5,7 @@
 /// silences the keyboard mapping and the other way round.
 class InputSetup : public platform::Behaviour {
  public:
-  void Start() override;
+  /// Set on awake rather than at start: the input of the first frame is read before any start runs,
+  /// and a touch in that frame would otherwise already have switched the scheme for good.
+  void Awake() override;
 };

@@ -150,6 +150,12 @@ void Player::revivio() {
   hasFastHands = false;
   hasPowered = false;
   if (revivingText) revivingText->gameObject->SetActive(false);
+  // The camera kept its hurt state through the death: the revived player starts with a clear view.
+  if (camAnimator) {
+    camAnimator->SetTrigger("default");
+    camAnimator->ResetTrigger("damage");
+    camAnimator->ResetTrigger("criticalDamage");
+  }
 }
 
 const OperationTable* Player::Operations() const {

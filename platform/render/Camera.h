@@ -22,6 +22,9 @@ class Camera : public Component {
  public:
   /// Vertical field of view in degrees.
   float fieldOfView = 60.0f;
+  /// Below this aspect (width / height) the vertical field of view widens so the view stays as wide
+  /// as at this aspect, and an upright screen does not crop the sides; 0 keeps it fixed.
+  float minFovAspect = 0.0f;
   /// Nearest distance drawn, metres.
   float nearClipPlane = 0.3f;
   /// Farthest distance drawn, metres.
@@ -48,6 +51,8 @@ class Camera : public Component {
 
   /// World-to-camera matrix (the camera's pose, scale ignored).
   Matrix4x4 ViewMatrix() const;
+  /// The vertical field of view drawn at a viewport aspect (fieldOfView, widened below minFovAspect).
+  float VerticalFieldOfView(float aspect) const;
   /// Camera-to-clip matrix for a viewport aspect (width / height).
   Matrix4x4 ProjectionMatrix(float aspect) const;
   /// Viewport point of a world point: x, y in [0, 1] from the bottom left, z the depth in metres.

@@ -13,7 +13,7 @@ namespace platform {
 Matrix4x4 ShadowMatrix(const Camera& camera, const Light& sun, float aspect, float distance, int resolution) {
   // Bounding sphere of the slice of the view that receives shadows.
   float n = camera.nearClipPlane, f = std::max(std::min(distance, camera.farClipPlane), n + 0.01f);
-  float t = std::tan(camera.fieldOfView * Mathf::Deg2Rad * 0.5f);
+  float t = std::tan(camera.VerticalFieldOfView(aspect) * Mathf::Deg2Rad * 0.5f);
   float zc = (n + f) * 0.5f;
   Vector3 farCorner{f * t * aspect, f * t, f}, nearCorner{n * t * aspect, n * t, n};
   float radius = std::max((farCorner - Vector3{0, 0, zc}).magnitude(), (nearCorner - Vector3{0, 0, zc}).magnitude());

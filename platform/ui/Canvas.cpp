@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/app/Application.h"
@@ -19,6 +20,8 @@ float Canvas::ScaleFactor() const {
   if (!scaleWithScreenSize) return scaleFactor;
   const Screen& s = engine->Service<Application>().screen;
   if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || s.width <= 0 || s.height <= 0) return 1.0f;
+  if (matchShorterSide)
+    return static_cast<float>(std::min(s.width, s.height)) / std::min(referenceResolution.x, referenceResolution.y);
   const float w = std::log2(static_cast<float>(s.width) / referenceResolution.x);
   const float h = std::log2(static_cast<float>(s.height) / referenceResolution.y);
   return std::exp2(Mathf::LerpUnclamped(w, h, Mathf::Clamp01(matchWidthOrHeight)));

@@ -16,6 +16,10 @@ class Canvas : public Component {
   Vector2 referenceResolution{1280.0f, 720.0f};
   /// 0 follows the screen width, 1 the height, between blends them (logarithmically).
   float matchWidthOrHeight = 0.0f;
+  /// When scaling with the screen, follow the screen's shorter side against the reference's shorter
+  /// side instead (matchWidthOrHeight is then unused): a layout built from the corners in a square of
+  /// that side fits upright, square and wide screens alike.
+  bool matchShorterSide = false;
   /// Constant scale when not scaling with the screen.
   float scaleFactor = 1.0f;
 

@@ -1,13 +1,17 @@
 #include "scenes/common/PlayerRig.h"
 
 #include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/input/MovementInput.h"
 #include "platform/input/OnScreenJoystick.h"
+#include "platform/input/OnScreenSprintButton.h"
 #include "platform/input/PlayerInput.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/render/Camera.h"
+#include "platform/render/PostProcessVolume.h"
+#include "platform/render/VolumeStateWeights.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -82,6 +86,55 @@ void Bind(std::vector<BoundOperation>& slot, Component* target, const char* op, 
   if (b.target) slot.push_back(b);
 }
 
+// The camera's hurt states on the eye above the camera (the camera's own rotation is the look
+// pitch): a bite jolts the view and flashes the screen's edges red; at 45 health or less the red
+// stays. The volume lives under the player, so the death camera never shows it.
+void BuildHitFeedback(GameObject* eye, Player* p) {
+  auto jolt = [](const char* name) {
+    auto clip = std::make_shared<AnimationClip>(name, 0.35f);
+    clip->RotationKey("", 0.0f, Quaternion::identity())
+        .RotationKey("", 0.06f, Quaternion::Euler(-2.5f, 1.0f, 4.0f))
+        .RotationKey("", 0.35f, Quaternion::identity());
+    return clip;
+  };
+  auto controller = std::make_shared<AnimatorController>("PlayerCamera");
+  auto idle = std::make_shared<AnimationClip>("CamIdle", 1.0f, true);
+  idle->RotationKey("", 0.0f, Quaternion::identity());  // a jolt cut short never leaves the view tilted
+  controller->AddState("default", idle);
+  controller->AddState("damage", jolt("CamDamage"));
+  controller->AddState("criticalDamage", jolt("CamCriticalDamage"));
+  // Every trigger is taken in every state, so none waits stale to fire at a wrong moment later.
+  controller->AddTransition("default", "damage", TransitionSpec::OnTrigger("damage"));
+  controller->AddTransition("default", "criticalDamage", TransitionSpec::OnTrigger("criticalDamage"));
+  controller->AddTransition("default", "default", TransitionSpec::OnTrigger("default"));
+  controller->AddTransition("damage", "criticalDamage", TransitionSpec::OnTrigger("criticalDamage"));
+  controller->AddTransition("damage", "damage", TransitionSpec::OnTrigger("damage"));
+  controller->AddTransition("damage", "default", TransitionSpec::OnTrigger("default"));
+  controller->AddTransition("damage", "default", TransitionSpec::AtExit());
+  // Bitten while critical: the jolt and flash again, then back to the lasting look. A re-armed
+  // "criticalDamage" here waits: regeneration clears it before it could matter.
+  controller->AddTransition("criticalDamage", "criticalDamage", TransitionSpec::OnTrigger("damage"));
+  controller->AddTransition("criticalDamage", "default", TransitionSpec::OnTrigger("default"));
+  auto* anim = eye->AddComponent<Animator>(controller);
+
+  auto* volume = eye->AddComponent<PostProcessVolume>();
+  volume->weight = 0.0f;
+  volume->priority = 10.0f;
+  volume->vignette.active = true;
+  volume->vignette.intensity = 0.9f;
+  volume->vignette.color = Color{0.55f, 0.0f, 0.0f, 1.0f};
+  auto* weights = eye->AddComponent<VolumeStateWeights>();
+  weights->animator = anim;
+  weights->volume = volume;
+  weights->curves = {
+      {"default", {{0.0f, 0.0f}}},
+      {"damage", {{0.0f, 1.0f}, {0.35f, 0.0f}}},
+      {"criticalDamage", {{0.0f, 1.0f}, {0.35f, 0.6f}}},
+  };
+  p->camAnimator = anim;
+  p->volume = volume;
+}
+
 // The statistics panel and the reviving text live on a canvas of their own: the death camera hides
 // the HUD canvas "Canvas" and shows the panel. The death camera template copies in at the death.
 void BuildDeathScreens(Engine& e, PlayerRig& rig, Vector3 start) {
@@ -91,12 +144,13 @@ void BuildDeathScreens(Engine& e, PlayerRig& rig, Vector3 start) {
   cv->sortingOrder = 10;
   cv->scaleWithScreenSize = true;
   cv->referenceResolution = {1280, 720};
-  cv->matchWidthOrHeight = 0.5f;
+  cv->matchShorterSide = true;
   stats->AddComponent<UIRect>()->Stretch();
   GameObject* panel = e.CreateGameObject("StatsPanel", &stats->transform);
   Place(panel, {0.5f, 0.5f}, {0, 0}, {520, 330});
   auto* bg = panel->AddComponent<Image>();
   bg->color = Color{0.05f, 0.02f, 0.02f, 0.78f};
+  bg->raycastTarget = false;  // shown in play too: it must not swallow touches meant for the HUD
   const char* labels[] = {"", "Total points", "Kills", "Headshots"};
   for (int i = 0; i < 4; ++i) {
     float y = 110.0f - 70.0f * static_cast<float>(i);
@@ -140,7 +194,9 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   auto* cv = canvas->AddComponent<Canvas>();
   cv->scaleWithScreenSize = true;
   cv->referenceResolution = {1280, 720};
-  cv->matchWidthOrHeight = 0.5f;
+  // Canvas units follow the screen's shorter side (720 units), and every control hangs from a corner
+  // inside half of that side: the two bottom clusters never meet, upright or wide.
+  cv->matchShorterSide = true;
   canvas->AddComponent<UIRect>()->Stretch();
   GameObject* eventSystem = e.CreateGameObject("EventSystem");
   eventSystem->AddComponent<EventSystem>();
@@ -192,6 +248,7 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   rig.camera = camObj->AddComponent<Camera>();
   rig.camera->fieldOfView = 65.0f;
   rig.camera->farClipPlane = 400.0f;
+  rig.camera->minFovAspect = 1.0f;  // upright screens see as wide as a square one
   rig.camera->cullingMask = Layers::AllMask & ~Layers::Mask(Layers::Weapon);
   rig.look->cameraTransform = camObj;
   // The gun is drawn only by its own camera, after a depth clear, so it never sinks into a wall.
@@ -199,6 +256,8 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   weaponCamObj->layer = Layers::Weapon;
   rig.weaponCamera = weaponCamObj->AddComponent<Camera>();
   rig.weaponCamera->fieldOfView = 50.0f;
+  // The gun hangs off to the right: below 4:3 the view widens so it stays in the picture.
+  rig.weaponCamera->minFovAspect = 4.0f / 3.0f;
   rig.weaponCamera->depth = 1;
   rig.weaponCamera->nearClipPlane = 0.01f;
   rig.weaponCamera->farClipPlane = 10.0f;
@@ -261,7 +320,7 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
 
   // The move joystick carries the head bob; the sprint control drives the sprint state.
   GameObject* stick = e.CreateGameObject("MoveJoystick", hud);
-  auto* stickRect = Place(stick, {0, 0}, {200, 200}, {220, 220});
+  auto* stickRect = Place(stick, {0, 0}, {150, 230}, {200, 200});
   stickRect->pivot = {0.5f, 0.5f};  // the deflection is measured from the stick's centre
   auto* stickImg = stick->AddComponent<Image>();
   stickImg->sprite = "joystick";
@@ -313,25 +372,33 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   // No advert revival until the advertising controller exists: the offer would have nothing to show.
   p->hasAdChance = false;
   BuildDeathScreens(e, rig, position);
+  BuildHitFeedback(eye, p);
   GameObject* marker = e.CreateGameObject("PlayerRespawn");
   marker->transform.SetPosition(position);
   p->transform = marker;
 
   // On-screen controls on the right, bound to the weapon slots' operations.
   WeaponController* w = rig.weapons;
-  Button* fire = MakeButton(e, hud, "FireButton", "FIRE", {1, 0}, {-80, 200}, {150, 150});
+  Button* fire = MakeButton(e, hud, "FireButton", "FIRE", {1, 0}, {-40, 120}, {150, 150});
   Bind(fire->onPress, w, "AutoShootOn", e);
   Bind(fire->onRelease, w, "AutoShootOff", e);
-  Button* aimShoot = MakeButton(e, hud, "AimShootButton", "ADS+", {1, 0}, {-250, 300}, {110, 110});
+  Button* aimShoot = MakeButton(e, hud, "AimShootButton", "ADS+", {1, 0}, {-210, 245}, {110, 110});
   Bind(aimShoot->onPress, w, "AutoAimAndShootOn", e);
   Bind(aimShoot->onRelease, w, "AutoAimAndShootOff", e);
-  Button* aim = MakeButton(e, hud, "AimButton", "AIM", {1, 0}, {-260, 150}, {100, 100});
+  Button* aim = MakeButton(e, hud, "AimButton", "AIM", {1, 0}, {-210, 120}, {100, 100});
   Bind(aim->onClick, w, "aimButton", e);
-  Button* reload = MakeButton(e, hud, "ReloadButton", "R", {1, 0}, {-90, 380}, {90, 90});
+  Button* reload = MakeButton(e, hud, "ReloadButton", "R", {1, 0}, {-60, 295}, {90, 90});
   Bind(reload->onClick, w, "reload", e);
-  Button* sw = MakeButton(e, hud, "SwitchButton", "SWAP", {1, 1}, {-60, -120}, {110, 70});
+  Button* sw = MakeButton(e, hud, "SwitchButton", "SWAP", {1, 1}, {-40, -100}, {110, 70});
   Bind(sw->onClick, w, "SwitchButton", e);
-  Button* sprint = MakeButton(e, hud, "SprintButton", "RUN", {0, 0}, {330, 60}, {100, 100});
+  // Held to look at the statistics panel, like the scoreboard key on the desktop.
+  Button* stats = MakeButton(e, hud, "StatsButton", "STATS", {1, 1}, {-170, -100}, {110, 70});
+  Bind(stats->onPress, p, "ShowStats", e);
+  Bind(stats->onRelease, p, "HideStats", e);
+  // The sprint control holds the input holder's sprint flag; the same press and release switch the
+  // sprint state that the guns and the head bob read.
+  Button* sprint = MakeButton(e, hud, "SprintButton", "RUN", {0, 0}, {250, 345}, {100, 100});
+  sprint->gameObject->AddComponent<OnScreenSprintButton>()->output = rig.input;
   Bind(sprint->onPress, rig.run, "Run", e);
   Bind(sprint->onRelease, rig.run, "Stop", e);
 
@@ -348,11 +415,11 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
 
   // The knife and the grenades: the hand models and templates, then their buttons and the stock.
   BuildKnifeAndGrenades(e, rig);
-  Button* stab = MakeButton(e, hud, "KnifeButton", "KNIFE", {0, 0}, {40, 340}, {90, 90});
+  Button* stab = MakeButton(e, hud, "KnifeButton", "KNIFE", {0, 0}, {30, 350}, {90, 90});
   Bind(stab->onClick, p->knife.get(), "Usar", e);
-  Button* grenade = MakeButton(e, hud, "GrenadeButton", "GREN", {0, 0}, {40, 450}, {90, 90});
+  Button* grenade = MakeButton(e, hud, "GrenadeButton", "GREN", {0, 0}, {140, 350}, {90, 90});
   Bind(grenade->onClick, grenades, "Grenades", e);
-  Button* toss = MakeButton(e, hud, "ThrowButton", "THROW", {1, 0}, {-200, 470}, {100, 100});
+  Button* toss = MakeButton(e, hud, "ThrowButton", "THROW", {1, 0}, {-40, 400}, {100, 100});
   Bind(toss->onPress, grenades, "activate", e);
   Bind(toss->onRelease, grenades, "launch", e);
   grenades->grenadeButton = grenade->gameObject;

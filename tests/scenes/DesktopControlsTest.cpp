@@ -4,6 +4,9 @@
 
 #include "platform/input/Input.h"
 #include "platform/input/MovementInput.h"
+#include "platform/input/PlayerInput.h"
+#include "platform/ui/Text.h"
+#include "player/Player.h"
 #include "player/FirstPersonController2.h"
 #include "player/RunDetect.h"
 #include "tests/support/PlayerScene.h"
@@ -192,4 +195,39 @@ TEST(DesktopControls, VStabsAndGThrowsAGrenade) {
   s.Press(KeyCode::G, 10);
   s.Steps(40);
   EXPECT_EQ(s.rig.grenades->quantity, 2);
+}
+
+TEST(DesktopControls, TabHeldShowsTheStatisticsPanel) {
+  DesktopScene s;
+  Player* p = s.rig.player;
+  p->kills = 3;
+  s.in.FeedKey(KeyCode::Tab, true);
+  s.Steps(5);
+  EXPECT_TRUE(p->panel->ActiveInHierarchy());
+  EXPECT_EQ(p->text[2]->text, "3");
+  s.in.FeedKey(KeyCode::Tab, false);
+  s.Steps(1);
+  EXPECT_FALSE(p->panel->ActiveSelf());
+}
+
+// A finger already on the screen when the game's first frame reads its input must not take the
+// keyboard away for the rest of the game.
+TEST(DesktopControls, ATouchInTheFirstFrameLeavesTheKeyboardWorking) {
+  PlayerScene s([](Engine& e, scenes::PlayerRig&) { e.Service<Input>().FeedTouch(1, TouchAction::Down, {900, 400}); });
+  Input& in = s.engine.Service<Input>();
+  s.Steps(1);
+  in.FeedTouch(1, TouchAction::Move, {920, 400});
+  s.Steps(1);
+  in.FeedTouch(1, TouchAction::Up, {920, 400});
+  s.Steps(1);
+  EXPECT_EQ(s.rig.body->GetComponent<PlayerInput>()->currentControlScheme(), "KeyboardMouse");
+  in.FeedKey(KeyCode::W, true);
+  in.FeedKey(KeyCode::LeftShift, true);
+  s.Steps(2);
+  EXPECT_EQ(s.rig.input->move.y, 1.0f);
+  EXPECT_TRUE(s.rig.input->sprint);
+  in.FeedKey(KeyCode::W, false);
+  in.FeedKey(KeyCode::LeftShift, false);
+  s.Steps(1);
+  EXPECT_EQ(s.rig.input->move.sqrMagnitude(), 0.0f);
 }

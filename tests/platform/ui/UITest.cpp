@@ -52,6 +52,28 @@ TEST(UIRect, AnchorsPivotAndCanvasScale) {
   EXPECT_FLOAT_EQ(s.canvas->ScaleFactor(), 2.0f);
 }
 
+// Scaling by the shorter side: a corner layout keeps its size whichever way the screen is turned.
+TEST(Canvas, ShorterSideScalesUprightAndWideScreensAlike) {
+  UIScene s;
+  s.canvas->scaleWithScreenSize = true;
+  s.canvas->matchShorterSide = true;
+  s.canvas->matchWidthOrHeight = 0.3f;  // unused in this mode
+  struct Case {
+    int width, height;
+    float scale;
+  };
+  const Case cases[] = {{1280, 720, 1.0f}, {720, 1280, 1.0f}, {1080, 2340, 1.5f}, {2560, 1080, 1.5f},
+                        {1024, 768, 768.0f / 720.0f}, {360, 360, 0.5f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    s.engine.Service<Application>().screen = {c.width, c.height, 96};
+    EXPECT_FLOAT_EQ(s.canvas->ScaleFactor(), c.scale);
+  }
+  s.canvas->referenceResolution = {720, 1280};  // an upright reference: its shorter side is the width
+  s.engine.Service<Application>().screen = {1920, 1080, 96};
+  EXPECT_FLOAT_EQ(s.canvas->ScaleFactor(), 1.5f);
+}
+
 // Setting a toggle to the state it has fires nothing: two toggles whose change actions set each other
 // (the quality switch) settle with exactly one on.
 class QualitySwitch : public Component {
