@@ -13,6 +13,7 @@
 #include "player/HeadBob.h"
 #include "player/RunDetect.h"
 #include "weapons/AudioConfigAsset.h"
+#include "weapons/GunMotion.h"
 #include "weapons/Recoil.h"
 #include "weapons/WeaponController.h"
 
@@ -83,35 +84,16 @@ void Shooter::FixedUpdate() {
     if (crossHairImage) crossHairImage->SetEnabled(false);
     if (AtAimPose()) s = true;
     if (fpc) fpc->onAim = true;
-    if (model)
-      model->transform.SetLocalPosition(
-          Vector3::Slerp(model->transform.LocalPosition(), ads, Mathf::Clamp01(adsTime * dt)));
-    if (cameraFOV) {
-      cameraFOV->fieldOfView -= 100.0f * dt;
-      if (cameraFOV->fieldOfView <= 48.0f) cameraFOV->fieldOfView = 48.0f;
-    }
+    gun_motion::StepPose(model.get(), ads, adsTime, cameraFOV.get(), true, 65.0f, dt);
   } else {
     if (crossHairImage) crossHairImage->SetEnabled(true);
     if (fps) fps->SprintSpeed = 7.5f;
     if (recoil) recoil->isAiming = false;
     if (fpc) fpc->onAim = false;
-    if (model)
-      model->transform.SetLocalPosition(Vector3::Slerp(model->transform.LocalPosition(), hip, Mathf::Clamp01(no * dt)));
-    if (cameraFOV) {
-      cameraFOV->fieldOfView += 100.0f * dt;
-      if (cameraFOV->fieldOfView >= 65.0f) cameraFOV->fieldOfView = 65.0f;
-    }
+    gun_motion::StepPose(model.get(), hip, no, cameraFOV.get(), false, 65.0f, dt);
   }
   // B.6: muzzle flash.
-  if (m) {
-    if (muzzleflash) muzzleflash->SetActive(true);
-    mzs += dt;
-    if (TimerReached(mzs, 0.06)) {
-      m = false;
-      if (muzzleflash) muzzleflash->SetActive(false);
-      mzs = 0.0;
-    }
-  }
+  gun_motion::StepFlash(m, mzs, muzzleflash.get(), dt);
   // B.7: sprint and bob.
   const bool running = rd && rd->isRunning;
   if (running) {
@@ -119,18 +101,7 @@ void Shooter::FixedUpdate() {
   } else if (!rr) {
     s = true;
   }
-  if (hb) {
-    if (aim) {
-      hb->bobSpeed = 0.2f;
-      hb->bobAmount = 0.0015f;
-    } else if (running) {
-      hb->bobSpeed = 10.0f;
-      hb->bobAmount = 0.01f;
-    } else {
-      hb->bobSpeed = 3.0f;
-      hb->bobAmount = 0.008f;
-    }
-  }
+  gun_motion::SetBob(hb.get(), aim, running, 0.008f);
 }
 
 Vector3 Shooter::ShotDirection() const {

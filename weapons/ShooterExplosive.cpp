@@ -9,14 +9,10 @@
 #include "platform/ui/Text.h"
 #include "player/HeadBob.h"
 #include "player/RunDetect.h"
+#include "weapons/GunMotion.h"
 #include "weapons/Recoil.h"
 
 using namespace platform;
-
-namespace {
-// Sums of frame times land a hair below a whole-frame threshold; this keeps them from costing a frame.
-constexpr float kTimeSlack = 1e-5f;
-}  // namespace
 
 void ShooterExplosive::WriteHud() {
   if (balasTexto) balasTexto->text = std::to_string(CargadorOculto);
@@ -48,7 +44,7 @@ void ShooterExplosive::Update() {
   WriteHud();
   // 2. Fire, or reload while the trigger is free.
   if (automatic) {
-    if (CargadorOculto > 0 && auto_ && engine->time.time > timeLast && s) {
+    if (CargadorOculto > 0 && auto_ && TimerReached(engine->time.time, timeLast) && s) {
       m = true;
       timeLast = engine->time.time + fireRate;
       Disparar();
@@ -66,32 +62,21 @@ void ShooterExplosive::Update() {
   if (aim) {
     if (recoil) recoil->isAiming = true;
     if (AtAimPose()) s = true;
-    if (model)
-      model->transform.SetLocalPosition(
-          Vector3::Slerp(model->transform.LocalPosition(), ads, Mathf::Clamp01(adsTime * t)));
-    if (cameraFOV) {
-      cameraFOV->fieldOfView -= 100.0f * t;
-      if (cameraFOV->fieldOfView <= 48.0f) cameraFOV->fieldOfView = 48.0f;
-    }
+    gun_motion::StepPose(model.get(), ads, adsTime, cameraFOV.get(), true, 70.0f, t);
   } else {
     if (recoil) recoil->isAiming = false;
-    if (model)
-      model->transform.SetLocalPosition(Vector3::Slerp(model->transform.LocalPosition(), hip, Mathf::Clamp01(no * t)));
-    if (cameraFOV) {
-      cameraFOV->fieldOfView += 100.0f * t;
-      if (cameraFOV->fieldOfView >= 70.0f) cameraFOV->fieldOfView = 70.0f;
-    }
+    gun_motion::StepPose(model.get(), hip, no, cameraFOV.get(), false, 70.0f, t);
   }
   // 5. The timed reload.
   if (isReloading) {
-    if (r >= reloadTime - kTimeSlack) {
+    if (TimerReached(r, reloadTime)) {
       while (ReservaOculto > 0 && CargadorOculto < balas) {
         ReservaOculto -= 1;
         CargadorOculto += 1;
       }
       if (WeaponAnimator) WeaponAnimator->ResetTrigger("reload");
       rr = false;
-      r = 0.0f;
+      r = 0.0;
       s = true;
       isReloading = false;
       WriteHud();
@@ -100,15 +85,7 @@ void ShooterExplosive::Update() {
     r += t;
   }
   // 6. Muzzle flash.
-  if (m) {
-    if (muzzleflash) muzzleflash->SetActive(true);
-    mzs += t;
-    if (mzs >= 0.06f - kTimeSlack) {
-      m = false;
-      if (muzzleflash) muzzleflash->SetActive(false);
-      mzs = 0.0f;
-    }
-  }
+  gun_motion::StepFlash(m, mzs, muzzleflash.get(), t);
   // 7. Sprint blocks firing only; the bob follows the pose.
   const bool running = rd && rd->isRunning;
   if (running) {
@@ -116,18 +93,7 @@ void ShooterExplosive::Update() {
   } else if (!rr) {
     s = true;
   }
-  if (hb) {
-    if (aim) {
-      hb->bobSpeed = 0.2f;
-      hb->bobAmount = 0.0015f;
-    } else if (running) {
-      hb->bobSpeed = 10.0f;
-      hb->bobAmount = 0.01f;
-    } else {
-      hb->bobSpeed = 3.0f;
-      hb->bobAmount = 0.009f;
-    }
-  }
+  gun_motion::SetBob(hb.get(), aim, running, 0.009f);
 }
 
 void ShooterExplosive::Disparar() {
@@ -146,7 +112,7 @@ void ShooterExplosive::Disparar() {
 
 void ShooterExplosive::Recargar() {
   if (ReservaOculto == 0 || CargadorOculto == balas) {
-    r = 0.0f;
+    r = 0.0;
     rr = false;
     s = true;
     isReloading = false;

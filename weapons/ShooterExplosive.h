@@ -53,11 +53,11 @@ class ShooterExplosive : public platform::Behaviour {
   bool rr = false;
   bool isReloading = false;
   bool s = false;
-  float timeLast = 0.0f;
+  double timeLast = 0.0;
   bool m = false;
-  float mzs = 0.0f;
+  double mzs = 0.0;
   float dispersionApuntado = 0.0f;
-  float r = 0.0f;
+  double r = 0.0;
   platform::Ref<Recoil> recoil;
   platform::Ref<platform::AudioSource> asc;
 
