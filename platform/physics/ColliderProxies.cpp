@@ -78,6 +78,8 @@ void UpdateObstacle(PhysicsWorld& w, ColliderProxy& p) {
     p.obstacle->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     p.obstacle->setUserPointer(static_cast<detail::Entry*>(&p));
     p.obstacle->setWorldTransform(p.object.getWorldTransform());
+    // Asleep, the dynamics world leaves its box alone each step; RefreshObstacles moves it.
+    p.obstacle->forceActivationState(ISLAND_SLEEPING);
     w.dynamics.addCollisionObject(p.obstacle.get(), detail::LayerBit(p.layer), -1);
   }
 }
