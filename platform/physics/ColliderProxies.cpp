@@ -249,8 +249,8 @@ void Physics::Unregister(Collider* c) {
   // owed is delivered even if a handler switches the other collider off meanwhile.
   auto always = [] { return true; };
   for (const Exit& e : exits) {
-    if (e.toOther) Deliver(Hook::OnTriggerExit, *e.other, *c, always);
-    if (e.toSelf) Deliver(Hook::OnTriggerExit, *c, *e.other, always);
+    if (e.toOther) Deliver(Hook::OnTriggerExit, *e.other, *c, always, deliveryObserver);
+    if (e.toSelf) Deliver(Hook::OnTriggerExit, *c, *e.other, always, deliveryObserver);
   }
 }
 

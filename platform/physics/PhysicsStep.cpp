@@ -119,18 +119,33 @@ void Physics::FixedStep(float dt) {
     // Broadphase pairs only; whether the shapes really meet is decided here, exactly.
     w.query.computeOverlappingPairs();
     btBroadphasePairArray& pairs = w.query.getPairCache()->getOverlappingPairArray();
+    const bool prove = proveContacts;
+    auto byPair = [](const Contact& x, const Contact& y) { return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi; };
     for (int i = 0; i < pairs.size(); ++i) {
       auto* a = static_cast<ColliderProxy*>(static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject)->getUserPointer());
       auto* b = static_cast<ColliderProxy*>(static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject)->getUserPointer());
       if (!a || !b || (a->placed != w.stamp && b->placed != w.stamp)) continue;
+      ColliderProxy* lo = a->serial < b->serial ? a : b;
+      ColliderProxy* hi = a->serial < b->serial ? b : a;
+      // A pair that touched with room to spare, and has since moved less than that relative to
+      // itself (a zombie's own capsule and hit zones), still touches: the exact test is skipped.
+      const Contact* known = nullptr;
+      if (prove && !w.contacts.empty()) {
+        auto it = std::lower_bound(w.contacts.begin(), w.contacts.end(), Contact{lo->serial, hi->serial, nullptr, nullptr}, byPair);
+        if (it != w.contacts.end() && it->lo == lo->serial && it->hi == hi->serial) known = &*it;
+      }
+      if (known && detail::StillOverlaps(known->proof, *lo, *hi)) {
+        now.push_back({lo->serial, hi->serial, lo, hi, false, false, known->proof});
+        continue;
+      }
       if (!TestAabbAgainstAabb2(a->tightMin, a->tightMax, b->tightMin, b->tightMax) || !ShapesOverlap(w.query, *a, *b))
         continue;
-      if (a->serial > b->serial) std::swap(a, b);
-      now.push_back({a->serial, b->serial, a, b});
+      now.push_back({lo->serial, hi->serial, lo, hi, false, false,
+                     prove ? detail::ProveOverlap(*lo, *hi) : detail::OverlapProof{}});
     }
     // Two colliders that both stayed put touch exactly as they did.
     for (const Contact& c : w.contacts)
-      if (c.a->placed != w.stamp && c.b->placed != w.stamp) now.push_back({c.lo, c.hi, c.a, c.b});
+      if (c.a->placed != w.stamp && c.b->placed != w.stamp) now.push_back({c.lo, c.hi, c.a, c.b, false, false, c.proof});
     SortContacts(now, w.colliders.size(), w.sortCounts, w.sortScratch);
     now.erase(std::unique(now.begin(), now.end(),
                           [](const Contact& x, const Contact& y) { return x.lo == y.lo && x.hi == y.hi; }),
@@ -163,8 +178,8 @@ void Physics::FixedStep(float dt) {
       merged.push_back(c);
       events.push_back({Hook::OnTriggerEnter, c.a->collider, c.lo, c.b->collider, c.hi, true, true});
     } else {
-      const Contact& c = old[i++];
-      ++k;
+      Contact c = old[i++];
+      c.proof = now[k++].proof;
       merged.push_back(c);
       // Most pairs stay touching step after step; a stay nobody on either side listens to is dropped.
       if (c.a->listensStay || c.b->listensStay)
@@ -183,8 +198,8 @@ void Physics::FixedStep(float dt) {
       // A parted pair is no longer on the books, so a collider switched off by an earlier handler
       // of this step still owes this exit. Nothing is freed during the step.
       auto always = [] { return true; };
-      if (e.toA) Deliver(e.hook, *e.a, *e.b, always);
-      if (e.toB) Deliver(e.hook, *e.b, *e.a, always);
+      if (e.toA) Deliver(e.hook, *e.a, *e.b, always, deliveryObserver);
+      if (e.toB) Deliver(e.hook, *e.b, *e.a, always, deliveryObserver);
       continue;
     }
     // A contact leaves the books only with a collider unregistered by an earlier handler.
@@ -196,12 +211,12 @@ void Physics::FixedStep(float dt) {
         Contact* c = alive() ? findContact(e.sa, e.sb) : nullptr;
         if (!c) break;
         (side == 0 ? c->enteredA : c->enteredB) = true;
-        if (side == 0) Deliver(e.hook, *e.a, *e.b, alive);
-        else Deliver(e.hook, *e.b, *e.a, alive);
+        if (side == 0) Deliver(e.hook, *e.a, *e.b, alive, deliveryObserver);
+        else Deliver(e.hook, *e.b, *e.a, alive, deliveryObserver);
       }
     } else {
-      if (e.toA && alive()) Deliver(e.hook, *e.a, *e.b, alive);
-      if (e.toB && alive()) Deliver(e.hook, *e.b, *e.a, alive);
+      if (e.toA && alive()) Deliver(e.hook, *e.a, *e.b, alive, deliveryObserver);
+      if (e.toB && alive()) Deliver(e.hook, *e.b, *e.a, alive, deliveryObserver);
     }
   }
 }

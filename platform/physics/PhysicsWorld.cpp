@@ -73,6 +73,7 @@ ShapeKey KeyOf(const ColliderProxy& p, bool rescale) {
 }
 
 void BuildShape(ColliderProxy& p) {
+  ++p.shapeEpoch;
   const ShapeKey& k = p.key;
   const float tiny = 1e-4f;
   if (p.controller) {

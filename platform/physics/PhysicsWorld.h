@@ -54,6 +54,7 @@ struct ColliderProxy : Entry {
   std::uint64_t serial = 0;
   std::uint32_t slot = 0;  // place in the world's collider list, which is in serial order
   std::uint32_t version = 0;
+  std::uint32_t shapeEpoch = 0;  // advances with every shape built for it
   std::uint64_t placed = 0;  // the world's step stamp when it was last put in the query world
   int layer = 0;
   ColliderShape shape = ColliderShape::Box;
@@ -104,12 +105,24 @@ struct BodyProxy : Entry {
   std::uint32_t version = 0;
 };
 
+// Why a touching pair still touches: measured in one shape's frame (the fixed one), the other
+// (the mover) may move by less than margin and the exact test would still say yes. See ShapeTests.
+struct OverlapProof {
+  bool valid = false;
+  bool frameIsB = false;  // the fixed shape is the pair's b (else its a)
+  float margin = 0.0f;    // metres
+  float reach = 0.0f;     // the mover's farthest segment point from its origin
+  std::uint32_t shapeA = 0, shapeB = 0;  // the shapes' epochs when proven
+  btTransform rel;        // the mover's pose in the fixed shape's frame when proven
+};
+
 struct Contact {
   std::uint64_t lo, hi;
   ColliderProxy* a;  // serial lo
   ColliderProxy* b;  // serial hi
   bool enteredA = false;
   bool enteredB = false;
+  OverlapProof proof{};
 };
 
 inline btVector3 Bt(Vector3 v) { return {v.x, v.y, v.z}; }
@@ -233,7 +246,7 @@ void BuildJoint(PhysicsWorld& w, JointProxy& j, BodyProxy* a, BodyProxy* b);
 
 // Runs one trigger hook on every live component of self's object that overrides it.
 template <class Alive>
-void Deliver(Hook h, Collider& self, Collider& other, Alive&& alive) {
+void Deliver(Hook h, Collider& self, Collider& other, Alive&& alive, const Physics::DeliveryObserver& observer) {
   GameObject* go = self.gameObject;
   if (!go->AnyOverrides(h)) return;
   const auto& comps = go->Components();
@@ -243,6 +256,7 @@ void Deliver(Hook h, Collider& self, Collider& other, Alive&& alive) {
     if (!k->Overrides(h)) continue;
     if (!go->ActiveInHierarchy() || go->IsDestroying() || !alive()) return;
     if (!k->IsActiveAndEnabled() || k->IsDestroying()) continue;
+    if (observer) observer(h, *k, other);
     switch (h) {
       case Hook::OnTriggerEnter: k->OnTriggerEnter(other); break;
       case Hook::OnTriggerStay: k->OnTriggerStay(other); break;

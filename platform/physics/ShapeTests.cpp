@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math/Mathf.h"
+
 namespace platform {
 namespace detail {
 
@@ -346,6 +348,88 @@ float CapsuleSweep(const btVector3& a0, const btVector3& a1, float ra, const btV
   const btVector3 moved = delta * t;
   SegmentSegmentClosest(a0 + moved, a1 + moved, b0, b1, ca, cb);
   return contact(t);
+}
+
+// ---- proofs that a touching pair still touches ----
+//
+// With one shape held still (its frame), the other's segment points (a capsule's or sphere's, or a
+// box's whole body) move at most |offset change| + |rotation change| * reach, where the rotation
+// change of R0 -> R is |R - R0| = 2 sin(angle / 2) = sqrt(3 - trace(R0^T R)). Distances between the
+// shapes change by no more than that, so a pair touching with room to spare keeps touching. The
+// slack covers rounding in these figures and in the exact tests (the segment-box search).
+namespace {
+
+constexpr float kProofSlack = 2e-3f;
+
+float SegmentPointDistSq(const btVector3& a, const btVector3& b, const btVector3& p) {
+  const btVector3 ab = b - a;
+  const float len2 = ab.length2();
+  const float t = len2 > 0.0f ? std::clamp((p - a).dot(ab) / len2, 0.0f, 1.0f) : 0.0f;
+  return (a + ab * t - p).length2();
+}
+
+// How far a segment (radius r) may move against a box and still reach it: a point q of the box
+// within r - margin of the segment stays within r while the segment moves less than margin.
+float RoundInBoxMargin(const Solid& round, const Solid& box) {
+  const btVector3 la = box.t.invXform(round.a), lb = box.t.invXform(round.b);
+  const btVector3& h = box.half;
+  float best = Mathf::Infinity;
+  btVector3 q(0, 0, 0);
+  for (int i = 0; i <= 16; ++i) {
+    const btVector3 p = la + (lb - la) * (static_cast<float>(i) / 16.0f);
+    const btVector3 c(std::clamp(p.x(), -h.x(), h.x()), std::clamp(p.y(), -h.y(), h.y()), std::clamp(p.z(), -h.z(), h.z()));
+    const float d = (p - c).length2();
+    if (d < best) {
+      best = d;
+      q = c;
+    }
+  }
+  return round.r - std::sqrt(SegmentPointDistSq(la, lb, q));
+}
+
+}  // namespace
+
+OverlapProof ProveOverlap(const ColliderProxy& x, const ColliderProxy& y) {
+  OverlapProof p;
+  Solid a, b;
+  if (!Describe(x, a) || !Describe(y, b)) return p;
+  const bool aRound = a.type == SPHERE_SHAPE_PROXYTYPE, bRound = b.type == SPHERE_SHAPE_PROXYTYPE;
+  float margin = 0.0f;
+  if (aRound && bRound) {
+    margin = a.r + b.r - std::sqrt(SegmentSegmentDistanceSq(a.a, a.b, b.a, b.b));
+    p.frameIsB = false;  // b moves against a
+  } else if (aRound != bRound) {
+    const Solid& round = aRound ? a : b;
+    margin = RoundInBoxMargin(round, aRound ? b : a);
+    p.frameIsB = aRound;  // the round one moves against the box
+  } else {
+    return p;
+  }
+  margin -= kProofSlack;
+  if (!(margin > 0.0f)) return p;
+  const Solid& mover = p.frameIsB ? a : b;
+  const ColliderProxy& fixed = p.frameIsB ? y : x;
+  const ColliderProxy& moving = p.frameIsB ? x : y;
+  p.valid = true;
+  p.margin = margin;
+  p.reach = 0.5f * (mover.b - mover.a).length();
+  p.shapeA = x.shapeEpoch;
+  p.shapeB = y.shapeEpoch;
+  p.rel = fixed.object.getWorldTransform().inverseTimes(moving.object.getWorldTransform());
+  return p;
+}
+
+bool StillOverlaps(const OverlapProof& p, const ColliderProxy& x, const ColliderProxy& y) {
+  if (!p.valid || p.shapeA != x.shapeEpoch || p.shapeB != y.shapeEpoch) return false;
+  const ColliderProxy& fixed = p.frameIsB ? y : x;
+  const ColliderProxy& moving = p.frameIsB ? x : y;
+  const btTransform rel = fixed.object.getWorldTransform().inverseTimes(moving.object.getWorldTransform());
+  const btMatrix3x3& r0 = p.rel.getBasis();
+  const btMatrix3x3& r1 = rel.getBasis();
+  const float trace = r0[0].dot(r1[0]) + r0[1].dot(r1[1]) + r0[2].dot(r1[2]);
+  const float turn = std::sqrt(std::max(0.0f, 3.0f - trace));
+  const float move = (rel.getOrigin() - p.rel.getOrigin()).length() + turn * p.reach;
+  return move < p.margin;
 }
 
 }  // namespace detail

@@ -31,6 +31,12 @@ bool BoxesOverlap(const Solid& p, const Solid& q);
 /// Whether two colliders' shapes meet (closed forms, Bullet's contact test for anything else).
 bool ShapesOverlap(btCollisionWorld& world, ColliderProxy& x, ColliderProxy& y);
 
+/// A proof that two touching colliders (x the pair's a, y its b) keep touching while they move
+/// little relative to each other; invalid where none is cheap (two boxes, meshes) or too thin.
+OverlapProof ProveOverlap(const ColliderProxy& x, const ColliderProxy& y);
+/// Whether the proof holds for the colliders where they are now.
+bool StillOverlaps(const OverlapProof& p, const ColliderProxy& x, const ColliderProxy& y);
+
 /// Distance along a unit ray to a box (or -1), with the normal.
 float RayBox(const Solid& s, const btVector3& o, const btVector3& d, float maxT, btVector3& normal);
 /// Distance along a unit ray to a sphere from outside (or -1).
