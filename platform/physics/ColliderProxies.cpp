@@ -237,6 +237,7 @@ void Physics::Unregister(Collider* c) {
       ColliderProxy* o = selfIsA ? it->b : it->a;
       exits.push_back({o->collider, selfIsA ? it->enteredB : it->enteredA,
                        selfIsA ? it->enteredA : it->enteredB});
+      w_->FreeProof(it->proof);
       it = cs.erase(it);
     } else {
       ++it;

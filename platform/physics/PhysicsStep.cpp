@@ -134,14 +134,20 @@ void Physics::FixedStep(float dt) {
         auto it = std::lower_bound(w.contacts.begin(), w.contacts.end(), Contact{lo->serial, hi->serial, nullptr, nullptr}, byPair);
         if (it != w.contacts.end() && it->lo == lo->serial && it->hi == hi->serial) known = &*it;
       }
-      if (known && detail::StillOverlaps(known->proof, *lo, *hi)) {
-        now.push_back({lo->serial, hi->serial, lo, hi, false, false, known->proof});
+      const std::uint32_t held = known ? known->proof : detail::kNoProof;
+      if (held != detail::kNoProof && detail::StillOverlaps(w.proofs[held], *lo, *hi)) {
+        now.push_back({lo->serial, hi->serial, lo, hi, false, false, held});
         continue;
       }
       if (!TestAabbAgainstAabb2(a->tightMin, a->tightMax, b->tightMin, b->tightMax) || !ShapesOverlap(w.query, *a, *b))
         continue;
-      now.push_back({lo->serial, hi->serial, lo, hi, false, false,
-                     prove ? detail::ProveOverlap(*lo, *hi) : detail::OverlapProof{}});
+      std::uint32_t proof = held;
+      if (prove) {
+        const detail::OverlapProof fresh = detail::ProveOverlap(*lo, *hi);
+        if (held != detail::kNoProof) w.proofs[held] = fresh;
+        else if (fresh.valid) proof = w.NewProof(fresh);
+      }
+      now.push_back({lo->serial, hi->serial, lo, hi, false, false, proof});
     }
     // Two colliders that both stayed put touch exactly as they did.
     for (const Contact& c : w.contacts)
@@ -172,6 +178,7 @@ void Physics::FixedStep(float dt) {
   while (i < old.size() || k < now.size()) {
     if (k >= now.size() || (i < old.size() && less(old[i], now[k]))) {
       const Contact& c = old[i++];
+      w.FreeProof(c.proof);
       events.push_back({Hook::OnTriggerExit, c.a->collider, c.lo, c.b->collider, c.hi, c.enteredA, c.enteredB});
     } else if (i >= old.size() || less(now[k], old[i])) {
       const Contact& c = now[k++];
@@ -179,6 +186,7 @@ void Physics::FixedStep(float dt) {
       events.push_back({Hook::OnTriggerEnter, c.a->collider, c.lo, c.b->collider, c.hi, true, true});
     } else {
       Contact c = old[i++];
+      if (c.proof != now[k].proof) w.FreeProof(c.proof);
       c.proof = now[k++].proof;
       merged.push_back(c);
       // Most pairs stay touching step after step; a stay nobody on either side listens to is dropped.

@@ -116,13 +116,15 @@ struct OverlapProof {
   btTransform rel;        // the mover's pose in the fixed shape's frame when proven
 };
 
+inline constexpr std::uint32_t kNoProof = 0xFFFFFFFFu;
+
 struct Contact {
   std::uint64_t lo, hi;
   ColliderProxy* a;  // serial lo
   ColliderProxy* b;  // serial hi
   bool enteredA = false;
   bool enteredB = false;
-  OverlapProof proof{};
+  std::uint32_t proof = kNoProof;  // into the world's proofs, owned by the contact
 };
 
 inline btVector3 Bt(Vector3 v) { return {v.x, v.y, v.z}; }
@@ -172,6 +174,9 @@ struct PhysicsWorld {
   std::vector<BodyProxy*> bodies;
   std::vector<JointProxy*> joints;
   std::vector<Contact> contacts;  // sorted by (lo, hi)
+  // The touching pairs' proofs, kept apart so that contacts stay small to sort; freed slots are reused.
+  std::vector<OverlapProof> proofs;
+  std::vector<std::uint32_t> freeProofs;
   // Registered since the last sync: their fields are often set right after AddComponent.
   std::vector<ColliderProxy*> fresh;
   // Obstacles are only needed while something is simulated; moves are caught up before a step.
@@ -196,6 +201,20 @@ struct PhysicsWorld {
     dynBroadphase.getOverlappingPairCache()->setOverlapFilterCallback(&dynFilter);
     query.setForceUpdateAllAabbs(false);
     dynamics.setForceUpdateAllAabbs(false);
+  }
+
+  std::uint32_t NewProof(const OverlapProof& p) {
+    if (freeProofs.empty()) {
+      proofs.push_back(p);
+      return static_cast<std::uint32_t>(proofs.size() - 1);
+    }
+    const std::uint32_t k = freeProofs.back();
+    freeProofs.pop_back();
+    proofs[k] = p;
+    return k;
+  }
+  void FreeProof(std::uint32_t k) {
+    if (k != kNoProof) freeProofs.push_back(k);
   }
 
   bool Collides(int a, int b) const {
