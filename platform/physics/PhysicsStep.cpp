@@ -120,7 +120,6 @@ void Physics::FixedStep(float dt) {
     w.query.computeOverlappingPairs();
     btBroadphasePairArray& pairs = w.query.getPairCache()->getOverlappingPairArray();
     const bool prove = proveContacts;
-    auto byPair = [](const Contact& x, const Contact& y) { return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi; };
     for (int i = 0; i < pairs.size(); ++i) {
       auto* a = static_cast<ColliderProxy*>(static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject)->getUserPointer());
       auto* b = static_cast<ColliderProxy*>(static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject)->getUserPointer());
@@ -129,12 +128,7 @@ void Physics::FixedStep(float dt) {
       ColliderProxy* hi = a->serial < b->serial ? b : a;
       // A pair that touched with room to spare, and has since moved less than that relative to
       // itself (a zombie's own capsule and hit zones), still touches: the exact test is skipped.
-      const Contact* known = nullptr;
-      if (prove && !w.contacts.empty()) {
-        auto it = std::lower_bound(w.contacts.begin(), w.contacts.end(), Contact{lo->serial, hi->serial, nullptr, nullptr}, byPair);
-        if (it != w.contacts.end() && it->lo == lo->serial && it->hi == hi->serial) known = &*it;
-      }
-      const std::uint32_t held = known ? known->proof : detail::kNoProof;
+      const std::uint32_t held = prove ? w.Recall(pairs[i], lo->serial, hi->serial) : detail::kNoProof;
       if (held != detail::kNoProof && detail::StillOverlaps(w.proofs[held], *lo, *hi)) {
         now.push_back({lo->serial, hi->serial, lo, hi, false, false, held});
         continue;
@@ -146,6 +140,7 @@ void Physics::FixedStep(float dt) {
         const detail::OverlapProof fresh = detail::ProveOverlap(*lo, *hi);
         if (held != detail::kNoProof) w.proofs[held] = fresh;
         else if (fresh.valid) proof = w.NewProof(fresh);
+        if (proof != detail::kNoProof) PhysicsWorld::Remember(pairs[i], proof);
       }
       now.push_back({lo->serial, hi->serial, lo, hi, false, false, proof});
     }

@@ -113,6 +113,7 @@ struct OverlapProof {
   float margin = 0.0f;    // metres
   float reach = 0.0f;     // the mover's farthest segment point from its origin
   std::uint32_t shapeA = 0, shapeB = 0;  // the shapes' epochs when proven
+  std::uint64_t lo = 0, hi = 0;           // the pair's serials
   btTransform rel;        // the mover's pose in the fixed shape's frame when proven
 };
 
@@ -214,7 +215,21 @@ struct PhysicsWorld {
     return k;
   }
   void FreeProof(std::uint32_t k) {
-    if (k != kNoProof) freeProofs.push_back(k);
+    if (k == kNoProof) return;
+    proofs[k].valid = false;
+    freeProofs.push_back(k);
+  }
+  // A broadphase pair remembers its contact's proof (its spare pointer holds the index + 1); the
+  // proof names its pair, so a stale or foreign value is simply not used.
+  static void Remember(btBroadphasePair& pair, std::uint32_t k) {
+    pair.m_internalInfo1 = reinterpret_cast<void*>(static_cast<std::uintptr_t>(k) + 1u);
+  }
+  std::uint32_t Recall(const btBroadphasePair& pair, std::uint64_t lo, std::uint64_t hi) const {
+    const auto v = reinterpret_cast<std::uintptr_t>(pair.m_internalInfo1);
+    if (v == 0 || v > proofs.size()) return kNoProof;
+    const auto k = static_cast<std::uint32_t>(v - 1);
+    const OverlapProof& p = proofs[k];
+    return p.valid && p.lo == lo && p.hi == hi ? k : kNoProof;
   }
 
   bool Collides(int a, int b) const {

@@ -413,6 +413,8 @@ OverlapProof ProveOverlap(const ColliderProxy& x, const ColliderProxy& y) {
   p.valid = true;
   p.margin = margin;
   p.reach = 0.5f * (mover.b - mover.a).length();
+  p.lo = x.serial;
+  p.hi = y.serial;
   p.shapeA = x.shapeEpoch;
   p.shapeB = y.shapeEpoch;
   p.rel = fixed.object.getWorldTransform().inverseTimes(moving.object.getWorldTransform());
