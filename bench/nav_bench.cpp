@@ -8,6 +8,8 @@
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
+#include "scenes/runner_arena/RunnerArena.h"
+#include "scenes/skycity/SkyCity.h"
 
 using namespace platform;
 
@@ -91,6 +93,77 @@ void BM_Agents24Repath(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Agents24Repath)->Unit(benchmark::kMicrosecond);
+
+// The rooftops map loaded as the game opens it; each iteration bakes its surface again.
+void BM_BakeSkyCity(benchmark::State& state) {
+  Engine engine;
+  engine.log.echoLevel = LogLevel::Error;
+  engine.scenes.Register(scenes::kSkyCity, [](Engine& e) { scenes::BuildSkyCity(e); });
+  engine.LoadScene(scenes::kSkyCity);
+  engine.Frame(0.02);
+  NavMesh& nav = engine.Service<NavMesh>();
+  for (auto _ : state) nav.Build();
+  state.counters["cells"] = static_cast<double>(nav.CellCount());
+}
+BENCHMARK(BM_BakeSkyCity)->Unit(benchmark::kMillisecond);
+
+// 24 zombies (radius 0.5, stopping 1.1 m short, 1.7 m/s) chasing a player who walks a slow loop,
+// re-pathing every 0.18 s. overlapShare: the share of steps in which two agents stand closer than
+// their radii (1 cm of slack); reached: agents that came within 2 m of the player.
+void BM_Crowd24Chase(benchmark::State& state) {
+  double overlapSteps = 0, steps = 0, reached = 0;
+  for (auto _ : state) {
+    Map m;
+    std::vector<NavMeshAgent*> agents;
+    std::vector<float> timers;
+    std::vector<bool> near;
+    for (int i = 0; i < 24; ++i) {
+      GameObject* go = m.engine.CreateGameObject("Zombie");
+      go->transform.SetPosition(m.Spot());
+      auto* a = go->AddComponent<NavMeshAgent>();
+      a->speed = 1.7f;
+      a->stoppingDistance = 1.1f;
+      a->angularSpeed = 540.0f;
+      agents.push_back(a);
+      timers.push_back(2.0f + 0.18f * static_cast<float>(i) / 24.0f);
+      near.push_back(false);
+    }
+    Vector3 player = m.Spot();
+    for (int step = 0; step < 6000; ++step) {
+      float t = 0.02f * static_cast<float>(step);
+      // The player strolls back and forth across the middle, pausing now and then.
+      Vector3 want{12.0f * std::sin(t * 0.05f), 0, 6.0f * std::sin(t * 0.031f)};
+      Vector3 on;
+      if (std::fmod(t, 20.0f) < 12.0f && m.nav.SamplePosition(want, on, 3.0f)) player = on;
+      for (std::size_t i = 0; i < agents.size(); ++i) {
+        timers[i] -= 0.02f;
+        if (timers[i] <= 0.0f) {
+          timers[i] += 0.18f;
+          agents[i]->SetDestination(player);
+        }
+      }
+      m.nav.FixedStep(0.02f);
+      bool overlap = false;
+      for (std::size_t i = 0; i < agents.size(); ++i) {
+        Vector3 p = agents[i]->transform->Position();
+        if (Vector3::Distance({p.x, 0, p.z}, {player.x, 0, player.z}) < 2.0f) near[i] = true;
+        for (std::size_t j = i + 1; j < agents.size(); ++j) {
+          Vector3 q = agents[j]->transform->Position();
+          float d = Vector3::Distance({p.x, 0, p.z}, {q.x, 0, q.z});
+          if (d < agents[i]->radius + agents[j]->radius - 0.01f) overlap = true;
+        }
+      }
+      if (step >= 150) {
+        steps += 1;
+        overlapSteps += overlap ? 1 : 0;
+      }
+    }
+    for (bool b : near) reached += b ? 1 : 0;
+  }
+  state.counters["overlapShare"] = overlapSteps / std::max(1.0, steps);
+  state.counters["reached"] = reached / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_Crowd24Chase)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 
