@@ -44,7 +44,10 @@ struct Map {
 
 void BM_NavBuild60m(benchmark::State& state) {
   Map m;
-  for (auto _ : state) m.nav.Build();
+  for (auto _ : state) {
+    m.nav.ForgetBakes();
+    m.nav.Build();
+  }
   state.counters["cells"] = static_cast<double>(m.nav.CellCount());
 }
 BENCHMARK(BM_NavBuild60m)->Unit(benchmark::kMillisecond);
@@ -102,10 +105,53 @@ void BM_BakeSkyCity(benchmark::State& state) {
   engine.LoadScene(scenes::kSkyCity);
   engine.Frame(0.02);
   NavMesh& nav = engine.Service<NavMesh>();
-  for (auto _ : state) nav.Build();
+  nav.probeWithPhysics = state.range(0) != 0;
+  for (auto _ : state) {
+    nav.ForgetBakes();
+    nav.Build();
+  }
   state.counters["cells"] = static_cast<double>(nav.CellCount());
 }
-BENCHMARK(BM_BakeSkyCity)->Unit(benchmark::kMillisecond);
+// 0: the shapes' closed forms; 1: a physics ray and box query per cell (the old bake).
+BENCHMARK(BM_BakeSkyCity)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A reload of the same map: the kept bake is taken.
+void BM_BakeSkyCityKept(benchmark::State& state) {
+  Engine engine;
+  engine.log.echoLevel = LogLevel::Error;
+  engine.scenes.Register(scenes::kSkyCity, [](Engine& e) { scenes::BuildSkyCity(e); });
+  engine.LoadScene(scenes::kSkyCity);
+  engine.Frame(0.02);
+  NavMesh& nav = engine.Service<NavMesh>();
+  nav.Build();
+  for (auto _ : state) nav.Build();
+  state.counters["reused"] = nav.LastBuildReused() ? 1 : 0;
+}
+BENCHMARK(BM_BakeSkyCityKept)->Unit(benchmark::kMillisecond);
+
+// A door (1.2 m x 2.2 m) on the rooftops opening and closing: the columns it touches are baked again.
+void BM_DoorRebuildSkyCity(benchmark::State& state) {
+  Engine engine;
+  engine.log.echoLevel = LogLevel::Error;
+  engine.scenes.Register(scenes::kSkyCity, [](Engine& e) { scenes::BuildSkyCity(e); });
+  engine.LoadScene(scenes::kSkyCity);
+  engine.Frame(0.02);
+  NavMesh& nav = engine.Service<NavMesh>();
+  GameObject* door = engine.CreateGameObject("Door");
+  door->transform.SetPosition({-4, 1.1f, -4});
+  auto* box = door->AddComponent<BoxCollider>();
+  box->size = {1.2f, 2.2f, 0.2f};
+  nav.Build();
+  const Bounds changed = box->Bounds();
+  bool open = false;
+  for (auto _ : state) {
+    open = !open;
+    door->SetActive(!open);
+    nav.RebuildArea(changed);
+  }
+  state.counters["cells"] = static_cast<double>(nav.CellCount());
+}
+BENCHMARK(BM_DoorRebuildSkyCity)->Unit(benchmark::kMillisecond);
 
 // 24 zombies (radius 0.5, stopping 1.1 m short, 1.7 m/s) chasing a player who walks a slow loop,
 // re-pathing every 0.18 s. overlapShare: the share of steps in which two agents stand closer than
