@@ -19,7 +19,6 @@ namespace {
 constexpr int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
 constexpr int kDz[8] = {0, 0, 1, -1, 1, -1, 1, -1};
 
-Vector3 Flat(Vector3 v) { return {v.x, 0.0f, v.z}; }
 
 // Calls f(column) for the columns at Chebyshev distance ring from (cx, cz) that lie on the grid.
 template <class F>
@@ -527,98 +526,6 @@ void NavMesh::Unregister(NavMeshAgent* a) {
 
 void NavMesh::FixedStep(float dt) {
   if (!agents_.empty() && dt > 0.0f) MoveAgents(dt);
-}
-
-void NavMesh::MoveAgents(float dt) {
-  EnsureBuilt();
-  struct Move {
-    NavMeshAgent* agent;
-    Vector3 from, to;
-  };
-  std::vector<Move> moves;
-  moves.reserve(agents_.size());
-  std::vector<NavMeshAgent*> list = agents_;
-  for (NavMeshAgent* a : list) {
-    if (!a->registered_ || !a->IsActiveAndEnabled()) continue;
-    Vector3 pos = a->transform->Position();
-    if (a->builtFor_ != buildVersion_) {
-      // The surface was rebuilt: find our feet again and re-plan.
-      a->builtFor_ = buildVersion_;
-      a->cell_ = NearestCell(pos, std::max(2.0f, cell_ * 4.0f));
-      if (a->hasPath_) a->SetDestination(a->destination_);
-    }
-    if (a->cell_ < 0) a->cell_ = NearestCell(pos, std::max(2.0f, cell_ * 4.0f));
-    if (a->cell_ < 0) continue;
-    Vector3 desired{};
-    if (a->hasPath_ && !a->isStopped && !a->corners_.empty()) {
-      float reach = std::max(0.05f, a->speed * dt);
-      while (a->next_ + 1 < a->corners_.size() && Flat(a->corners_[a->next_] - pos).magnitude() <= reach) ++a->next_;
-      Vector3 to = Flat(a->corners_[a->next_] - pos);
-      float dist = to.magnitude();
-      float remaining = a->RemainingDistance();
-      float left = remaining - std::max(a->stoppingDistance, 0.0f);
-      if (left > 1e-3f && dist > 1e-5f) {
-        float want = a->speed;
-        if (a->autoBraking && a->next_ + 1 == a->corners_.size())
-          want = std::min(want, std::sqrt(2.0f * std::max(a->acceleration, 0.01f) * left));
-        // Never overshoot the end within one step.
-        want = std::min(want, left / dt);
-        desired = to / dist * want;
-      }
-    }
-    Vector3 v = Vector3::MoveTowards(Flat(a->velocity_), desired, std::max(a->acceleration, 0.0f) * dt);
-    if (v.sqrMagnitude() > a->speed * a->speed && a->speed >= 0.0f) v = Vector3::ClampMagnitude(v, a->speed);
-    moves.push_back({a, pos, pos + v * dt});
-  }
-
-  // Agents keep apart: overlapping pairs are pushed away from each other, half each.
-  for (std::size_t i = 0; i < moves.size(); ++i) {
-    for (std::size_t j = i + 1; j < moves.size(); ++j) {
-      Vector3 d = Flat(moves[i].to - moves[j].to);
-      float minD = moves[i].agent->radius + moves[j].agent->radius;
-      float sq = d.sqrMagnitude();
-      if (sq >= minD * minD) continue;
-      float len = std::sqrt(sq);
-      Vector3 n;
-      if (len > 1e-4f) {
-        n = d / len;
-      } else {
-        // Exactly on top of each other: split along a direction fixed by their order.
-        float ang = static_cast<float>(i * 7 + j * 13);
-        n = {std::cos(ang), 0.0f, std::sin(ang)};
-      }
-      // Bounded so a crowd does not jitter or shoot agents across the map.
-      float push = std::min((minD - len) * 0.5f, minD * 0.25f);
-      moves[i].to += n * push;
-      moves[j].to -= n * push;
-    }
-  }
-
-  for (Move& m : moves) {
-    NavMeshAgent* a = m.agent;
-    int cell = StepInto(a->cell_, m.to);
-    Vector3 to = m.to;
-    if (cell < 0) {
-      // Blocked: slide along whichever axis stays on the surface.
-      Vector3 alongX{m.to.x, m.from.y, m.from.z}, alongZ{m.from.x, m.from.y, m.to.z};
-      if ((cell = StepInto(a->cell_, alongX)) >= 0) to = alongX;
-      else if ((cell = StepInto(a->cell_, alongZ)) >= 0) to = alongZ;
-      else {
-        cell = a->cell_;
-        to = m.from;
-      }
-    }
-    // Stay inside the cell's column even when only nudged against an edge.
-    to.y = HeightAt(cell, to.x, to.z);
-    a->cell_ = cell;
-    Vector3 moved = Flat(to - m.from);
-    a->velocity_ = moved / dt;
-    a->transform->SetPosition(to);
-    if (a->updateRotation && moved.sqrMagnitude() > 1e-8f) {
-      Quaternion want = Quaternion::LookRotation(moved.normalized());
-      a->transform->SetRotation(Quaternion::RotateTowards(a->transform->Rotation(), want, a->angularSpeed * dt));
-    }
-  }
 }
 
 }  // namespace platform

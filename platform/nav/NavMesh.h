@@ -186,7 +186,7 @@ class NavMesh final : public Subsystem {
   // Agent steering scratch.
   struct Steer {
     NavMeshAgent* agent;
-    Vector3 from, to, velocity, preferred;
+    Vector3 from, to, velocity, preferred, chosen;
   };
   std::vector<Steer> steer_;
   std::vector<std::int32_t> crowdStart_, crowdItems_, crowdCell_;

@@ -67,6 +67,10 @@ class NavMeshAgent : public Component {
   int cell_ = -1;
   std::uint32_t builtFor_ = 0;
   bool registered_ = false;
+  // The heading last turned to, reached, with the pose's version after that turn.
+  Vector3 facing_{};
+  bool faced_ = false;
+  std::uint32_t poseVersion_ = 0;
 };
 
 }  // namespace platform
