@@ -135,7 +135,20 @@ void NavMesh::MoveAgents(float dt) {
     Vector3 desired{};
     if (a->hasPath_ && !a->isStopped && !a->corners_.empty()) {
       float reach = std::max(0.05f, a->speed * dt);
-      while (a->next_ + 1 < a->corners_.size() && Flat(a->corners_[a->next_] - pos).magnitude() <= reach) ++a->next_;
+      while (a->next_ + 1 < a->corners_.size()) {
+        const Vector3 corner = a->corners_[a->next_], after = a->corners_[a->next_ + 1];
+        if (Flat(corner - pos).magnitude() <= reach) {
+          ++a->next_;
+          continue;
+        }
+        // Pushed round a corner by the crowd, it goes on from where it is once the next leg is
+        // open, rather than back to the corner's exact point.
+        if (Vector3::Dot(Flat(pos - corner), Flat(after - corner)) > 0.0f && StraightWalk(a->cell_, pos, after)) {
+          ++a->next_;
+          continue;
+        }
+        break;
+      }
       Vector3 to = Flat(a->corners_[a->next_] - pos);
       float dist = to.magnitude();
       float remaining = a->RemainingDistance();
