@@ -96,6 +96,8 @@ void BM_Agents24Repath(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Agents24Repath)->Unit(benchmark::kMicrosecond);
+// A fixed number of steps, for instruction counts that compare across builds (the chase evolves).
+BENCHMARK(BM_Agents24Repath)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
 // The rooftops map loaded as the game opens it; each iteration bakes its surface again.
 void BM_BakeSkyCity(benchmark::State& state) {

@@ -187,9 +187,11 @@ class NavMesh final : public Subsystem {
   struct Steer {
     NavMeshAgent* agent;
     Vector3 from, to, velocity, preferred, chosen;
+    std::int32_t near[6];  // nearest neighbours, nearest first
+    int nearCount;
   };
   std::vector<Steer> steer_;
-  std::vector<std::int32_t> crowdStart_, crowdItems_, crowdCell_;
+  std::vector<std::int32_t> crowdHead_, crowdNext_, crowdCell_;
   float crowdCellSize_ = 2.0f;
   int crowdNx_ = 0, crowdNz_ = 0;
 

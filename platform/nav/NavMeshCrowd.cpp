@@ -17,17 +17,35 @@ Vector3 Flat(Vector3 v) { return {v.x, 0.0f, v.z}; }
 
 // Neighbours an agent steers around, nearest first.
 constexpr int kMaxNeighbours = 6;
-// Turns tried away from the wanted heading, as cosine and sine of -0.4, 0.4, -0.8, 0.8, -1.3, 1.3,
-// -2 and 2 radians (positive turns left), and the speeds tried with each.
-constexpr float kTurns[][2] = {{0.9210610f, -0.3894183f}, {0.9210610f, 0.3894183f}, {0.6967067f, -0.7173561f}, {0.6967067f, 0.7173561f}, {0.2674988f, -0.9635582f}, {0.2674988f, 0.9635582f}, {-0.4161468f, -0.9092974f}, {-0.4161468f, 0.9092974f}};
-constexpr float kPaces[] = {1.0f, 0.5f};
+// Velocities tried instead of the wanted one, relative to it: turned by 0.4, 0.8, 1.3 and 2 radians
+// either way (positive turns left) at full and half pace, and standing still; as the parts along
+// and across the wanted heading. Cheapest change first, so a clear one ends the search.
+constexpr float kTries[][2] = {
+    {0.9210610f, -0.3894183f},
+    {0.9210610f, 0.3894183f},
+    {0.4605305f, -0.1947092f},
+    {0.4605305f, 0.1947092f},
+    {0.3483534f, -0.3586780f},
+    {0.3483534f, 0.3586780f},
+    {0.6967067f, -0.7173561f},
+    {0.6967067f, 0.7173561f},
+    {0.1337494f, -0.4817791f},
+    {0.1337494f, 0.4817791f},
+    {0.0f, 0.0f},
+    {0.2674988f, -0.9635582f},
+    {0.2674988f, 0.9635582f},
+    {-0.2080734f, -0.4546487f},
+    {-0.2080734f, 0.4546487f},
+    {-0.4161468f, -0.9092974f},
+    {-0.4161468f, 0.9092974f}};
 
 }  // namespace
 
 Vector3 NavMesh::Avoid(std::size_t i, Vector3 preferred) {
-  const Steer& me = steer_[i];
+  static_assert(sizeof(Steer::near) / sizeof(Steer::near[0]) == kMaxNeighbours);
+  Steer& me = steer_[i];
   const NavMeshAgent* a = me.agent;
-  int near[kMaxNeighbours];
+  std::int32_t* near = me.near;
   float nearD[kMaxNeighbours];
   int count = 0;
   const float range = crowdCellSize_;
@@ -35,8 +53,7 @@ Vector3 NavMesh::Avoid(std::size_t i, Vector3 preferred) {
   for (int z = std::max(0, cz - 1); z <= std::min(crowdNz_ - 1, cz + 1); ++z)
     for (int x = std::max(0, cx - 1); x <= std::min(crowdNx_ - 1, cx + 1); ++x) {
       const int c = z * crowdNx_ + x;
-      for (int k = crowdStart_[c]; k < crowdStart_[c + 1]; ++k) {
-        const int j = crowdItems_[k];
+      for (int j = crowdHead_[c]; j >= 0; j = crowdNext_[j]) {
         if (static_cast<std::size_t>(j) == i) continue;
         const float d = Flat(steer_[j].from - me.from).sqrMagnitude();
         if (d > range * range) continue;
@@ -54,6 +71,7 @@ Vector3 NavMesh::Avoid(std::size_t i, Vector3 preferred) {
         count = std::min(count + 1, kMaxNeighbours);
       }
     }
+  me.nearCount = count;
   if (count == 0) return preferred;
   const float horizon = std::max(avoidanceHorizon, 0.05f);
   const float weight = 0.5f * std::max(a->speed, 0.1f);
@@ -105,13 +123,10 @@ Vector3 NavMesh::Avoid(std::size_t i, Vector3 preferred) {
       choice = v;
     }
   };
-  consider({}, 0.0f);
-  for (const auto& turn : kTurns) {
-    const float cs = turn[0], sn = turn[1];
+  for (const auto& t : kTries) {
     // Keeping right is a shade cheaper, so two agents meeting head-on pick opposite sides of each other.
-    const float bias = sn > 0.0f ? 0.05f * pace : 0.0f;
-    const Vector3 dir{ahead.x * cs - ahead.z * sn, 0.0f, ahead.x * sn + ahead.z * cs};
-    for (float f : kPaces) consider(dir * (pace * f), bias);
+    const float bias = t[1] > 0.0f ? 0.05f * pace : 0.0f;
+    consider(Vector3{ahead.x * t[0] - ahead.z * t[1], 0.0f, ahead.x * t[1] + ahead.z * t[0]} * pace, bias);
   }
   return choice;
 }
@@ -143,7 +158,8 @@ void NavMesh::MoveAgents(float dt) {
         }
         // Pushed round a corner by the crowd, it goes on from where it is once the next leg is
         // open, rather than back to the corner's exact point.
-        if (Vector3::Dot(Flat(pos - corner), Flat(after - corner)) > 0.0f && StraightWalk(a->cell_, pos, after)) {
+        const Vector3 off = Flat(pos - corner);
+        if (off.sqrMagnitude() < 4.0f && Vector3::Dot(off, Flat(after - corner)) > 0.0f && StraightWalk(a->cell_, pos, after)) {
           ++a->next_;
           continue;
         }
@@ -163,7 +179,7 @@ void NavMesh::MoveAgents(float dt) {
       }
     }
     maxRadius = std::max(maxRadius, a->radius);
-    steer_.push_back({a, pos, pos, Flat(a->velocity_), desired, {}});
+    steer_.push_back({a, pos, pos, Flat(a->velocity_), desired, {}, {}, 0});
   }
   if (steer_.empty()) return;
 
@@ -173,18 +189,16 @@ void NavMesh::MoveAgents(float dt) {
   crowdNx_ = std::max(1, static_cast<int>(std::ceil(area_.Size().x / crowdCellSize_)) + 1);
   crowdNz_ = std::max(1, static_cast<int>(std::ceil(area_.Size().z / crowdCellSize_)) + 1);
   crowdCell_.resize(steer_.size());
-  crowdStart_.assign(static_cast<std::size_t>(crowdNx_) * crowdNz_ + 1, 0);
-  for (std::size_t i = 0; i < steer_.size(); ++i) {
-    int x = std::clamp(static_cast<int>(std::floor((steer_[i].from.x - lo.x) / crowdCellSize_)), 0, crowdNx_ - 1);
-    int z = std::clamp(static_cast<int>(std::floor((steer_[i].from.z - lo.z) / crowdCellSize_)), 0, crowdNz_ - 1);
-    crowdCell_[i] = z * crowdNx_ + x;
-    ++crowdStart_[crowdCell_[i] + 1];
-  }
-  for (std::size_t c = 1; c < crowdStart_.size(); ++c) crowdStart_[c] += crowdStart_[c - 1];
-  crowdItems_.resize(steer_.size());
-  {
-    std::vector<std::int32_t> fill(crowdStart_.begin(), crowdStart_.end() - 1);
-    for (std::size_t i = 0; i < steer_.size(); ++i) crowdItems_[fill[crowdCell_[i]]++] = static_cast<std::int32_t>(i);
+  crowdNext_.resize(steer_.size());
+  // Each cell heads a list of its agents in update order; only the cells used are cleared after.
+  const std::size_t cells = static_cast<std::size_t>(crowdNx_) * crowdNz_;
+  if (crowdHead_.size() != cells) crowdHead_.assign(cells, -1);
+  for (std::size_t k = steer_.size(); k-- > 0;) {
+    int x = std::clamp(static_cast<int>(std::floor((steer_[k].from.x - lo.x) / crowdCellSize_)), 0, crowdNx_ - 1);
+    int z = std::clamp(static_cast<int>(std::floor((steer_[k].from.z - lo.z) / crowdCellSize_)), 0, crowdNz_ - 1);
+    crowdCell_[k] = z * crowdNx_ + x;
+    crowdNext_[k] = crowdHead_[crowdCell_[k]];
+    crowdHead_[crowdCell_[k]] = static_cast<std::int32_t>(k);
   }
 
   // Every agent chooses from where all stand now, so the order of choosing changes nothing.
@@ -196,33 +210,36 @@ void NavMesh::MoveAgents(float dt) {
     steer_[i].to = steer_[i].from + v * dt;
   }
 
-  // What overlap is left (a crowd pressed into a corner) is pushed apart, half each, bounded.
+  for (std::int32_t c : crowdCell_) crowdHead_[c] = -1;
+
+  // What overlap is left (a crowd pressed into a corner) is pushed apart, half each, bounded. Any
+  // pair that overlaps is among either side's nearest; each pair is pushed once.
   for (std::size_t i = 0; i < steer_.size(); ++i) {
-    const int cx = crowdCell_[i] % crowdNx_, cz = crowdCell_[i] / crowdNx_;
-    for (int z = std::max(0, cz - 1); z <= std::min(crowdNz_ - 1, cz + 1); ++z)
-      for (int x = std::max(0, cx - 1); x <= std::min(crowdNx_ - 1, cx + 1); ++x) {
-        const int c = z * crowdNx_ + x;
-        for (int k = crowdStart_[c]; k < crowdStart_[c + 1]; ++k) {
-          const std::size_t j = static_cast<std::size_t>(crowdItems_[k]);
-          if (j <= i) continue;
-          Vector3 d = Flat(steer_[i].to - steer_[j].to);
-          float minD = steer_[i].agent->radius + steer_[j].agent->radius;
-          float sq = d.sqrMagnitude();
-          if (sq >= minD * minD) continue;
-          float len = std::sqrt(sq);
-          Vector3 n;
-          if (len > 1e-4f) {
-            n = d / len;
-          } else {
-            // Exactly on top of each other: split along a direction fixed by their order.
-            float ang = static_cast<float>(i * 7 + j * 13);
-            n = {std::cos(ang), 0.0f, std::sin(ang)};
-          }
-          float push = std::min((minD - len) * 0.5f, minD * 0.25f);
-          steer_[i].to += n * push;
-          steer_[j].to -= n * push;
-        }
+    for (int n = 0; n < steer_[i].nearCount; ++n) {
+      const std::size_t j = static_cast<std::size_t>(steer_[i].near[n]);
+      if (j < i) {
+        const Steer& o = steer_[j];
+        if (std::find(o.near, o.near + o.nearCount, static_cast<std::int32_t>(i)) != o.near + o.nearCount) continue;
       }
+      Vector3 d = Flat(steer_[i].to - steer_[j].to);
+      float minD = steer_[i].agent->radius + steer_[j].agent->radius;
+      float sq = d.sqrMagnitude();
+      if (sq >= minD * minD) continue;
+      float len = std::sqrt(sq);
+      Vector3 dir;
+      const std::size_t first = std::min(i, j), second = std::max(i, j);
+      if (len > 1e-4f) {
+        dir = d / len;
+      } else {
+        // Exactly on top of each other: split along a direction fixed by their order.
+        float ang = static_cast<float>(first * 7 + second * 13);
+        dir = {std::cos(ang), 0.0f, std::sin(ang)};
+        if (i != first) dir = -dir;
+      }
+      float push = std::min((minD - len) * 0.5f, minD * 0.25f);
+      steer_[i].to += dir * push;
+      steer_[j].to -= dir * push;
+    }
   }
 
   for (Steer& m : steer_) {
