@@ -32,7 +32,9 @@ struct NavMeshPath {
 /// small area (a door) re-bakes only the columns it can touch. Connected cells are
 /// merged into rectangles; paths are found with A* over the rectangles and pulled tight through the
 /// openings between them, so a query costs little however fine the grid.
-/// Agents (NavMeshAgent) move in the fixed step, before physics, so trigger events see them.
+/// Agents (NavMeshAgent) move in the fixed step, before physics, so trigger events see them; each
+/// picks a velocity near the one its path asks for that stays clear of its nearest neighbours for
+/// avoidanceHorizon seconds, all choosing from the same positions, in registration order.
 class NavMesh final : public Subsystem {
  public:
   explicit NavMesh(Engine& engine);
@@ -187,8 +189,8 @@ class NavMesh final : public Subsystem {
   struct Steer {
     NavMeshAgent* agent;
     Vector3 from, to, velocity, preferred, chosen;
-    std::int32_t near[6];  // nearest neighbours, nearest first
-    int nearCount;
+    std::int32_t nearest[6];  // neighbours, nearest first
+    int nearestCount;
   };
   std::vector<Steer> steer_;
   std::vector<std::int32_t> crowdHead_, crowdNext_, crowdCell_;

@@ -42,10 +42,10 @@ constexpr float kTries[][2] = {
 }  // namespace
 
 Vector3 NavMesh::Avoid(std::size_t i, Vector3 preferred) {
-  static_assert(sizeof(Steer::near) / sizeof(Steer::near[0]) == kMaxNeighbours);
+  static_assert(sizeof(Steer::nearest) / sizeof(Steer::nearest[0]) == kMaxNeighbours);
   Steer& me = steer_[i];
   const NavMeshAgent* a = me.agent;
-  std::int32_t* near = me.near;
+  std::int32_t* ids = me.nearest;
   float nearD[kMaxNeighbours];
   int count = 0;
   const float range = crowdCellSize_;
@@ -59,19 +59,19 @@ Vector3 NavMesh::Avoid(std::size_t i, Vector3 preferred) {
         if (d > range * range) continue;
         // Insert by distance, ties by index, so the order never depends on the grid.
         int at = count < kMaxNeighbours ? count : kMaxNeighbours;
-        while (at > 0 && (nearD[at - 1] > d || (nearD[at - 1] == d && near[at - 1] > j))) --at;
+        while (at > 0 && (nearD[at - 1] > d || (nearD[at - 1] == d && ids[at - 1] > j))) --at;
         if (at >= kMaxNeighbours) continue;
         const int last = std::min(count, kMaxNeighbours - 1);
         for (int m = last; m > at; --m) {
-          near[m] = near[m - 1];
+          ids[m] = ids[m - 1];
           nearD[m] = nearD[m - 1];
         }
-        near[at] = j;
+        ids[at] = j;
         nearD[at] = d;
         count = std::min(count + 1, kMaxNeighbours);
       }
     }
-  me.nearCount = count;
+  me.nearestCount = count;
   if (count == 0) return preferred;
   const float horizon = std::max(avoidanceHorizon, 0.05f);
   const float weight = 0.5f * std::max(a->speed, 0.1f);
@@ -80,7 +80,7 @@ Vector3 NavMesh::Avoid(std::size_t i, Vector3 preferred) {
   // taken to turn as much as we do.
   float px[kMaxNeighbours], pz[kMaxNeighbours], gap[kMaxNeighbours], bx[kMaxNeighbours], bz[kMaxNeighbours];
   for (int n = 0; n < count; ++n) {
-    const Steer& o = steer_[near[n]];
+    const Steer& o = steer_[ids[n]];
     px[n] = o.from.x - me.from.x;
     pz[n] = o.from.z - me.from.z;
     const float rs = a->radius + o.agent->radius;
@@ -215,11 +215,11 @@ void NavMesh::MoveAgents(float dt) {
   // What overlap is left (a crowd pressed into a corner) is pushed apart, half each, bounded. Any
   // pair that overlaps is among either side's nearest; each pair is pushed once.
   for (std::size_t i = 0; i < steer_.size(); ++i) {
-    for (int n = 0; n < steer_[i].nearCount; ++n) {
-      const std::size_t j = static_cast<std::size_t>(steer_[i].near[n]);
+    for (int n = 0; n < steer_[i].nearestCount; ++n) {
+      const std::size_t j = static_cast<std::size_t>(steer_[i].nearest[n]);
       if (j < i) {
         const Steer& o = steer_[j];
-        if (std::find(o.near, o.near + o.nearCount, static_cast<std::int32_t>(i)) != o.near + o.nearCount) continue;
+        if (std::find(o.nearest, o.nearest + o.nearestCount, static_cast<std::int32_t>(i)) != o.nearest + o.nearestCount) continue;
       }
       Vector3 d = Flat(steer_[i].to - steer_[j].to);
       float minD = steer_[i].agent->radius + steer_[j].agent->radius;
