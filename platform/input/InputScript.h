@@ -39,9 +39,22 @@ struct InputEvent {
 ///   touch WHEN down|move|up|cancel FINGER X Y
 ///   mouse WHEN X Y DX DY
 ///   wheel WHEN AMOUNT
-/// where WHEN is a frame number or '@' followed by seconds ("@1.5").
+/// where WHEN is a frame number or '@' followed by seconds ("@1.5"). Numbers are finite: frames
+/// 1..kMaxFrame, times 0..kMaxTime, deltas 0..kMaxDelta, fingers 0..kMaxFinger, positions, motions
+/// and wheel amounts within +-kMaxCoordinate.
 class InputScript {
  public:
+  /// Highest frame number a script may name (about 190 days at 60 frames a second).
+  static constexpr long kMaxFrame = 1'000'000'000;
+  /// Latest time a script may name, seconds.
+  static constexpr double kMaxTime = 1e9;
+  /// Longest frame delta a recording may keep, seconds (the clock clamps far lower).
+  static constexpr double kMaxDelta = 3600.0;
+  /// Highest finger id.
+  static constexpr long kMaxFinger = 1'000'000;
+  /// Largest position, motion or wheel amount, pixels.
+  static constexpr double kMaxCoordinate = 1e6;
+
   struct Item {
     long frame = 0;      ///< due frame, or 0 when timed
     double time = 0.0;   ///< due wall time when frame is 0
@@ -76,11 +89,12 @@ class InputScript {
 
   /// Writes the text form; numbers are written so they read back exactly.
   std::string ToText() const;
-  /// Parses the text form; on a bad line returns nothing and puts "line N: reason" in error.
-  static std::optional<InputScript> Parse(std::string_view text, std::string* error = nullptr);
+  /// Parses the text form; on a bad line returns nothing and puts "line N: reason" in error. With
+  /// lastFrame above 0, an item or delta due after that frame is a bad line.
+  static std::optional<InputScript> Parse(std::string_view text, std::string* error = nullptr, long lastFrame = 0);
   /// Writes the text form to a file; false when the file cannot be written.
   bool Save(const std::string& path) const;
-  /// Reads and parses a file; nothing (and error set) when it is missing or malformed.
+  /// Reads and parses a file; nothing (and error set) when it is missing, a directory or malformed.
   static std::optional<InputScript> Load(const std::string& path, std::string* error = nullptr);
 
  private:
