@@ -136,6 +136,13 @@ std::optional<Recording> ReadRecording(const std::string& path, std::string& err
             " frames, its end line says " + std::to_string(r.end.frames);
     return std::nullopt;
   }
+  const auto& views = script->Views();
+  for (std::size_t i = 1; i < views.size(); ++i)
+    if (views[i].frame < views[i - 1].frame) {
+      error = name + " is edited: the view of frame " + std::to_string(views[i].frame) + " comes after frame " +
+              std::to_string(views[i - 1].frame) + "'s";
+      return std::nullopt;
+    }
   r.script = std::move(*script);
   return r;
 }

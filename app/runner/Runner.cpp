@@ -12,6 +12,7 @@
 #include "app/runner/GameState.h"
 #include "app/runner/RecordingFile.h"
 #include "flow/DataCatcherController.h"
+#include "platform/app/Application.h"
 #include "platform/input/Input.h"
 #include "player/Bot.h"
 #include "player/Player.h"
@@ -110,10 +111,12 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
     }
   }
 
-  // The difficulty reaches the spawner the way the menu's choice does: through the carrier.
-  GameObject* carrierObject = engine.CreateGameObject("adios");
-  auto* carrier = carrierObject->AddComponent<DataCatcherController>();
-  carrier->levelString = o.difficulty;
+  // The difficulty reaches the spawner the way the menu's choice does: through the carrier. Without
+  // one the scene's own holds, as in the desktop game (whose recordings must replay here alike).
+  if (!o.difficulty.empty()) {
+    GameObject* carrierObject = engine.CreateGameObject("adios");
+    carrierObject->AddComponent<DataCatcherController>()->levelString = o.difficulty;
+  }
 
   Input& input = engine.Service<Input>();
   if (replay) input.Play(replay->script);
@@ -147,7 +150,15 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
   double lastProgressWall = 0.0, lastProgressSim = 0.0;
 
   long ran = 0;
+  std::size_t nextView = 0;
+  auto& application = engine.Service<Application>();
   for (long f = 1; f <= frames && !engine.QuitRequested(); ++f) {
+    // A desktop session's view (window size, captured mouse) as it stood in this frame.
+    if (replay)
+      for (const auto& views = replay->script.Views(); nextView < views.size() && views[nextView].frame <= f; ++nextView) {
+        application.screen = {views[nextView].width, views[nextView].height, views[nextView].dpi};
+        input.cursorLocked = views[nextView].cursorLocked;
+      }
     // A replay runs every frame with the delta it was recorded with (one per frame, checked on reading).
     const double delta = replay ? replay->script.FrameDeltas()[static_cast<std::size_t>(f - 1)].delta : frameDelta;
     if (bot) bot->Act();

@@ -84,6 +84,7 @@ long InputScript::LastFrame() const {
   long last = 0;
   for (const Item& i : items_) last = std::max(last, i.frame);
   for (const FrameDelta& d : deltas_) last = std::max(last, d.frame);
+  for (const View& v : views_) last = std::max(last, v.frame);
   return last;
 }
 
@@ -156,14 +157,23 @@ std::string BadCoordinates(const std::vector<std::string>& w, std::size_t from, 
 
 std::string InputScript::ToText() const {
   std::string out = "# zombies input, version 1\n";
-  // Deltas and events interleaved by frame so a recording reads in play order.
-  std::size_t d = 0;
+  // Views, deltas and events interleaved by frame so a recording reads in play order.
+  std::size_t d = 0, v = 0;
+  auto views = [&](long upTo) {
+    for (; v < views_.size() && (upTo < 0 || views_[v].frame <= upTo); ++v) {
+      const View& w = views_[v];
+      out += "view " + std::to_string(w.frame) + " " + std::to_string(w.width) + " " + std::to_string(w.height) + " " +
+             F(w.dpi) + (w.cursorLocked ? " locked\n" : " free\n");
+    }
+  };
   for (std::size_t k = 0; k <= items_.size(); ++k) {
     long frame = k < items_.size() ? items_[k].frame : -1;
     while (d < deltas_.size() && (frame < 0 || frame == 0 || deltas_[d].frame <= frame)) {
+      views(deltas_[d].frame);
       out += "frame " + std::to_string(deltas_[d].frame) + " " + D(deltas_[d].delta) + "\n";
       ++d;
     }
+    if (k == items_.size()) views(-1);
     if (k == items_.size()) break;
     const Item& i = items_[k];
     const InputEvent& e = i.event;
@@ -220,6 +230,24 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       if (!ParseDouble(w[2], delta, 0.0, kMaxDelta))
         return fail("bad frame delta '" + w[2] + "' (seconds from 0 to " + Number(kMaxDelta) + ")");
       script.AddFrameDelta(f, delta);
+      continue;
+    }
+    if (kind == "view") {
+      View v;
+      long width, height;
+      double dpi;
+      if (w.size() != 6 || (w[5] != "locked" && w[5] != "free"))
+        return fail("expected 'view N WIDTH HEIGHT DPI locked|free'");
+      if (!ParseLong(w[1], v.frame, 1, maxFrame)) return badFrame(w[1]);
+      if (!ParseLong(w[2], width, 1, kMaxViewSide) || !ParseLong(w[3], height, 1, kMaxViewSide))
+        return fail("bad view size '" + w[2] + " " + w[3] + "' (whole numbers from 1 to " +
+                    std::to_string(kMaxViewSide) + ")");
+      if (!ParseDouble(w[4], dpi, 1.0, 10000.0)) return fail("bad dpi '" + w[4] + "' (from 1 to 10000)");
+      v.width = static_cast<int>(width);
+      v.height = static_cast<int>(height);
+      v.dpi = static_cast<float>(dpi);
+      v.cursorLocked = w[5] == "locked";
+      script.AddView(v);
       continue;
     }
     if (w.size() < 2) return fail("missing frame or time");
