@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <cstdlib>
@@ -244,7 +245,12 @@ int main(int argc, char** argv) {
 
   auto& application = engine.Service<platform::Application>();
   application.openUrlHandler = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
-  if (replay) engine.Service<platform::Input>().Play(*replay);
+  // Recorded wall times by frame, looked up once a frame (the script's own look-up is linear).
+  std::map<long, double> recordedDeltas;
+  if (replay) {
+    engine.Service<platform::Input>().Play(*replay);
+    for (const platform::InputScript::FrameDelta& d : replay->FrameDeltas()) recordedDeltas.emplace(d.frame, d.delta);
+  }
   // A recording keeps every input event with each frame's wall time, so a session replays exactly.
   if (recording.IsOpen()) engine.Service<platform::Input>().StartRecording();
   app::SdlInput sdlInput(window, engine);
@@ -319,8 +325,8 @@ int main(int argc, char** argv) {
     // A stall longer than a recording may keep counts as that long (the clock takes far less anyway).
     double wall = capture ? 1.0 / 60.0 : std::min(Seconds(now - last), platform::InputScript::kMaxDelta);
     // A recording replays with the wall times it was played at, so it plays out the same way.
-    if (replay)
-      if (auto recorded = replay->DeltaOf(engine.time.frameCount + 1)) wall = *recorded;
+    if (auto recorded = recordedDeltas.find(engine.time.frameCount + 1); recorded != recordedDeltas.end())
+      wall = recorded->second;
     last = now;
     drawSeconds = 0.0;
     auto t0 = Clock::now();
