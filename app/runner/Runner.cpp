@@ -102,15 +102,6 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
       return 2;
     }
   }
-  RecordingWriter recordFile;
-  if (!o.recordPath.empty()) {
-    std::string why;
-    if (!recordFile.Open(o.recordPath, why)) {
-      err << "error: " << why << "\n";
-      return 2;
-    }
-  }
-
   // The difficulty reaches the spawner the way the menu's choice does: through the carrier. Without
   // one the scene's own holds, as in the desktop game (whose recordings must replay here alike).
   if (!o.difficulty.empty()) {
@@ -120,13 +111,22 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
 
   Input& input = engine.Service<Input>();
   if (replay) input.Play(replay->script);
-  if (recordFile.IsOpen()) input.StartRecording();
+  if (!o.recordPath.empty()) input.StartRecording();
   engine.LoadScene(scene);
   // Only a recorded session may drive a scene without a player (a menu, say): nothing else plays it.
   if (!replay && !engine.FindObjectOfType<Player>(true)) {
     err << "error: scene '" << scene << "' has no player; the runner plays a map (such as '"
         << scenes::kRunnerDefaultScene << "' or 'RunnerArena'), or replays a recording\n";
     return 2;
+  }
+  // Opened before the first frame, so an unwritable place fails before anything is played.
+  RecordingWriter recordFile;
+  if (!o.recordPath.empty()) {
+    std::string why;
+    if (!recordFile.Open(o.recordPath, why)) {
+      err << "error: " << why << "\n";
+      return 2;
+    }
   }
 
   std::unique_ptr<Bot> bot;
