@@ -31,7 +31,10 @@ std::string ReadAll(const std::string& path) {
 // refused (or answered) before a window opens.
 Outcome RunGame(const std::vector<std::string>& args) {
   const auto dir = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-  std::string cmd = "'" + (dir / "zombies").string() + "'";
+  // Appended piece by piece: GCC 12 at -O3 reports a false overlap for "'" + string.
+  std::string cmd = "'";
+  cmd += (dir / "zombies").string();
+  cmd += '\'';
   for (const std::string& a : args) cmd += " '" + a + "'";
   cmd += " >'" + Temp("out") + "' 2>'" + Temp("err") + "'";
   const int raw = std::system(cmd.c_str());
