@@ -177,8 +177,13 @@ TEST(Runner, ReplayChecksTheRecordingsEnd) {
     std::string says;
   };
   const std::string end = text.substr(text.rfind("# end:"));
+  const std::size_t one = text.find("\nframe 1 ") + 1;
+  const std::string frameOne = text.substr(one, text.find('\n', one) - one);
   const Case cases[] = {
       {"edited touch", ReplaceLine(text, touchLine, moved), 1, "the replay ended in state "},
+      // The bot's touches were laid out for the default screen: a small view sends them elsewhere.
+      {"a view the run did not have", ReplaceLine(text, "frame 1 ", "view 1 320 180 96 free\n" + frameOne), 1,
+       "the replay ended in state "},
       {"edited end hash", ReplaceLine(text, "# end:", "# end: frames 240 stateHash 0123456789abcdef"), 1,
        "the recording in 0123456789abcdef"},
       {"no end line", text.substr(0, text.rfind("# end:")), 2, "is truncated: it has no '# end:"},
