@@ -39,7 +39,11 @@ Outcome RunRunner(const std::vector<std::string>& args) {
   const std::string outPath = TempPath("out" + std::to_string(++serial));
   const std::string errPath = TempPath("err" + std::to_string(serial));
   std::string cmd = Quote(program);
-  for (const std::string& a : args) cmd += " " + Quote(a);
+  // Appended piece by piece: GCC 12 at -O3 reports a false overlap for " " + string.
+  for (const std::string& a : args) {
+    cmd += ' ';
+    cmd += Quote(a);
+  }
   cmd += " >" + Quote(outPath) + " 2>" + Quote(errPath);
   Outcome o;
   const int raw = std::system(cmd.c_str());
