@@ -168,7 +168,7 @@ TEST(ReplayFuzz, MutatedRecordingsReadOrFailClearly) {
       EXPECT_EQ(err.str().rfind("error: ", 0), 0u) << err.str();
     }
     if (status != 2) {
-      EXPECT_EQ(runner_test::Keys(out.str()).size(), 15u) << out.str();
+      EXPECT_EQ(runner_test::Keys(out.str()), runner_test::ResultKeys()) << out.str();
     }
   }
   std::filesystem::remove(original);

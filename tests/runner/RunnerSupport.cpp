@@ -69,6 +69,14 @@ std::string Field(const std::string& json, const std::string& key) {
   return json.substr(from, to - from);
 }
 
+const std::vector<std::string>& ResultKeys() {
+  static const std::vector<std::string> keys = {
+      "scene",      "difficulty",     "seed",   "simSeconds",  "wallSeconds", "round",        "kills",
+      "headshots",  "knifeKills",     "grenadesThrown", "points", "totalPoints", "deaths", "zombiesAlive",
+      "liveObjects", "peakLiveObjects", "stateHash"};
+  return keys;
+}
+
 std::vector<std::string> Keys(const std::string& json) {
   std::vector<std::string> keys;
   std::size_t i = 0;

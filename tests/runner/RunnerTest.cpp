@@ -72,12 +72,7 @@ TEST(Runner, PrintsOneJsonLineWithTheAgreedFields) {
   Outcome o = RunRunner({"--scene", "RunnerArena", "--seconds", "2", "--seed", "9", "--quiet"});
   ASSERT_EQ(o.status, 0) << o.err;
   ASSERT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 1) << o.out;
-  const std::vector<std::string> expected = {"scene",        "difficulty",     "seed",        "simSeconds",
-                                             "wallSeconds",  "round",          "kills",       "headshots",
-                                             "knifeKills",   "grenadesThrown", "points",      "totalPoints",
-                                             "deaths",       "zombiesAlive",   "liveObjects", "peakLiveObjects",
-                                             "stateHash"};
-  EXPECT_EQ(Keys(o.out), expected) << o.out;
+  EXPECT_EQ(Keys(o.out), ResultKeys()) << o.out;
   EXPECT_EQ(Field(o.out, "scene"), "\"RunnerArena\"");
   EXPECT_EQ(Field(o.out, "seed"), "9");
   EXPECT_EQ(Field(o.out, "simSeconds"), "2.00");
@@ -211,7 +206,7 @@ TEST(Runner, ReplayChecksTheRecordingsEnd) {
     if (c.status == 2) {
       EXPECT_EQ(o.out, "") << c.name;
     } else {
-      EXPECT_EQ(Keys(o.out).size(), 15u) << c.name << "\n" << o.out;
+      EXPECT_EQ(Keys(o.out), ResultKeys()) << c.name << "\n" << o.out;
     }
   }
   std::filesystem::remove(file);
