@@ -49,7 +49,12 @@ void OfflineAdService::Tick(float dt) {
     (p.left <= 0.0f ? due : keep).push_back(std::move(p));
   }
   pending_ = std::move(keep);
-  for (Pending& p : due) Complete(p.kind, p.unitId, "offline advert card for " + p.unitId, std::move(p.onLoaded));
+  for (Pending& p : due) {
+    if (failEveryLoad)
+      Fail(AdError{3, failureText}, std::move(p.onLoaded));
+    else
+      Complete(p.kind, p.unitId, "offline advert card for " + p.unitId, std::move(p.onLoaded));
+  }
 
   if (!card_) return;
   shownFor_ += dt;

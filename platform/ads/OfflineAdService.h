@@ -25,6 +25,10 @@ class OfflineAdService : public AdService {
   float closeDelay = 5.0f;
   /// Headline shown on the card.
   std::string headline = "Advertisement";
+  /// Every load fails (after loadDelay), as with no network: lets the game's no-advert paths be played.
+  bool failEveryLoad = false;
+  /// The error text such a failed load reports.
+  std::string failureText = "No advert available (adverts are switched off)";
 
   void Initialize(std::function<void()> onComplete) override;
   void Tick(float unscaledDeltaTime) override;
