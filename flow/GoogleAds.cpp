@@ -4,6 +4,11 @@
 
 using namespace platform;
 
+namespace {
+// Sums of frame times land a hair off a whole-step threshold; this keeps them on the step they name.
+constexpr float kTimeSlack = 1e-4f;
+}  // namespace
+
 GoogleAds::GoogleAds(const GoogleAds& o)
     : Behaviour(o),
       m(o.m),
@@ -26,7 +31,7 @@ void GoogleAds::Start() {
 
 void GoogleAds::FixedUpdate() {
   time += engine->time.deltaTime;
-  if (time < 35.0f) return;
+  if (time < 35.0f - kTimeSlack) return;
   if (!_interstitialAd) LoadInterstitialAd();
   if (!_rewardedAd) LoadRewardedAd();
   time = 0.0f;

@@ -9,6 +9,11 @@
 
 using namespace platform;
 
+namespace {
+// Sums of frame times land a hair off a whole-step threshold; this keeps them on the step they name.
+constexpr float kTimeSlack = 1e-4f;
+}  // namespace
+
 void death_cam::ShowPanel() {
   if (player && player->panel) player->panel->SetActive(true);
 }
@@ -37,13 +42,13 @@ void death_cam::Update() {
     engine->time.timeScale = 1.0f;
     m += dt;
     time += dt;
-    if (m >= 4.0f) {
+    if (m >= 4.0f - kTimeSlack) {
       t += dt;
       if (canvas) canvas->SetActive(true);
       if (player && player->texts) player->texts->SetActive(false);
       // No on-screen button may stay held through the revival.
       if (EventSystem* es = EventSystem::Current(*engine); es && canvas) es->ReleaseAllUnder(canvas.get());
-      if (t >= 1.0f && player) {
+      if (t >= 1.0f - kTimeSlack && player) {
         Player* p = player.get();
         if (p->texts) p->texts->SetActive(true);
         p->gameObject->SetActive(true);
@@ -60,7 +65,7 @@ void death_cam::Update() {
   } else if (hasAdChance) {
     adTime += dt;
     engine->time.timeScale = 0.5f;
-    if (adTime > 3.7f) {
+    if (adTime > 3.7f + kTimeSlack) {
       engine->time.timeScale = 1.0f;
       hasAdChance = false;
       playDeadSound();
@@ -74,19 +79,19 @@ void death_cam::Update() {
     enablePermaDead = true;
   }
 
-  if (m >= 3.0f && !hasChance && !hasAdChance && enablePermaDead) {
+  if (m >= 3.0f - kTimeSlack && !hasChance && !hasAdChance && enablePermaDead) {
     if (!setp) {
       transform->SetPosition(DeathCamVector);
       setp = true;
     }
     transform->SetRotation(Quaternion::Euler(0.0f, -90.0f, 0.0f));
     transform->Translate(Vector3::forward() * (1.3f * dt));
-    if (time >= 24.0f) Menu();
-    if (time >= 23.0f && !ads) {
+    if (time >= 24.0f - kTimeSlack) Menu();
+    if (time >= 23.0f - kTimeSlack && !ads) {
       if (googleAd) googleAd->ShowInterstitialAd();
       ads = true;
     }
-    if (time >= 20.0f && audioSource) audioSource->Stop();
+    if (time >= 20.0f - kTimeSlack && audioSource) audioSource->Stop();
   }
 }
 

@@ -9,6 +9,11 @@
 
 using namespace platform;
 
+namespace {
+// Sums of frame times land a hair off a whole-step threshold; this keeps them on the step they name.
+constexpr float kTimeSlack = 1e-4f;
+}  // namespace
+
 void InstaKill::Start() {
   image = engine->Find("SkullImage");
   s = engine->Find("Spawner");
@@ -21,11 +26,11 @@ void InstaKill::Update() {
   const float dt = engine->time.deltaTime;
   if (!activated) {
     timeToActivate += dt;
-    if (timeToActivate >= 30.0f) engine->Destroy(gameObject);
+    if (timeToActivate >= 30.0f - kTimeSlack) engine->Destroy(gameObject);
     return;
   }
   timeToDestroy += dt;
-  if (timeToDestroy >= 28.0f) {
+  if (timeToDestroy >= 28.0f - kTimeSlack) {
     Desactivate();
     engine->Destroy(gameObject);
   }

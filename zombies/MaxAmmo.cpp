@@ -12,13 +12,18 @@
 
 using namespace platform;
 
+namespace {
+// Sums of frame times land a hair off a whole-step threshold; this keeps them on the step they name.
+constexpr float kTimeSlack = 1e-4f;
+}  // namespace
+
 void MaxAmmo::Start() { mesh = GetComponent<MeshRenderer>(); }
 
 void MaxAmmo::Update() {
   if (ammoBox && mesh) ammoBox->SetActive(mesh->IsEnabled());
   if (activated) return;
   timeToActivate += engine->time.deltaTime;
-  if (timeToActivate >= 30.0f) engine->Destroy(gameObject);
+  if (timeToActivate >= 30.0f - kTimeSlack) engine->Destroy(gameObject);
 }
 
 void MaxAmmo::OnTriggerEnter(Collider& other) {
