@@ -39,8 +39,10 @@ void GoogleAds::FixedUpdate() {
 }
 
 void GoogleAds::OnDestroy() {
-  if (_interstitialAd) Service().Destroy(_interstitialAd);
-  if (_rewardedAd) Service().Destroy(_rewardedAd);
+  if (Adverts* adverts = engine->FindService<Adverts>()) {
+    if (_interstitialAd) adverts->Service().Destroy(_interstitialAd);
+    if (_rewardedAd) adverts->Service().Destroy(_rewardedAd);
+  }
   _interstitialAd = {};
   _rewardedAd = {};
 }

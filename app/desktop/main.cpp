@@ -16,6 +16,8 @@
 #include "app/desktop/SdlAudio.h"
 #include "app/desktop/SdlInput.h"
 #include "app/desktop/UiRenderer.h"
+#include "platform/ads/Adverts.h"
+#include "platform/ads/OfflineAdService.h"
 #include "platform/app/Application.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
@@ -41,12 +43,14 @@ struct Options {
   bool fullscreen = false;
   int quality = -1;
   float renderScale = 0.0f;
+  /// Every advert load fails, as with no network: the game's no-advert paths.
+  bool adsFail = false;
 };
 
 const char* kUsage =
     "usage: zombies [--scene NAME] [--width W] [--height H] [--fullscreen] [--stats]\n"
     "               [--frames N] [--screenshot FILE.png] [--input FILE] [--record FILE]\n"
-    "               [--quality N] [--render-scale S]\n";
+    "               [--quality N] [--render-scale S] [--ads offline|fail]\n";
 
 bool Parse(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
@@ -75,6 +79,12 @@ bool Parse(int argc, char** argv, Options& o) {
       o.quality = std::atoi(v.c_str());
     } else if (a == "--render-scale" && next(v)) {
       o.renderScale = static_cast<float>(std::atof(v.c_str()));
+    } else if (a == "--ads" && next(v)) {
+      if (v != "offline" && v != "fail") {
+        std::fprintf(stderr, "--ads must be offline or fail, not '%s'\n", v.c_str());
+        return false;
+      }
+      o.adsFail = v == "fail";
     } else if (a == "--stats") {
       o.stats = true;
     } else if (a == "--fullscreen") {
@@ -188,6 +198,8 @@ int main(int argc, char** argv) {
   // Screenshots stay silent (and need no sound device); play sends the mixer to SDL.
   app::SdlAudio sound;
   if (!capture) sound.Open(engine.Service<platform::Audio>());
+  // Our offline adverts: no network is ever contacted; --ads fail makes every load fail.
+  if (opt.adsFail) engine.Service<platform::Adverts>().Use<platform::OfflineAdService>().failEveryLoad = true;
   scenes::RegisterAll(engine);
   scenes::RegisterRenderShowcase(engine);
   if (!engine.LoadScene(opt.scene)) {

@@ -480,7 +480,7 @@ void ModelPart(Engine& engine, GameObject* model, PrimitiveType type, Vector3 at
 
 std::array<GameObject*, 3> MakePowerUpTemplates(Engine& engine) {
   // Insta-kill: a bone-white skull with dark eyes, in a pale glow.
-  PickUp insta = MakePickUp(engine, "InstaKill", {0.55f, 0.5f, 0.35f, 1.0f});
+  PickUp insta = MakePickUp(engine, "InstaKill", {0.24f, 0.22f, 0.15f, 1.0f});
   const MaterialPtr bone = Paint("skull_bone", {0.92f, 0.9f, 0.82f, 1.0f});
   const MaterialPtr hollow = Paint("skull_hollow", {0.05f, 0.04f, 0.04f, 1.0f});
   ModelPart(engine, insta.model, PrimitiveType::Sphere, {0, 0.05f, 0}, {0.34f, 0.3f, 0.32f}, bone);
@@ -502,7 +502,7 @@ std::array<GameObject*, 3> MakePowerUpTemplates(Engine& engine) {
                 .ToClip("instakill_pickup");
 
   // Max ammo: an olive ammunition box with brass rounds standing on the lid, in a green glow.
-  PickUp ammo = MakePickUp(engine, "MaxAmmo", {0.2f, 0.55f, 0.2f, 1.0f});
+  PickUp ammo = MakePickUp(engine, "MaxAmmo", {0.06f, 0.2f, 0.06f, 1.0f});
   const MaterialPtr olive = Paint("ammo_box", {0.28f, 0.34f, 0.16f, 1.0f});
   const MaterialPtr brass = Paint("ammo_brass", {0.85f, 0.65f, 0.2f, 1.0f});
   brass->smoothness = 0.7f;
@@ -523,7 +523,7 @@ std::array<GameObject*, 3> MakePowerUpTemplates(Engine& engine) {
                 .ToClip("maxammo_pickup");
 
   // Bomb: a dark bomb casing with a yellow nose band and tail fins, in an orange glow.
-  PickUp bomb = MakePickUp(engine, "NuclearBomb", {0.6f, 0.3f, 0.05f, 1.0f});
+  PickUp bomb = MakePickUp(engine, "NuclearBomb", {0.26f, 0.12f, 0.02f, 1.0f});
   const MaterialPtr casing = Paint("bomb_casing", {0.16f, 0.17f, 0.16f, 1.0f});
   const MaterialPtr band = Paint("bomb_band", {0.95f, 0.8f, 0.1f, 1.0f});
   ModelPart(engine, bomb.model, PrimitiveType::Capsule, {0, 0, 0}, {0.2f, 0.2f, 0.2f}, casing, {0, 0, 90});
