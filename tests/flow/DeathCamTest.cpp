@@ -251,9 +251,10 @@ TEST(DeathCam, AcceptingWithoutALoadedAdvertSaysThereIsNoConnection) {
     EXPECT_FLOAT_EQ(s.engine.time.timeScale, 1.0f);
     EXPECT_FALSE(s.engine.Find("AdPanel"));
     EXPECT_FALSE(p->revivedWithAd);
-    const int toMenu = s.StepsUntil([&] { return a.menu; }, 2000);
+    s.Steps(20 * 50);
+    EXPECT_TRUE(p->murio) << "no revival";
+    const int toMenu = 20 * 50 + s.StepsUntil([&] { return a.menu; }, 2000);
     EXPECT_NEAR(toMenu, 24 * 50, 1);
-    EXPECT_TRUE(p->murio);
     if (a.fake) {
       EXPECT_EQ(a.fake->Shows(AdKind::Rewarded), 0);
     }
