@@ -1,5 +1,6 @@
 #include "flow/death_cam.h"
 
+#include "flow/GoogleAds.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/PostProcessVolume.h"
 #include "platform/ui/EventSystem.h"
@@ -7,6 +8,10 @@
 #include "player/Player.h"
 
 using namespace platform;
+
+namespace {
+// Sums of frame times land a hair off a whole-step threshold; this keeps them on the step they name.
+}  // namespace
 
 void death_cam::ShowPanel() {
   if (player && player->panel) player->panel->SetActive(true);
@@ -17,6 +22,7 @@ void death_cam::Start() {
   setp = false;
   if (canvas) canvas->SetActive(false);
   adManager = engine->Find("ad");
+  googleAd = adManager ? adManager->GetComponent<GoogleAds>() : nullptr;
   if (hasChance) return;
   if (hasAdChance) {
     if (adPanel) adPanel->SetActive(true);
@@ -81,7 +87,7 @@ void death_cam::Update() {
     transform->Translate(Vector3::forward() * (1.3f * dt));
     if (TimerReached(time, 24.0)) Menu();
     if (TimerReached(time, 23.0) && !ads) {
-      // The interstitial is requested here once the advertising controller exists.
+      if (googleAd) googleAd->ShowInterstitialAd();
       ads = true;
     }
     if (TimerReached(time, 20.0) && audioSource) audioSource->Stop();
@@ -100,7 +106,21 @@ void death_cam::playDeadSound() {
 }
 
 void death_cam::GiveAChance() {
-  // No rewarded advert can be loaded without the advertising controller.
+  if (googleAd && googleAd->loaded) {
+    // The revival is granted as the advert is asked for; it does not wait for the reward.
+    googleAd->ShowRewardedAd();
+    if (text) text->gameObject->SetActive(true);
+    // The Chance machine counts this as one of its uses once perk machines exist.
+    if (player) {
+      player->hasChance = true;
+      player->hasAdChance = false;
+    }
+    hasChance = true;
+    hasAdChance = false;
+    if (adPanel) adPanel->SetActive(false);
+    if (player) player->revivedWithAd = true;
+    return;
+  }
   if (text) {
     text->gameObject->SetActive(true);
     text->text = "You don't have connection to Internet";

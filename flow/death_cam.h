@@ -7,6 +7,7 @@ namespace platform {
 class AudioSource;
 class Text;
 }  // namespace platform
+class GoogleAds;
 class Player;
 
 /// The death camera copied in at the player's death: revival in place (Chance), the advert offer,
@@ -26,8 +27,8 @@ class death_cam : public platform::Behaviour {
   std::string retryScene;
   double time = 0.0;
   platform::Ref<platform::GameObject> adManager;
-  /// The advertising controller on adManager (it arrives with the advert work).
-  platform::Ref<platform::Component> googleAd;
+  /// The advertising controller on adManager.
+  platform::Ref<GoogleAds> googleAd;
   bool hasChance = false;
   bool hasAdChance = false;
   platform::Ref<Player> player;

@@ -97,6 +97,7 @@ void Bot::Reset() {
   stickRect_ = nullptr;
   switchedToAuto_ = false;
   stuckFor_ = 0.0f;
+  pickup_ = nullptr;
 }
 
 bool Bot::ButtonCentre(const char* name, Vector2& out) const {
@@ -122,6 +123,58 @@ bool Bot::FreeForLook(Vector2 p) const {
     if (grown.Contains(p)) return false;
   }
   return true;
+}
+
+void Bot::TapControl(const GameObject& control) {
+  if (tap_.down) {
+    Up(tap_);
+    return;
+  }
+  const auto* rect = control.GetComponent<UIRect>();
+  if (rect) Down(tap_, rect->ScreenRect().center());
+}
+
+bool Bot::DealWithAdvert() {
+  GameObject* card = engine_.Find("AdvertCard");
+  if (!card) return false;
+  // The card covers the controls: let go of everything but the finger that closes it.
+  for (Finger* f : {&look_, &stick_, &fire_}) Up(*f);
+  lookReady_ = false;
+  Transform* close = card->transform.Find("Close");
+  if (close && close->gameObject->ActiveInHierarchy()) TapControl(*close->gameObject);
+  else Up(tap_);
+  return true;
+}
+
+namespace {
+
+// A pick-up that has not been taken still shows its model.
+bool Untaken(const GameObject& go) {
+  const Transform* model = go.transform.Find("Model");
+  return model && model->gameObject->ActiveSelf();
+}
+
+}  // namespace
+
+GameObject* Bot::PowerUpInSight(Vector3 eye) const {
+  // Pick-ups are copies of the three templates; the bot knows them by sight, as a player does.
+  Physics& physics = engine_.Service<Physics>();
+  const unsigned mask = Layers::DefaultRaycastMask & ~Layers::Mask(Layers::Ragdoll) & ~Layers::Mask(Layers::Player);
+  GameObject* found = nullptr;
+  float best = 25.0f;
+  for (GameObject* go : engine_.AllObjects()) {
+    if (go->transform.Parent() || !go->ActiveInHierarchy()) continue;
+    const std::string_view n = go->name;
+    if (n != "InstaKill(Clone)" && n != "MaxAmmo(Clone)" && n != "NuclearBomb(Clone)") continue;
+    if (!Untaken(*go)) continue;
+    const Vector3 d = go->transform.Position() - eye;
+    const float dist = d.magnitude();
+    if (dist < 0.05f || dist >= best) continue;
+    if (physics.Raycast(eye, d / dist, dist - 0.1f, mask, false)) continue;
+    best = dist;
+    found = go;
+  }
+  return found;
 }
 
 Bot::Sight Bot::Look(const Transform& camera, float aspect) {
@@ -253,11 +306,19 @@ void Bot::Act() {
     if (GameObject* go = engine_.Find("MoveJoystick")) stickRect_ = go->GetComponent<UIRect>();
   GameObject* body = body_.get();
   Transform* camera = camera_ ? &camera_->transform : nullptr;
+  if (DealWithAdvert()) return;
   if (!body || !camera) {
-    // Dead or gone: let go of everything, as a player's hands would.
-    for (Finger* f : {&look_, &stick_, &fire_, &tap_}) Up(*f);
+    // Dead or gone: let go of everything, as a player's hands would, but take a revival on offer.
+    for (Finger* f : {&look_, &stick_, &fire_}) Up(*f);
     lookReady_ = false;
     visible_ = 0;
+    GameObject* accept = engine_.Find("AdReviveButton");
+    if (accept) {
+      if (!tap_.down) ++offersAccepted_;
+      TapControl(*accept);
+    } else {
+      Up(tap_);
+    }
     return;
   }
   const Screen& screen = engine_.Service<Application>().screen;
@@ -299,12 +360,20 @@ void Bot::Act() {
   }
   float camYaw, camPitch;
   Angles(body->transform.InverseTransformDirection(camera->Forward()), camYaw, camPitch);
+  if (sight.seen) pickup_ = nullptr;
+  else if (frame_ % kTargetsEvery == 0 || (pickup_ && !Untaken(*pickup_))) pickup_ = PowerUpInSight(eye);
   if (sight.seen || lostFor_ < 1.5f) {
     float wantYaw, wantPitch;
     Angles(body->transform.InverseTransformDirection(lastSeen_ - eye), wantYaw, wantPitch);
     yawErr = Wrap180(wantYaw - camYaw);
     pitchErr = wantPitch - camPitch;
     Steer(yawErr * 0.6f, pitchErr * 0.6f);
+  } else if (GameObject* pick = pickup_.get()) {
+    // A power-up in sight and no zombie: turn to it (the feet walk it down below).
+    float wantYaw, wantPitch;
+    Angles(body->transform.InverseTransformDirection(pick->transform.Position() - eye), wantYaw, wantPitch);
+    yawErr = Wrap180(wantYaw - camYaw);
+    Steer(yawErr * 0.6f, (4.0f - camPitch) * 0.3f);
   } else {
     // Nothing in sight: sweep round, level the view, and now and then turn the other way.
     scanTimer_ -= dt;
@@ -429,6 +498,10 @@ void Bot::Act() {
       strafeSign_ = -strafeSign_;
       move.x = strafeSign_;
     }
+  } else if (!sight.seen && lostFor_ > 1.5f && pickup_) {
+    // Walk onto the power-up once facing it; a wall in the way ends the errand.
+    if (Blocked(bt, bt.Forward(), 1.0f)) pickup_ = nullptr;
+    else if (std::fabs(yawErr) < 25.0f) move = {0.0f, 1.0f};
   } else if (!sight.seen && lostFor_ > 1.5f) {
     exploring = true;
     if (Blocked(bt, bt.Forward(), 2.0f)) {

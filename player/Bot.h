@@ -53,6 +53,8 @@ class Bot {
   int VisibleZombies() const { return visible_; }
   /// Fire presses made so far.
   long FirePresses() const { return firePresses_; }
+  /// Revival offers accepted so far (taps on the offer's advert button).
+  int OffersAccepted() const { return offersAccepted_; }
 
  private:
   struct Finger {
@@ -74,6 +76,12 @@ class Bot {
   bool Blocked(const platform::Transform& body, platform::Vector3 direction, float distance) const;
   bool ButtonCentre(const char* name, platform::Vector2& out) const;
   bool FreeForLook(platform::Vector2 p) const;
+  /// Taps an on-screen control with the tap finger: down on one frame, up on the next.
+  void TapControl(const platform::GameObject& control);
+  /// A shown advert card: tap its close control once it is there. True while a card is up.
+  bool DealWithAdvert();
+  /// The nearest untaken power-up in sight (nothing between the eye and it), or null.
+  platform::GameObject* PowerUpInSight(platform::Vector3 eye) const;
   /// Zombies in sight (a ray from the eye meets a zombie) within radius of a point.
   int CrowdAround(platform::Vector3 eye, platform::Vector3 point, float radius) const;
   float NextRandom();
@@ -88,6 +96,9 @@ class Bot {
   platform::Ref<Shooter> firedGun_;  // the gun in hand when the fire finger went down
   int visible_ = 0;
   long firePresses_ = 0;
+  int offersAccepted_ = 0;
+  // A power-up the bot walks to while no zombie is in sight.
+  platform::Ref<platform::GameObject> pickup_;
   long frame_ = 0;
   // Memory of the last zombie seen, so a lost target is searched where it was.
   platform::Vector3 lastSeen_;

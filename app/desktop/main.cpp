@@ -24,6 +24,8 @@
 #include "app/runner/GameState.h"
 #include "app/runner/Options.h"
 #include "app/runner/RecordingFile.h"
+#include "platform/ads/Adverts.h"
+#include "platform/ads/OfflineAdService.h"
 #include "platform/app/Application.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
@@ -50,6 +52,8 @@ struct Options {
   int quality = -1;
   float renderScale = 0.0f;
   std::string log = "warning";
+  /// Every advert load fails, as with no network: the game's no-advert paths.
+  bool adsFail = false;
 };
 
 // Bounds of the numeric flags (the renderer clamps its scale to the same range).
@@ -60,7 +64,8 @@ constexpr double kMinRenderScale = 0.25, kMaxRenderScale = 2.0;
 const char* kUsage =
     "usage: zombies [--scene NAME] [--width W] [--height H] [--fullscreen] [--stats]\n"
     "               [--frames N] [--screenshot FILE.png] [--input FILE] [--record FILE]\n"
-    "               [--quality N] [--render-scale S] [--log info|warning|error|none]\n";
+    "               [--quality N] [--render-scale S] [--log info|warning|error|none]\n"
+    "               [--ads offline|fail]\n";
 
 enum class ParseResult { Run, Help, Error };
 
@@ -81,7 +86,7 @@ ParseResult Parse(int argc, char** argv, Options& o) {
       continue;
     }
     static const char* const kValued[] = {"--scene", "--frames", "--screenshot", "--input", "--record", "--width",
-                                          "--height", "--quality", "--render-scale", "--log"};
+                                          "--height", "--quality", "--render-scale", "--log", "--ads"};
     if (std::find_if(std::begin(kValued), std::end(kValued), [&](const char* f) { return a == f; }) ==
         std::end(kValued))
       return fail("unknown argument '" + a + "'");
@@ -114,6 +119,9 @@ ParseResult Parse(int argc, char** argv, Options& o) {
     } else if (a == "--log") {
       if (!app::IsLogLevelName(v)) return fail("--log must be info, warning, error or none, not '" + v + "'");
       o.log = v;
+    } else if (a == "--ads") {
+      if (v != "offline" && v != "fail") return fail("--ads must be offline or fail, not '" + v + "'");
+      o.adsFail = v == "fail";
     } else if (v.empty()) {
       return fail(a + " needs a file name");
     } else if (a == "--screenshot") {
@@ -257,6 +265,8 @@ int main(int argc, char** argv) {
   // Screenshots stay silent (and need no sound device); play sends the mixer to SDL.
   app::SdlAudio sound;
   if (!capture) sound.Open(engine.Service<platform::Audio>());
+  // Our offline adverts: no network is ever contacted; --ads fail makes every load fail.
+  if (opt.adsFail) engine.Service<platform::Adverts>().Use<platform::OfflineAdService>().failEveryLoad = true;
   engine.LoadScene(opt.scene);
   // Start-up overrides for slow machines and measurements; the game may change them again.
   if (opt.quality >= 0) settings.SetQualityLevel(opt.quality);

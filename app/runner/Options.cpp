@@ -16,7 +16,8 @@ std::string Text(double v) { return app::FormatNumber(v); }
 std::string Usage() {
   return "usage: zombies-headless [--scene NAME] [--difficulty Easy|Medium|Hard] [--seconds N] [--seed S]\n"
          "                        [--bot] [--record FILE | --replay FILE] [--restart-on-death]\n"
-         "                        [--fps N] [--log info|warning|error|none] [--quiet]\n";
+         "                        [--fps N] [--log info|warning|error|none] [--quiet]\n"
+         "                        [--ads offline|fail]\n";
 }
 
 ParsedArguments ParseArguments(const std::vector<std::string>& args, const Options& defaults) {
@@ -44,7 +45,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, const Optio
     } else if (a == "--quiet") {
       o.progress = false;
     } else if (a == "--scene" || a == "--difficulty" || a == "--seconds" || a == "--seed" || a == "--record" ||
-               a == "--replay" || a == "--fps" || a == "--log") {
+               a == "--replay" || a == "--fps" || a == "--log" || a == "--ads") {
       if (!value(v)) return fail(a + " needs a value");
       if (a == "--scene") {
         if (v.empty()) return fail("--scene needs a scene name");
@@ -77,6 +78,9 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, const Optio
         if (!app::IsLogLevelName(v))
           return fail("--log must be info, warning, error or none, not '" + v + "'");
         o.log = v;
+      } else if (a == "--ads") {
+        if (v != "offline" && v != "fail") return fail("--ads must be offline or fail, not '" + v + "'");
+        o.ads = v;
       }
     } else {
       return fail("unknown argument '" + a + "'");
@@ -101,6 +105,10 @@ std::vector<std::string> SettingsArguments(const Options& o) {
     out.push_back(o.difficulty);
   }
   if (o.restartOnDeath) out.push_back("--restart-on-death");
+  if (o.ads != "offline") {
+    out.push_back("--ads");
+    out.push_back(o.ads);
+  }
   return out;
 }
 

@@ -32,6 +32,8 @@ struct Options {
   std::string log = "warning";
   /// Progress lines on standard error every simulated minute.
   bool progress = true;
+  /// The advert service: "offline" (our own, always has an advert) or "fail" (every load fails).
+  std::string ads = "offline";
 };
 
 /// The outcome of reading the arguments: options, a request for help, or an error text.

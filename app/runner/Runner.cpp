@@ -13,6 +13,8 @@
 #include "app/runner/RecordingFile.h"
 #include "flow/DataCatcherController.h"
 #include "platform/app/Application.h"
+#include "platform/ads/Adverts.h"
+#include "platform/ads/OfflineAdService.h"
 #include "platform/input/Input.h"
 #include "player/Bot.h"
 #include "player/Player.h"
@@ -72,6 +74,8 @@ std::string ToJson(const RunResult& r) {
   j += ",\"points\":" + std::to_string(r.points);
   j += ",\"totalPoints\":" + std::to_string(r.totalPoints);
   j += ",\"deaths\":" + std::to_string(r.deaths);
+  j += ",\"revivals\":{\"chance\":" + std::to_string(r.chanceRevivals) + ",\"advert\":" +
+       std::to_string(r.advertRevivals) + "}";
   j += ",\"zombiesAlive\":" + std::to_string(r.zombiesAlive);
   j += ",\"liveObjects\":" + std::to_string(r.liveObjects);
   j += ",\"peakLiveObjects\":" + std::to_string(r.peakLiveObjects);
@@ -113,6 +117,9 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
     carrierObject->AddComponent<DataCatcherController>()->levelString = o.difficulty;
   }
 
+  // No network either way: our offline adverts, or the same service failing every load.
+  if (o.ads == "fail") engine.Service<Adverts>().Use<OfflineAdService>().failEveryLoad = true;
+
   Input& input = engine.Service<Input>();
   if (replay) input.Play(replay->script);
   if (!o.recordPath.empty()) input.StartRecording();
@@ -147,6 +154,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
   FinishedGames finished;
   Ref<Player> player;
   bool wasDead = false;
+  bool advertBeforeDeath = false;
   double deadFor = 0.0;
   GameSnapshot atDeath;
   double sim = 0.0;
@@ -179,6 +187,12 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
       ++r.deaths;
       // The record as it stood at the death: the death camera may take the game off the map later.
       atDeath = Snapshot(engine);
+      advertBeforeDeath = player->revivedWithAd;
+    }
+    // Back on his feet in the same game: a revival, by advert when this death set the advert flag.
+    if (wasDead && player && !player->murio) {
+      if (player->revivedWithAd && !advertBeforeDeath) ++r.advertRevivals;
+      else ++r.chanceRevivals;
     }
     wasDead = dead;
     deadFor = dead ? deadFor + delta : 0.0;

@@ -24,6 +24,9 @@ struct RunResult {
   int points = 0;
   int totalPoints = 0;
   int deaths = 0;
+  /// Deaths that ended in a revival: by the Chance drink, and by a watched advert.
+  int chanceRevivals = 0;
+  int advertRevivals = 0;
   int zombiesAlive = 0;
   std::size_t liveObjects = 0;
   std::size_t peakLiveObjects = 0;

@@ -49,7 +49,12 @@ void OfflineAdService::Tick(float dt) {
     (p.left <= 0.0f ? due : keep).push_back(std::move(p));
   }
   pending_ = std::move(keep);
-  for (Pending& p : due) Complete(p.kind, p.unitId, "offline advert card for " + p.unitId, std::move(p.onLoaded));
+  for (Pending& p : due) {
+    if (failEveryLoad)
+      Fail(AdError{3, failureText}, std::move(p.onLoaded));
+    else
+      Complete(p.kind, p.unitId, "offline advert card for " + p.unitId, std::move(p.onLoaded));
+  }
 
   if (!card_) return;
   shownFor_ += dt;
@@ -87,7 +92,15 @@ void OfflineAdService::BuildCard(AdKind kind) {
   backdrop->AddComponent<UIRect>()->Stretch();
   backdrop->AddComponent<Image>()->color = {0.06f, 0.07f, 0.09f, 0.97f};
 
+  // A house advert for the game itself: its skull, its name, a line of copy.
+  GameObject* logo = engine_.CreateGameObject("Logo", &root->transform);
+  Place(logo, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 200}, {150, 150});
+  Image* skull = logo->AddComponent<Image>();
+  skull->sprite = "skull";
+  skull->color = {0.85f, 0.12f, 0.1f, 1.0f};
+  skull->raycastTarget = false;
   Label(engine_, root, "Headline", headline, 48, {0.5f, 0.5f}, {0, 80});
+  Label(engine_, root, "Tag", "Advertisement", 20, {0.5f, 1.0f}, {0, -40});
   Label(engine_, root, "Body",
         kind == AdKind::Rewarded ? "Watch to the end to earn your reward" : "Thanks for playing",
         28, {0.5f, 0.5f}, {0, 0});

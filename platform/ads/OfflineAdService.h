@@ -24,7 +24,11 @@ class OfflineAdService : public AdService {
   /// Seconds the card stays up before it can be closed.
   float closeDelay = 5.0f;
   /// Headline shown on the card.
-  std::string headline = "Advertisement";
+  std::string headline = "ZOMBIES: one more round";
+  /// Every load fails (after loadDelay), as with no network: lets the game's no-advert paths be played.
+  bool failEveryLoad = false;
+  /// The error text such a failed load reports.
+  std::string failureText = "No advert available (adverts are switched off)";
 
   void Initialize(std::function<void()> onComplete) override;
   void Tick(float unscaledDeltaTime) override;

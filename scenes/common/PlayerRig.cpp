@@ -18,7 +18,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
+#include "flow/AdOfferPanel.h"
+#include "flow/ContinueGameAfterAd.h"
 #include "flow/death_cam.h"
+#include "platform/anim/Animation.h"
+#include "platform/anim/AnimationClip.h"
 #include "player/BobScript.h"
 #include "player/DesktopControls.h"
 #include "player/FirstPersonController.h"
@@ -36,6 +40,7 @@
 #include "weapons/WeaponSway.h"
 #include "weapons/knife.h"
 #include "weapons/weaponIndex.h"
+#include "zombies/PowerUpImageScript.h"
 
 using namespace platform;
 
@@ -135,6 +140,78 @@ void BuildHitFeedback(GameObject* eye, Player* p) {
   p->volume = volume;
 }
 
+// The insta-kill's skull "SkullImage" on the HUD: invisible (scale 0) until its clip runs. The clip
+// pops it in, pulses it for the 28 s and blinks it out over the last four.
+void BuildPowerUpIcon(Engine& e, Transform* hud) {
+  GameObject* icon = e.CreateGameObject("SkullImage", hud);
+  Place(icon, {0.5f, 1.0f}, {0, -24}, {110, 110});
+  auto* img = icon->AddComponent<Image>();
+  img->sprite = "skull";
+  img->color = Color{0.95f, 0.93f, 0.85f, 0.95f};
+  img->raycastTarget = false;
+  icon->transform.SetLocalScale({0, 0, 0});
+  auto clip = std::make_shared<AnimationClip>("InstaKillImage", 28.0f, false);
+  clip->ScaleKey("", 0.0f, {0, 0, 0}).ScaleKey("", 0.25f, {1.3f, 1.3f, 1}).ScaleKey("", 0.5f, {1, 1, 1});
+  for (float t = 1.0f; t < 24.0f; t += 1.0f) clip->ScaleKey("", t, {1.12f, 1.12f, 1}).ScaleKey("", t + 0.5f, {1, 1, 1});
+  for (float t = 24.0f; t < 28.0f; t += 0.5f)
+    clip->ScaleKey("", t, {1, 1, 1}).ScaleKey("", t + 0.24f, {1, 1, 1}).ScaleKey("", t + 0.25f, {0, 0, 0}).ScaleKey(
+        "", t + 0.49f, {0, 0, 0});
+  clip->ScaleKey("", 28.0f, {0, 0, 0});
+  auto* anim = icon->AddComponent<Animation>();
+  anim->clip = clip;
+  anim->clips = {clip};
+  icon->AddComponent<PowerUpImageScript>();
+}
+
+// The revival offer on the death camera template: the copy shows it while the offer is open, in slow
+// motion, its bar running down with the offer.
+GameObject* BuildAdOffer(Engine& e, GameObject* cam, death_cam* dc) {
+  GameObject* canvasObject = e.CreateGameObject("AdOfferCanvas", &cam->transform);
+  auto* cv = canvasObject->AddComponent<Canvas>();
+  cv->sortingOrder = 20;
+  cv->scaleWithScreenSize = true;
+  cv->referenceResolution = {1280, 720};
+  cv->matchWidthOrHeight = 0.5f;
+  canvasObject->AddComponent<UIRect>()->Stretch();
+  GameObject* panel = e.CreateGameObject("AdPanel", &canvasObject->transform);
+  Place(panel, {0.5f, 0.5f}, {0, 0}, {600, 320});
+  panel->AddComponent<Image>()->color = Color{0.04f, 0.05f, 0.08f, 0.88f};
+  MakeText(e, &panel->transform, "Title", {0.5f, 1.0f}, {0, -24}, {560, 60}, 40, TextAnchor::MiddleCenter,
+           Color{0.95f, 0.85f, 0.3f, 1})
+      ->text = "Second chance";
+  MakeText(e, &panel->transform, "Body", {0.5f, 1.0f}, {0, -90}, {560, 50}, 26, TextAnchor::MiddleCenter)->text =
+      "Watch an advert to come back to life";
+  GameObject* track = e.CreateGameObject("OfferTime", &panel->transform);
+  Place(track, {0.5f, 1.0f}, {0, -150}, {420, 14});
+  track->AddComponent<Image>()->color = Color{1, 1, 1, 0.15f};
+  GameObject* fill = e.CreateGameObject("OfferTimeLeft", &track->transform);
+  UIRect* fillRect = Place(fill, {0.0f, 0.5f}, {0, 0}, {420, 14});
+  fill->AddComponent<Image>()->color = Color{0.95f, 0.85f, 0.3f, 0.9f};
+  auto* offer = panel->AddComponent<AdOfferPanel>();
+  offer->cam = dc;
+  offer->bar = fillRect;
+  offer->width = 420.0f;
+  auto button = [&](const char* name, const char* label, float x, Color color, const char* op) {
+    GameObject* go = e.CreateGameObject(name, &panel->transform);
+    Place(go, {0.5f, 0.0f}, {x, 40}, {240, 80});
+    auto* img = go->AddComponent<Image>();
+    img->sprite = "button";
+    img->color = color;
+    auto* b = go->AddComponent<Button>();
+    Bind(b->onClick, dc, op, e);
+    GameObject* l = e.CreateGameObject("Label", &go->transform);
+    l->AddComponent<UIRect>()->Stretch();
+    auto* t = l->AddComponent<Text>();
+    t->text = label;
+    t->fontSize = 28;
+    t->alignment = TextAnchor::MiddleCenter;
+  };
+  button("AdReviveButton", "WATCH AD", -135, Color{0.2f, 0.6f, 0.3f, 0.95f}, "GiveAChance");
+  button("AdGiveUpButton", "GIVE UP", 135, Color{0.5f, 0.15f, 0.12f, 0.95f}, "GiveUp");
+  panel->SetActive(false);
+  return panel;
+}
+
 // The statistics panel and the reviving text live on a canvas of their own: the death camera hides
 // the HUD canvas "Canvas" and shows the panel. The death camera template copies in at the death.
 void BuildDeathScreens(Engine& e, PlayerRig& rig, Vector3 start) {
@@ -166,6 +243,8 @@ void BuildDeathScreens(Engine& e, PlayerRig& rig, Vector3 start) {
   p->revivingText = MakeText(e, &stats->transform, "RevivingText", {0.5f, 0.5f}, {0, 200}, {600, 60}, 40,
                              TextAnchor::MiddleCenter, Color{0.3f, 0.9f, 0.4f, 1});
   p->revivingText->gameObject->SetActive(false);
+  // The reviving text comes up with an accepted advert: the game is back at normal speed 0.2 s later.
+  p->revivingText->gameObject->AddComponent<ContinueGameAfterAd>();
 
   GameObject* cam = e.CreateTemplate("DeathCam");
   cam->tag = "MainCamera";
@@ -178,6 +257,7 @@ void BuildDeathScreens(Engine& e, PlayerRig& rig, Vector3 start) {
                  .LowPass(900.0f)
                  .Envelope({0.05f, 0.4f, 0.6f, 1.2f})
                  .ToClip("dead");
+  dc->adPanel = BuildAdOffer(e, cam, dc);
   p->dcam = cam;
   // The flight after a permanent death starts high above the start, heading west.
   p->vectorForDeadCam = start + Vector3{16.0f, 9.0f, 0.0f};
@@ -218,6 +298,7 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   auto* cross = crossObj->AddComponent<Image>();
   cross->sprite = "crosshair";
   cross->raycastTarget = false;
+  BuildPowerUpIcon(e, hud);
 
   // The body: controller, input holder, movement, look, record, weapon slots.
   GameObject* body = e.CreateGameObject("Player");
@@ -369,7 +450,7 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   p->audios = playerSource;
   p->eventSystem = eventSystem;
   p->points = 500;
-  // No advert revival until the advertising controller exists: the offer would have nothing to show.
+  // The advert revival is offered only in scenes with an advertising controller ("ad"): they turn it on.
   p->hasAdChance = false;
   BuildDeathScreens(e, rig, position);
   BuildHitFeedback(eye, p);

@@ -1,5 +1,6 @@
 #include "scenes/runner_arena/RunnerArena.h"
 
+#include "flow/GoogleAds.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundSynth.h"
@@ -11,6 +12,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Text.h"
+#include "player/Player.h"
 #include "scenes/common/PlayerRig.h"
 #include "scenes/zombies/ZombieTemplates.h"
 #include "weapons/Aimbot.h"
@@ -75,6 +77,9 @@ void BuildRunnerArena(Engine& e) {
   sun->AddComponent<Light>();
 
   PlayerRig rig = BuildPlayer(e, {0, 0.05f, 0}, 0.0f);
+  // The advertising controller the death camera finds; with it the advert revival is on offer.
+  e.CreateGameObject("ad")->AddComponent<GoogleAds>();
+  rig.player->hasAdChance = true;
   rig.camera->gameObject->AddComponent<AudioListener>();
   Aimbot* aim = rig.body->GetComponent<Aimbot>();
 

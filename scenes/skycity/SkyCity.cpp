@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "flow/GoogleAds.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/core/Engine.h"
@@ -16,6 +17,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/Text.h"
+#include "player/Player.h"
 #include "scenes/skycity/AreaGate.h"
 #include "scenes/skycity/NavMeshBaker.h"
 #include "scenes/skycity/SkyCityDesign.h"
@@ -671,6 +673,9 @@ SkyCityObjects BuildSkyCity(Engine& e) {
   e.CreateGameObject("Navigation")->AddComponent<NavMeshBaker>();
 
   out.rig = BuildPlayer(e, kPlayerStart, kPlayerYaw);
+  // The advertising controller the death camera finds; with it the advert revival is on offer.
+  e.CreateGameObject("ad")->AddComponent<GoogleAds>();
+  out.rig.player->hasAdChance = true;
   Rounds(e, out);
   return out;
 }

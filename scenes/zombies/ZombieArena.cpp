@@ -1,5 +1,6 @@
 #include "scenes/zombies/ZombieArena.h"
 
+#include "flow/GoogleAds.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/core/Layers.h"
@@ -63,6 +64,9 @@ ZombieArena BuildZombieTestArena(Engine& engine, Spawneador::SceneDifficult diff
   engine.Service<Physics>().IgnoreLayerCollision(Layers::Ragdoll, Layers::Player);
 
   a.rig = BuildPlayer(engine, {0, 0, 0}, 0.0f);
+  // The advertising controller the death camera finds; with it the advert revival is on offer.
+  engine.CreateGameObject("ad")->AddComponent<GoogleAds>();
+  a.rig.player->hasAdChance = true;
   Aimbot* aim = a.rig.body->GetComponent<Aimbot>();
 
   a.impacts = MakeImpactTemplates(engine);

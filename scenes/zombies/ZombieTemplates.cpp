@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/anim/Animation.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -423,29 +424,126 @@ ImpactTemplates MakeImpactTemplates(Engine& engine) {
   return t;
 }
 
+namespace {
+
+// A pick-up floats one unit above where its zombie fell: a soft glow (the mesh the component
+// watches) round a small model that turns and bobs. Everything sits on the layer ray casts skip, so
+// shots and sight lines pass through it; only the player's capsule takes it.
+struct PickUp {
+  GameObject* root;
+  GameObject* model;
+  AudioSource* source;
+};
+
+PickUp MakePickUp(Engine& engine, const char* name, Color glow) {
+  GameObject* t = engine.CreateTemplate(name);
+  t->layer = Layers::IgnoreRaycast;
+  auto* zone = t->AddComponent<SphereCollider>();
+  zone->isTrigger = true;
+  zone->radius = 0.7f;
+  auto* source = t->AddComponent<AudioSource>();
+  auto* orb = t->AddComponent<MeshRenderer>();
+  orb->SetPrimitive(PrimitiveType::Sphere);
+  auto halo = Material::Make(std::string(name) + "_glow", glow, TextureKind::Radial);
+  halo->blend = BlendMode::Additive;
+  halo->unlit = true;
+  halo->emission = glow;
+  orb->material = halo;
+  orb->shadowCasting = ShadowCastingMode::Off;
+  orb->receiveShadows = false;
+  GameObject* model = engine.CreateGameObject("Model", &t->transform);
+  model->layer = Layers::IgnoreRaycast;
+
+  auto idle = std::make_shared<AnimationClip>("PowerUpIdle", 2.4f, true);
+  for (int i = 0; i <= 4; ++i) {
+    const float at = 0.6f * static_cast<float>(i);
+    idle->RotationKey("Model", at, Quaternion::Euler(0.0f, 90.0f * static_cast<float>(i), 0.0f));
+  }
+  idle->PositionKey("Model", 0.0f, {0.0f, -0.06f, 0.0f})
+      .PositionKey("Model", 1.2f, {0.0f, 0.08f, 0.0f})
+      .PositionKey("Model", 2.4f, {0.0f, -0.06f, 0.0f});
+  auto* spin = t->AddComponent<Animation>();
+  spin->clip = idle;
+  spin->clips = {idle};
+  spin->playAutomatically = true;
+  return {t, model, source};
+}
+
+void ModelPart(Engine& engine, GameObject* model, PrimitiveType type, Vector3 at, Vector3 size,
+               const MaterialPtr& material, Vector3 euler = {}) {
+  GameObject* go = engine.CreateGameObject("Part", &model->transform);
+  go->layer = Layers::IgnoreRaycast;
+  go->transform.SetLocalPosition(at);
+  go->transform.SetLocalScale(size);
+  go->transform.SetLocalRotation(Quaternion::Euler(euler.x, euler.y, euler.z));
+  auto* r = go->AddComponent<MeshRenderer>();
+  r->SetPrimitive(type);
+  r->material = material;
+}
+
+}  // namespace
+
 std::array<GameObject*, 3> MakePowerUpTemplates(Engine& engine) {
-  auto make = [&](const char* name, PrimitiveType shape, Color color) {
-    GameObject* t = engine.CreateTemplate(name);
-    auto* zone = t->AddComponent<SphereCollider>();
-    zone->isTrigger = true;
-    zone->radius = 0.6f;
-    t->AddComponent<AudioSource>();
-    GameObject* mesh = engine.CreateGameObject("Mesh", &t->transform);
-    mesh->transform.SetLocalScale({0.4f, 0.4f, 0.4f});
-    auto* r = mesh->AddComponent<MeshRenderer>();
-    r->SetPrimitive(shape);
-    r->material = Paint(name, color);
-    return t;
-  };
-  GameObject* insta = make("InstaKill", PrimitiveType::Sphere, {0.95f, 0.95f, 0.9f, 1.0f});
-  insta->AddComponent<InstaKill>();
-  GameObject* ammo = make("MaxAmmo", PrimitiveType::Box, {0.2f, 0.6f, 0.2f, 1.0f});
-  ammo->AddComponent<MaxAmmo>();
-  GameObject* bomb = make("NuclearBomb", PrimitiveType::Cylinder, {0.15f, 0.15f, 0.15f, 1.0f});
-  bomb->AddComponent<NuclearBomb>();
-  // The bomb keeps its own upright tilt when dropped.
-  bomb->transform.SetRotation(Quaternion::Euler(0.0f, 0.0f, 90.0f));
-  return {insta, ammo, bomb};
+  // Insta-kill: a bone-white skull with dark eyes, in a pale glow.
+  PickUp insta = MakePickUp(engine, "InstaKill", {0.24f, 0.22f, 0.15f, 1.0f});
+  const MaterialPtr bone = Paint("skull_bone", {0.92f, 0.9f, 0.82f, 1.0f});
+  const MaterialPtr hollow = Paint("skull_hollow", {0.05f, 0.04f, 0.04f, 1.0f});
+  ModelPart(engine, insta.model, PrimitiveType::Sphere, {0, 0.05f, 0}, {0.34f, 0.3f, 0.32f}, bone);
+  ModelPart(engine, insta.model, PrimitiveType::Box, {0, -0.12f, 0.04f}, {0.2f, 0.1f, 0.2f}, bone);
+  ModelPart(engine, insta.model, PrimitiveType::Sphere, {-0.075f, 0.04f, 0.14f}, {0.09f, 0.08f, 0.06f}, hollow);
+  ModelPart(engine, insta.model, PrimitiveType::Sphere, {0.075f, 0.04f, 0.14f}, {0.09f, 0.08f, 0.06f}, hollow);
+  ModelPart(engine, insta.model, PrimitiveType::Box, {0, -0.03f, 0.155f}, {0.03f, 0.05f, 0.02f}, hollow);
+  for (int i = -1; i <= 1; ++i)
+    ModelPart(engine, insta.model, PrimitiveType::Box, {0.05f * static_cast<float>(i), -0.15f, 0.145f},
+              {0.03f, 0.04f, 0.02f}, hollow);
+  auto* k = insta.root->AddComponent<InstaKill>();
+  k->source = insta.source;
+  k->skull = insta.model;
+  k->clip = SoundSynth::Sweep(180.0f, 90.0f, 0.9f, SoundSynth::Wave::Saw, 0.6f)
+                .Mix(SoundSynth::Tone(60.0f, 0.9f, SoundSynth::Wave::Sine, 0.7f))
+                .LowPass(1400.0f)
+                .Envelope({0.01f, 0.2f, 0.5f, 0.5f})
+                .Normalize(0.8f)
+                .ToClip("instakill_pickup");
+
+  // Max ammo: an olive ammunition box with brass rounds standing on the lid, in a green glow.
+  PickUp ammo = MakePickUp(engine, "MaxAmmo", {0.06f, 0.2f, 0.06f, 1.0f});
+  const MaterialPtr olive = Paint("ammo_box", {0.28f, 0.34f, 0.16f, 1.0f});
+  const MaterialPtr brass = Paint("ammo_brass", {0.85f, 0.65f, 0.2f, 1.0f});
+  brass->smoothness = 0.7f;
+  const MaterialPtr stencil = Paint("ammo_stencil", {0.9f, 0.85f, 0.3f, 1.0f});
+  ModelPart(engine, ammo.model, PrimitiveType::Box, {0, -0.06f, 0}, {0.4f, 0.2f, 0.24f}, olive);
+  ModelPart(engine, ammo.model, PrimitiveType::Box, {0, -0.06f, 0.122f}, {0.26f, 0.05f, 0.005f}, stencil);
+  ModelPart(engine, ammo.model, PrimitiveType::Box, {0, 0.055f, 0}, {0.12f, 0.02f, 0.05f}, olive);
+  for (int i = 0; i < 5; ++i)
+    ModelPart(engine, ammo.model, PrimitiveType::Cylinder, {-0.14f + 0.07f * static_cast<float>(i), 0.12f, -0.05f},
+              {0.035f, 0.07f, 0.035f}, brass);
+  auto* a = ammo.root->AddComponent<MaxAmmo>();
+  a->source = ammo.source;
+  a->ammoBox = ammo.model;
+  a->clip = SoundSynth::Noise(0.08f, 11).HighPass(2500.0f).ExpDecay(0.02f)
+                .Mix(SoundSynth::Noise(0.08f, 12).HighPass(2000.0f).ExpDecay(0.02f), 0.12f)
+                .Mix(SoundSynth::Tone(880.0f, 0.35f, SoundSynth::Wave::Triangle, 0.5f).ExpDecay(0.1f), 0.22f)
+                .Normalize(0.8f)
+                .ToClip("maxammo_pickup");
+
+  // Bomb: a dark bomb casing with a yellow nose band and tail fins, in an orange glow.
+  PickUp bomb = MakePickUp(engine, "NuclearBomb", {0.26f, 0.12f, 0.02f, 1.0f});
+  const MaterialPtr casing = Paint("bomb_casing", {0.16f, 0.17f, 0.16f, 1.0f});
+  const MaterialPtr band = Paint("bomb_band", {0.95f, 0.8f, 0.1f, 1.0f});
+  ModelPart(engine, bomb.model, PrimitiveType::Capsule, {0, 0, 0}, {0.2f, 0.2f, 0.2f}, casing, {0, 0, 90});
+  ModelPart(engine, bomb.model, PrimitiveType::Cylinder, {0.12f, 0, 0}, {0.21f, 0.02f, 0.21f}, band, {0, 0, 90});
+  ModelPart(engine, bomb.model, PrimitiveType::Box, {-0.24f, 0, 0}, {0.1f, 0.24f, 0.015f}, casing);
+  ModelPart(engine, bomb.model, PrimitiveType::Box, {-0.24f, 0, 0}, {0.1f, 0.015f, 0.24f}, casing);
+  auto* b = bomb.root->AddComponent<NuclearBomb>();
+  b->source = bomb.source;
+  b->Bomb = bomb.model;
+  b->clip = SoundSynth::Noise(1.6f, 21).LowPass(500.0f).ExpDecay(0.35f)
+                .Mix(SoundSynth::Sweep(90.0f, 35.0f, 1.4f, SoundSynth::Wave::Sine, 0.9f).ExpDecay(0.4f))
+                .Saturate(1.5f)
+                .Normalize(0.9f)
+                .ToClip("bomb_pickup");
+  return {insta.root, ammo.root, bomb.root};
 }
 
 }  // namespace scenes

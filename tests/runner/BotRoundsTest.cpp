@@ -54,14 +54,14 @@ TEST_P(BotRounds, TenMinutesReachRoundTwoWithNoStuckZombieAndBoundedObjects) {
                                                          : Spawneador::Hard);
   // Decals are the only lasting leftovers: at most one per shot, each removing itself after its
   // time; the short bursts (impacts, blood, spawn dust, grenade blasts of four objects while they
-  // fade) and dropped power-ups get a margin.
+  // fade) and dropped power-ups (a model and its glow, half a minute) get a margin.
   float fastest = 1e9f, decalLife = 0.0f;
   for (Shooter* g : engine.FindObjectsOfType<Shooter>(true)) {
     fastest = std::min(fastest, g->fireRate);
     if (g->hole) decalLife = std::max(decalLife, g->hole->GetComponent<destraoyer>()->time);
   }
   ASSERT_GT(decalLife, 0.0f);
-  const std::size_t decalBound = static_cast<std::size_t>(std::ceil(decalLife / fastest)) + 80;
+  const std::size_t decalBound = static_cast<std::size_t>(std::ceil(decalLife / fastest)) + 100;
 
   std::map<const Enemy*, Track> tracks;
   int best = 0, kills = 0, games = 1;

@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "flow/GoogleAds.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "player/Bot.h"
+#include "player/Player.h"
+#include "scenes/zombies/ZombieTemplates.h"
 #include "tests/support/PlayerScene.h"
 #include "weapons/Shooter.h"
 #include "weapons/WeaponController.h"
@@ -93,4 +96,49 @@ TEST(Bot, BacksAwayFromANearZombie) {
     s.Steps(1);
   }
   EXPECT_GT((s.rig.body->transform.Position() - zombie).magnitude(), start + 1.5f);
+}
+
+// Dead with the revival offer open, the bot taps the offer's advert button; the advert card that
+// comes up is closed with its own control once it may be, and the bot plays on.
+TEST(Bot, AcceptsTheRevivalOfferAndClosesTheAdvert) {
+  PlayerScene s([](Engine& e, scenes::PlayerRig& rig) {
+    e.log.sink = [](const LogLine&) {};
+    e.CreateGameObject("ad")->AddComponent<GoogleAds>();
+    rig.player->hasAdChance = true;
+  });
+  Bot bot(s.engine, 3);
+  auto play = [&](int steps) {
+    for (int i = 0; i < steps; ++i) {
+      bot.Act();
+      s.Steps(1);
+    }
+  };
+  play(30);  // the offline adverts load
+  s.rig.player->vida = 0;
+  play(10);
+  EXPECT_EQ(bot.OffersAccepted(), 1);
+  EXPECT_TRUE(s.rig.player->revivedWithAd);
+  EXPECT_TRUE(s.engine.Find("AdvertCard")) << "the rewarded advert is up";
+  play(6 * 50);
+  EXPECT_FALSE(s.rig.player->murio) << "revived";
+  EXPECT_FALSE(s.engine.Find("AdvertCard")) << "closed by the bot";
+}
+
+// With no zombie about, the bot walks onto a power-up it can see and so takes it.
+TEST(Bot, WalksOntoAPowerUpInSight) {
+  GameObject* box = nullptr;
+  PlayerScene s([&](Engine& e, scenes::PlayerRig&) {
+    e.log.sink = [](const LogLine&) {};
+    const auto templates = scenes::MakePowerUpTemplates(e);
+    box = e.Instantiate(*templates[1], {3, 1, 5}, Quaternion::identity());
+  });
+  s.rig.pistol->ReservaOculto = 0;
+  s.rig.rifle->ReservaOculto = 0;
+  Bot bot(s.engine, 5);
+  for (int i = 0; i < 8 * 50 && box->transform.Find("Model")->gameObject->ActiveSelf(); ++i) {
+    bot.Act();
+    s.Steps(1);
+  }
+  EXPECT_FALSE(box->transform.Find("Model")->gameObject->ActiveSelf()) << "taken";
+  EXPECT_EQ(s.rig.rifle->ReservaOculto, s.rig.rifle->reserva);
 }

@@ -72,7 +72,7 @@ std::string Field(const std::string& json, const std::string& key) {
 const std::vector<std::string>& ResultKeys() {
   static const std::vector<std::string> keys = {
       "scene",      "difficulty",     "seed",   "simSeconds",  "wallSeconds", "round",        "kills",
-      "headshots",  "knifeKills",     "grenadesThrown", "points", "totalPoints", "deaths", "zombiesAlive",
+      "headshots",  "knifeKills",     "grenadesThrown", "points", "totalPoints", "deaths", "revivals", "chance", "advert", "zombiesAlive",
       "liveObjects", "peakLiveObjects", "stateHash"};
   return keys;
 }

@@ -43,6 +43,7 @@ TEST(Runner, RejectsBadArguments) {
       {{"--difficulty", "easy"}, "--difficulty must be Easy, Medium or Hard"},
       {{"--fps", "0"}, "--fps must be a number"},
       {{"--log", "loud"}, "--log must be"},
+      {{"--ads", "online"}, "--ads must be offline or fail"},
       {{"--scene", "Nowhere", "--seconds", "1"}, "unknown scene 'Nowhere'"},
       {{"--bot", "--replay", "x.rec"}, "--bot cannot be combined with --replay"},
       {{"--replay", "/nonexistent/run.rec"}, "cannot read replay file"},
@@ -106,16 +107,23 @@ TEST(Runner, RecordedRunReplaysToTheSameState) {
   std::filesystem::remove(file);
 }
 
-// The difficulty goes through the carrier to the map's spawner; a death ends the run, or with
-// --restart-on-death starts a new game while the totals go on adding up.
+// The difficulty goes through the carrier to the map's spawner; the first death is revived by the
+// advert the bot accepts, the second ends the run, or with --restart-on-death starts a new game
+// while the totals go on adding up. With every advert failing to load the first death is the last.
 TEST(Runner, DifficultyAndDeaths) {
   const std::vector<std::string> hard = {"--scene", "RunnerArena", "--difficulty", "Hard",  "--seconds",
                                          "400",     "--seed",      "21",           "--bot", "--quiet"};
   Outcome once = RunRunner(hard);
   ASSERT_EQ(once.status, 0) << once.err;
   EXPECT_EQ(Field(once.out, "difficulty"), "\"Hard\"");
-  EXPECT_EQ(Field(once.out, "deaths"), "1") << once.out;
+  EXPECT_EQ(Field(once.out, "deaths"), "2") << once.out;
+  EXPECT_EQ(Field(once.out, "advert"), "1") << once.out;
+  EXPECT_EQ(Field(once.out, "chance"), "0") << once.out;
   EXPECT_LT(std::stod(Field(once.out, "simSeconds")), 400.0) << "the run stops when the game is over";
+  Outcome noAds = RunRunner(With(hard, {"--ads", "fail", "--log", "none"}));
+  ASSERT_EQ(noAds.status, 0) << noAds.err;
+  EXPECT_EQ(Field(noAds.out, "deaths"), "1") << noAds.out;
+  EXPECT_EQ(Field(noAds.out, "advert"), "0") << noAds.out;
   Outcome again = RunRunner(With(hard, {"--restart-on-death"}));
   ASSERT_EQ(again.status, 0) << again.err;
   EXPECT_EQ(Field(again.out, "simSeconds"), "400.00");
