@@ -3,12 +3,23 @@
 
 #include "platform/core/Engine.h"
 
-/// A player-area gate that owns a group of spawn points. For now only what the round spawner
-/// reads; the trigger volume and its door come with the spawn gates.
+class puerta;
+
+/// A player area's spawn gate: while the player stands in its trigger volume, and its door (if any)
+/// is bought, its spawn points are on.
 class SpawnActivator : public platform::Behaviour {
  public:
   /// The gate's spawn points.
   std::vector<platform::Ref<platform::GameObject>> spawnPoint;
   /// The player is inside and the gate is open.
   bool transformEnabled = false;
+  /// The door that must be bought first; empty for an area without one.
+  platform::Ref<::puerta> puerta;
+
+  void Start() override;
+  void OnTriggerStay(platform::Collider& other) override;
+  void OnTriggerExit(platform::Collider& other) override;
+
+ private:
+  void Switch(bool on);
 };
