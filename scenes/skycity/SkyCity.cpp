@@ -16,7 +16,6 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/Text.h"
-#include "scenes/skycity/AreaGate.h"
 #include "scenes/skycity/NavMeshBaker.h"
 #include "scenes/skycity/SkyCityDesign.h"
 #include "scenes/zombies/ZombieTemplates.h"
@@ -562,7 +561,6 @@ void Areas(Engine& e, SkyCityObjects& out) {
     box->isTrigger = true;
     box->size = area.gateSize;
     auto* activator = gate->AddComponent<SpawnActivator>();
-    gate->AddComponent<AreaGate>()->gate = activator;
     out.gates.push_back(activator);
     int n = 1;
     for (Vector3 at : area.spawns) {
@@ -672,6 +670,7 @@ SkyCityObjects BuildSkyCity(Engine& e) {
 
   out.rig = BuildPlayer(e, kPlayerStart, kPlayerYaw);
   Rounds(e, out);
+  out.shop = BuildSkyCityShop(e, out);
   return out;
 }
 
