@@ -1,5 +1,7 @@
 #include "zombies/Spawner2.h"
 
+#include <cmath>
+
 #include "shop/puerta.h"
 
 using namespace platform;
@@ -8,9 +10,10 @@ void Spawner2::Start() { count = false; }
 
 void Spawner2::FixedUpdate() {
   if (!count) return;
-  time += engine->time.fixedDeltaTime;
-  // Whole steps add up to the interval; a hair of float error must not cost a step.
-  if (time >= static_cast<float>(RandomTemp) - 1e-3f) Spawn();
+  const float dt = engine->time.fixedDeltaTime;
+  ++steps_;
+  time = static_cast<float>(steps_) * dt;
+  if (steps_ >= std::lround(static_cast<double>(RandomTemp) / dt)) Spawn();
 }
 
 void Spawner2::Spawn() {
@@ -25,6 +28,7 @@ void Spawner2::Spawn() {
   if (enemy && at) engine->Instantiate(*enemy, at->transform.Position(), at->transform.Rotation());
   count = true;
   time = 0.0f;
+  steps_ = 0;
   RandomTemp = engine->random.Range(240, 900);
 }
 

@@ -24,4 +24,8 @@ class Spawner2 : public platform::Behaviour {
   void Spawn();
 
   const platform::OperationTable* Operations() const override;
+
+ private:
+  // Whole physics steps since the last spawn: the interval ends on the step it names.
+  long steps_ = 0;
 };
