@@ -12,7 +12,8 @@ class WeaponController;
 /// The PC controls on the player's body, mapped onto the operations the on-screen controls call:
 /// left mouse button holds the trigger, right button toggles aiming, R reloads, Q or the wheel
 /// switches guns, Left Shift sprints, and the captured mouse looks like a drag on the look pad.
-/// W A S D reach the movement holder through PlayerInput.
+/// W A S D reach the movement holder through PlayerInput. E presses the shop button on show (the
+/// stations tag theirs "ShopButton").
 class DesktopControls : public platform::Behaviour {
  public:
   /// Weapon slots, sprint state and look controller; found on the same object when left empty.
@@ -31,6 +32,7 @@ class DesktopControls : public platform::Behaviour {
  private:
   void Fire(const platform::Input& in);
   void MouseLook(const platform::Input& in);
+  void ShopKey(const platform::Input& in);
 
   platform::Ref<Shooter> trigger_;  // the gun whose trigger the left button holds
   bool looking_ = false;

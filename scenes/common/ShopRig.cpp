@@ -119,6 +119,7 @@ Text* MakeShopPrompt(Engine& e, PlayerRig& rig, const char* name, float raise) {
   t->fontSize = 30;
   t->alignment = TextAnchor::MiddleCenter;
   t->color = Color{1.0f, 0.95f, 0.75f, 1};
+  t->raycastTarget = false;  // never swallows a finger on the look pad
   go->SetActive(false);
   return t;
 }

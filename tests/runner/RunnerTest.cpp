@@ -63,6 +63,8 @@ TEST(Runner, PrintsOneJsonLineWithTheAgreedFields) {
                                              "wallSeconds",  "round",          "kills",       "headshots",
                                              "knifeKills",   "grenadesThrown", "points",      "totalPoints",
                                              "deaths",       "zombiesAlive",   "liveObjects", "peakLiveObjects",
+                                             "purchases",    "weapon",         "ammo",        "box",
+                                             "upgrade",      "perk",           "grenades",    "door",
                                              "stateHash"};
   EXPECT_EQ(Keys(o.out), expected) << o.out;
   EXPECT_EQ(Field(o.out, "scene"), "\"RunnerArena\"");

@@ -4,6 +4,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/input/MovementInput.h"
+#include "platform/ui/Button.h"
 #include "player/FirstPersonController2.h"
 #include "player/RunDetect.h"
 #include "tests/support/PlayerScene.h"
@@ -166,4 +167,20 @@ TEST(DesktopControls, PitchStopsAtTheVerticalAndTheTouchFingerOwnsTheView) {
   EXPECT_NEAR(Mathf::DeltaAngle(yaw0, s.Yaw()), 0.0f, 1e-4f);
   s.in.FeedTouch(1, TouchAction::Up, {900, 400});
   s.Steps(1);
+}
+
+// E presses whichever shop button is on show, and nothing while none is.
+TEST(DesktopControls, EPressesTheShownShopButton) {
+  DesktopScene s;
+  int clicks = 0;
+  GameObject* go = s.engine.CreateGameObject("Shop_Test", &s.rig.canvas->transform);
+  go->tag = "ShopButton";
+  auto* b = go->AddComponent<Button>();
+  b->AddListener([&] { ++clicks; });
+  go->SetActive(false);
+  s.Press(KeyCode::E);
+  EXPECT_EQ(clicks, 0);
+  go->SetActive(true);
+  s.Press(KeyCode::E);
+  EXPECT_EQ(clicks, 1);
 }
