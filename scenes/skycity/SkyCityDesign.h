@@ -64,7 +64,9 @@ inline constexpr float kSpawnTime = 2.5f;
 inline constexpr float kSpawnTimeRandom = 3.0f;
 
 /// Where the main zombie waits outside the play space: a closed pen below the roof.
-inline constexpr platform::Vector3 kZombiePen{0.0f, -30.0f, 0.0f};
+// Clear of the roof sideways too: a rebuilt surface moves agents onto the nearest floor above
+// them, and that must be the pen's own, never the roof.
+inline constexpr platform::Vector3 kZombiePen{0.0f, -30.0f, 45.0f};
 
 // --- The shop: prices, places and the box's guns ---
 
