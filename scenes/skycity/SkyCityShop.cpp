@@ -252,11 +252,13 @@ GameObject* WallBoard(Engine& e, const WallGunDesign& d, Vector3 size, const Mat
   return root;
 }
 
-AnimatorControllerPtr DoorController(float sink) {
+// The panel stands on the floor (its middle at half its height) and sinks by `sink`.
+AnimatorControllerPtr DoorController(float height, float sink) {
+  const Vector3 shut{0, height * 0.5f, 0}, sunk{0, height * 0.5f - sink, 0};
   auto closed = std::make_shared<AnimationClip>("door closed", 1.0f, true);
-  closed->PositionKey("Panel", 0.0f, Vector3{0, 0, 0});
+  closed->PositionKey("Panel", 0.0f, shut);
   auto open = std::make_shared<AnimationClip>("door open", 1.2f, false);
-  open->PositionKey("Panel", 0.0f, Vector3{0, 0, 0}).PositionKey("Panel", 1.1f, Vector3{0, -sink, 0});
+  open->PositionKey("Panel", 0.0f, shut).PositionKey("Panel", 1.1f, sunk);
   // The panel is out of the way by now: zombies may path through.
   open->AddEvent(1.15f, "r");
   auto c = std::make_shared<AnimatorController>("door");
@@ -324,7 +326,7 @@ puerta* MakeDoor(Engine& e, PlayerRig& rig, const DoorDesign& d, int costo, Audi
   door->buyButton = MakeShopButton(e, rig, (std::string("Shop_Door_") + d.name).c_str(), "OPEN");
   Bind(door->buyButton->onClick, door, "Action", e);
   // Sunk below the roof slab, where no walker or ray probe finds it.
-  door->anim = root->AddComponent<Animator>(DoorController(d.height + 1.6f));
+  door->anim = root->AddComponent<Animator>(DoorController(d.height, d.height + 1.6f));
   root->AddComponent<navigation>();
   return door;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/nav/NavMesh.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -188,4 +189,32 @@ TEST(SkyCityShop, EveryGunHasAnUpgradeAndTheBoxOffersOnlyHeldGuns) {
   EXPECT_EQ(box->armas.size(), skycity::kBoxGuns.size());
   for (std::size_t i = 0; i < box->armasAConseguir.size(); ++i)
     EXPECT_EQ(box->shooters[i]->gameObject, box->armasAConseguir[i].get());
+}
+
+// A shut door stops the player in the doorway, full height; once bought, its panel is gone and he
+// walks through.
+TEST(SkyCityShop, AShutDoorBlocksTheWayAndABoughtOneLetsHimThrough) {
+  MapScene s;
+  s.map.spawner->SetEnabled(false);
+  puerta* south = s.map.shop.doors[0];
+  const auto* panel = south->gameObject->transform.Find("Panel")->gameObject->GetComponent<BoxCollider>();
+  EXPECT_GE(panel->Bounds().Max().y, skycity::kWallHeight - 0.05f) << "the panel fills the doorway";
+  auto walkWest = [&](int steps) {
+    s.map.rig.body->transform.SetPositionAndRotation({-5.0f, 0, -15.5f}, Quaternion::Euler(0, -90, 0));
+    s.engine.Service<Physics>().SyncTransforms();
+    Input& in = s.engine.Service<Input>();
+    in.FeedKey(KeyCode::W, true);
+    s.Steps(steps);
+    in.FeedKey(KeyCode::W, false);
+    s.Steps(2);
+    return s.map.rig.body->transform.Position().x;
+  };
+  EXPECT_GT(walkWest(100), skycity::kWestWallX + 0.3f);
+  south->player = s.map.rig.player;
+  south->inFrontOfdoor = true;
+  s.P().points = 750;
+  south->Action();
+  s.Steps(80);
+  EXPECT_LT(panel->Bounds().Max().y, -1.0f) << "sunk below the roof";
+  EXPECT_LT(walkWest(100), skycity::kWestWallX - 1.5f);
 }
