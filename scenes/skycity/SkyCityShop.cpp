@@ -1,5 +1,6 @@
 #include "scenes/skycity/SkyCityShop.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/anim/Animator.h"
@@ -237,18 +238,21 @@ struct Hud {
 };
 
 // The gun drawn on a wall board as a chalk outline: stock, body and barrel by the gun's size.
-void GunOutline(Engine& e, Transform* board, Vector3 size, const MaterialPtr& chalk) {
-  const float len = std::max(0.5f, size.z * 1.6f), h = std::max(0.12f, size.y * 1.6f);
-  Part(e, "Outline", board, PrimitiveType::Box, {0, 0.05f, 0.03f}, {len, h, 0.01f}, chalk);
-  Part(e, "OutlineGrip", board, PrimitiveType::Box, {-len * 0.25f, -h * 0.9f, 0.03f}, {0.08f, h * 1.2f, 0.01f}, chalk);
-  Part(e, "OutlineBarrel", board, PrimitiveType::Box, {len * 0.65f, 0.1f, 0.03f}, {len * 0.4f, 0.04f, 0.01f}, chalk);
+// Drawn just in front of the board's face (the board is 5 cm thick, its face at z 0.055).
+void GunOutline(Engine& e, Transform* station, Vector3 size, const MaterialPtr& chalk) {
+  const float len = std::clamp(size.z * 1.4f, 0.4f, 1.1f), h = std::max(0.12f, size.y * 1.6f), z = 0.065f;
+  Part(e, "Outline", station, PrimitiveType::Box, {-0.1f, 0.05f, z}, {len, h, 0.01f}, chalk);
+  Part(e, "OutlineGrip", station, PrimitiveType::Box, {-0.1f - len * 0.25f, 0.05f - h, z}, {0.09f, h * 1.3f, 0.01f},
+       chalk);
+  Part(e, "OutlineBarrel", station, PrimitiveType::Box, {-0.1f + len * 0.5f + 0.15f, 0.09f, z}, {0.3f, 0.04f, 0.01f},
+       chalk);
 }
 
 GameObject* WallBoard(Engine& e, const WallGunDesign& d, Vector3 size, const MaterialPtr& wood,
                       const MaterialPtr& chalk) {
   GameObject* root = StationRoot(e, std::string("Wall_") + d.gun, d.board, d.yaw, {0, -0.6f, 1.3f}, {2.8f, 2.6f, 2.6f});
-  GameObject* board = Part(e, "Board", &root->transform, PrimitiveType::Box, {0, 0, 0.03f}, {1.9f, 0.95f, 0.05f}, wood);
-  GunOutline(e, &board->transform, size, chalk);
+  Part(e, "Board", &root->transform, PrimitiveType::Box, {0, 0, 0.03f}, {1.9f, 0.95f, 0.05f}, wood);
+  GunOutline(e, &root->transform, size, chalk);
   return root;
 }
 
