@@ -446,8 +446,10 @@ void Bot::Act() {
   }
   float camYaw, camPitch;
   Angles(body->transform.InverseTransformDirection(camera->Forward()), camYaw, camPitch);
-  // Errands run in the lulls: nothing in sight for a moment.
-  const bool lull = !sight.seen && lostFor_ > 1.0f;
+  // Errands run in the lulls: nothing in sight for a moment; one under way carries on while the
+  // zombies in sight are still far.
+  const bool lull = (!sight.seen && lostFor_ > 1.0f) ||
+                    (errand_.active && sight.seen && sight.distance > errandSafeDistance);
   if (errandCooldown_ > 0.0f) errandCooldown_ -= dt;
   if (lull && !errand_.active && errandCooldown_ <= 0.0f && frame_ % 15 == 0) ChooseErrand(*body);
   float errandYaw = 0.0f;
