@@ -8,11 +8,17 @@
 #include "platform/app/Application.h"
 #include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UIRect.h"
+#include "player/Player.h"
+#include "shop/BebidasXD.h"
+#include "shop/BuyWeapon.h"
+#include "shop/puerta.h"
 #include "weapons/GrenadeScript.h"
 #include "weapons/Shooter.h"
 #include "weapons/WeaponController.h"
@@ -98,6 +104,9 @@ void Bot::Reset() {
   switchedToAuto_ = false;
   stuckFor_ = 0.0f;
   pickup_ = nullptr;
+  errand_ = Errand{};
+  path_.clear();
+  errandCooldown_ = 0.0f;
 }
 
 bool Bot::ButtonCentre(const char* name, Vector2& out) const {
@@ -288,6 +297,144 @@ void Bot::Steer(float yawDeg, float pitchDeg) {
   MoveTo(look_, next);
 }
 
+// The place in front of a station where a player stands to use it: the middle of its volume, on the
+// floor (a door's volume straddles the doorway: the side the bot can reach).
+namespace {
+
+bool StandPoint(const GameObject& station, Vector3 local, Vector3& out) {
+  const auto* box = station.GetComponent<BoxCollider>();
+  if (!box) return false;
+  out = station.transform.TransformPoint(box->center + local);
+  out.y = station.transform.Position().y;
+  return true;
+}
+
+bool Reachable(NavMesh& nav, Vector3 from, Vector3 to) {
+  NavMeshPath path;
+  if (!nav.CalculatePath(from, to, path) || path.status != NavMeshPathStatus::Complete || path.corners.empty())
+    return false;
+  const Vector3 end = path.corners.back();
+  return Vector3{end.x - to.x, 0.0f, end.z - to.z}.magnitude() < 0.8f;
+}
+
+}  // namespace
+
+void Bot::ChooseErrand(GameObject& body) {
+  const Player* p = body.GetComponent<Player>();
+  const WeaponController* w = body.GetComponent<WeaponController>();
+  if (!p || !w) return;
+  NavMesh& nav = engine_.Service<NavMesh>();
+  const Vector3 here = body.transform.Position();
+  // Best errand so far: lower rank first, then nearer.
+  int bestRank = 1000;
+  float bestDist = 1e9f;
+  Errand best;
+  auto offer = [&](int rank, GameObject* station, GameObject* button, Vector3 at) {
+    if (!station || !button) return;
+    const float d = Vector3::Distance(here, at);
+    if (rank > bestRank || (rank == bestRank && d >= bestDist)) return;
+    if (!Reachable(nav, here, at)) return;
+    bestRank = rank;
+    bestDist = d;
+    best = Errand{station, button, at, true};
+  };
+  const auto carried = [&](const GameObject* gun) { return gun && (w->Arma1.get() == gun || w->Arma2.get() == gun); };
+  bool carriesWallGun = false;
+  const std::vector<BuyWeapon*> walls = engine_.FindObjectsOfType<BuyWeapon>();
+  for (BuyWeapon* wall : walls)
+    if (wall->weaponObject && carried(wall->weaponObject.get())) carriesWallGun = true;
+  for (BuyWeapon* wall : walls) {
+    if (!wall->sr || !wall->buyButton) continue;
+    Vector3 at;
+    if (!StandPoint(*wall->gameObject, {}, at)) continue;
+    const Shooter* gun = wall->sr.get();
+    if (carried(wall->weaponObject.get())) {
+      // Ammunition when the reserve runs low and the price is there.
+      if (gun->ReservaOculto < static_cast<int>(lowAmmoShare * static_cast<float>(gun->reserva)) &&
+          p->points >= wall->weaponCost / 2)
+        offer(0, wall->gameObject, wall->buyButton->gameObject, at);
+    } else if (!carriesWallGun && p->points >= wall->weaponCost + 250) {
+      offer(1, wall->gameObject, wall->buyButton->gameObject, at);
+    }
+  }
+  const bool drankOne = p->hasHealth || p->hasFastHands || p->hasPowered || p->hasChance;
+  int doorsBought = 0;
+  for (puerta* d : engine_.FindObjectsOfType<puerta>()) doorsBought += d->isBought ? 1 : 0;
+  for (puerta* d : engine_.FindObjectsOfType<puerta>()) {
+    if (d->isBought || !d->buyButton || p->points < d->costo + 150) continue;
+    // After the first door the points are saved for a drink.
+    if (doorsBought > 0 && !drankOne) continue;
+    // The side of the doorway the bot stands on; cheaper doors first.
+    for (float side : {-1.4f, 1.4f}) {
+      Vector3 at;
+      if (!StandPoint(*d->gameObject, {0, 0, side}, at)) continue;
+      offer(2, d->gameObject, d->buyButton->gameObject, at);
+    }
+  }
+  for (BebidasXD* m : engine_.FindObjectsOfType<BebidasXD>()) {
+    if (!m->buyButton || p->points < m->cost) continue;
+    const std::string& n = m->gameObject->name;
+    const bool owned = (n == "Health" && p->hasHealth) || (n == "FastHands" && p->hasFastHands) ||
+                       (n == "Powered" && p->hasPowered) || (n == "Chance" && p->hasChance);
+    if (owned) continue;
+    Vector3 at;
+    if (!StandPoint(*m->gameObject, {}, at)) continue;
+    offer(n == "Health" ? 3 : 5, m->gameObject, m->buyButton->gameObject, at);
+  }
+  if (!best.active) return;
+  errand_ = best;
+  errandButton_ = errand_.button->name;
+  path_.clear();
+  repathIn_ = 0.0f;
+  errandStuck_ = 0.0f;
+  errandBest_ = 1e9f;
+  errandAge_ = 0.0f;
+}
+
+bool Bot::ErrandHeading(const Transform& body, float dt, float& yawErr, bool& arrived) {
+  yawErr = 0.0f;
+  arrived = false;
+  if (!errand_.active || !errand_.station || !errand_.station->ActiveInHierarchy()) {
+    errand_.active = false;
+    return false;
+  }
+  const Vector3 here = body.Position();
+  const float left = Vector3{errand_.standAt.x - here.x, 0.0f, errand_.standAt.z - here.z}.magnitude();
+  errandAge_ += dt;
+  if (left < errandBest_ - 0.3f) {
+    errandBest_ = left;
+    errandStuck_ = 0.0f;
+  } else {
+    errandStuck_ += dt;
+  }
+  // Lost or stuck: give it up for a while.
+  if (errandStuck_ > 4.0f || errandAge_ > 45.0f) {
+    errand_.active = false;
+    errandCooldown_ = 8.0f;
+    return false;
+  }
+  if (left < 0.7f) {
+    arrived = true;
+    return true;
+  }
+  repathIn_ -= dt;
+  if (repathIn_ <= 0.0f || path_.empty()) {
+    repathIn_ = 0.5f;
+    NavMeshPath path;
+    path_.clear();
+    if (engine_.Service<NavMesh>().CalculatePath(here, errand_.standAt, path)) path_ = path.corners;
+  }
+  Vector3 next = errand_.standAt;
+  for (const Vector3& c : path_)
+    if (Vector3{c.x - here.x, 0.0f, c.z - here.z}.magnitude() > 0.6f) {
+      next = c;
+      break;
+    }
+  float pitch;
+  Angles(body.InverseTransformDirection(Vector3{next.x - here.x, 0.0f, next.z - here.z}), yawErr, pitch);
+  return true;
+}
+
 void Bot::Act() {
   ++frame_;
   const float dt = engine_.time.unscaledDeltaTime > 0.0f ? engine_.time.unscaledDeltaTime : 1.0f / 60.0f;
@@ -362,7 +509,18 @@ void Bot::Act() {
   Angles(body->transform.InverseTransformDirection(camera->Forward()), camYaw, camPitch);
   if (sight.seen) pickup_ = nullptr;
   else if (frame_ % kTargetsEvery == 0 || (pickup_ && !Untaken(*pickup_))) pickup_ = PowerUpInSight(eye);
-  if (sight.seen || lostFor_ < 1.5f) {
+  // Errands run in the lulls: nothing in sight for a moment; one under way carries on while the
+  // zombies in sight are still far.
+  const bool lull = (!sight.seen && lostFor_ > 1.0f) ||
+                    (errand_.active && sight.seen && sight.distance > errandSafeDistance);
+  if (errandCooldown_ > 0.0f) errandCooldown_ -= dt;
+  if (lull && !errand_.active && errandCooldown_ <= 0.0f && frame_ % 15 == 0) ChooseErrand(*body);
+  float errandYaw = 0.0f;
+  bool arrived = false;
+  const bool onErrand = lull && ErrandHeading(body->transform, dt, errandYaw, arrived);
+  if (onErrand) {
+    Steer(Mathf::Clamp(errandYaw * 0.5f, -maxTurnPerFrame, maxTurnPerFrame), (4.0f - camPitch) * 0.3f);
+  } else if (sight.seen || lostFor_ < 1.5f) {
     float wantYaw, wantPitch;
     Angles(body->transform.InverseTransformDirection(lastSeen_ - eye), wantYaw, wantPitch);
     yawErr = Wrap180(wantYaw - camYaw);
@@ -439,6 +597,12 @@ void Bot::Act() {
       tapWanted = "GrenadeButton";
     }
   }
+  // At the station: its button, once it shows.
+  bool shopTap = false;
+  if (onErrand && !tapWanted && errand_.button && errand_.button->ActiveInHierarchy()) {
+    tapWanted = errandButton_.c_str();
+    shopTap = true;
+  }
   if (tap_.down) {
     if (++tapHeld_ >= kTapFrames) {
       Up(tap_);
@@ -471,6 +635,11 @@ void Bot::Act() {
     Down(tap_, at);
     tapHeld_ = 0;
     if (takesAuto) switchedToAuto_ = true;
+    if (shopTap) {
+      ++shopTaps_;
+      errand_.active = false;
+      errandCooldown_ = 1.5f;
+    }
     if (std::string_view(tapWanted) == "ThrowButton") {
       thrown_ = true;
       sinceThrow_ = 0.0f;
@@ -489,7 +658,10 @@ void Bot::Act() {
   // With every gun dry there is nothing left to do here: the bot stands its ground (the shop's
   // buttons will give it ammunition to buy).
   const bool dry = !HasRounds(gun) && !HasRounds(other);
-  if (dry) {
+  if (onErrand) {
+    // Walk the path; slow down to turn at a corner, and stop at the station.
+    move = arrived ? Vector2{} : Vector2{0.0f, std::fabs(errandYaw) < 35.0f ? 1.0f : 0.25f};
+  } else if (dry) {
     move = {};
   } else if (sight.seen && sight.distance < retreatDistance) {
     move = {strafeSign_ * 0.6f, -1.0f};

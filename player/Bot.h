@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -41,6 +42,10 @@ class Bot {
   float grenadeMax = 14.0f;
   /// Fastest turn per frame the bot's finger gives, degrees.
   float maxTurnPerFrame = 7.0f;
+  /// Errands (doors, ammunition, a gun, perks) wait while a zombie is in sight closer than this.
+  float errandSafeDistance = 11.0f;
+  /// A gun whose reserve falls under this share of full wants ammunition from its wall.
+  float lowAmmoShare = 0.35f;
 
   Bot(platform::Engine& engine, std::uint64_t seed);
 
@@ -55,6 +60,8 @@ class Bot {
   long FirePresses() const { return firePresses_; }
   /// Revival offers accepted so far (taps on the offer's advert button).
   int OffersAccepted() const { return offersAccepted_; }
+  /// Shop buttons tapped so far.
+  long ShopTaps() const { return shopTaps_; }
 
  private:
   struct Finger {
@@ -85,6 +92,17 @@ class Bot {
   /// Zombies in sight (a ray from the eye meets a zombie) within radius of a point.
   int CrowdAround(platform::Vector3 eye, platform::Vector3 point, float radius) const;
   float NextRandom();
+  /// Picks the next errand: a station to walk to and the button to tap there.
+  void ChooseErrand(platform::GameObject& body);
+  /// Steering toward the errand's station along the navigation surface; false when there is none.
+  bool ErrandHeading(const platform::Transform& body, float dt, float& yawErr, bool& arrived);
+
+  struct Errand {
+    platform::Ref<platform::GameObject> station;
+    platform::Ref<platform::GameObject> button;
+    platform::Vector3 standAt;
+    bool active = false;
+  };
 
   platform::Engine& engine_;
   std::uint32_t rng_;
@@ -117,6 +135,12 @@ class Bot {
   float stuckFor_ = 0.0f;
   float turnAway_ = 0.0f;
   bool switchedToAuto_ = false;
+  // The errand under way, its path and how long it has gone without getting closer.
+  Errand errand_;
+  std::vector<platform::Vector3> path_;
+  float repathIn_ = 0.0f, errandStuck_ = 0.0f, errandBest_ = 1e9f, errandCooldown_ = 0.0f, errandAge_ = 0.0f;
+  long shopTaps_ = 0;
+  std::string errandButton_;
   // A grenade throw under way: the throw control was pressed this long ago (seconds).
   bool thrown_ = false;
   float sinceThrow_ = 0.0f;

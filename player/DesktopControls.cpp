@@ -1,6 +1,7 @@
 #include "player/DesktopControls.h"
 
 #include "platform/input/Input.h"
+#include "platform/ui/Button.h"
 #include "player/FirstPersonController2.h"
 #include "player/Player.h"
 #include "player/RunDetect.h"
@@ -46,6 +47,17 @@ void DesktopControls::Update() {
     if (in.GetKeyUp(KeyCode::Tab)) player->HideStats();
   }
   MouseLook(in);
+  ShopKey(in);
+}
+
+void DesktopControls::ShopKey(const Input& in) {
+  if (!in.GetKeyDown(KeyCode::E)) return;
+  // Only shown buttons are found; stations show one at a time where the player stands.
+  for (GameObject* go : engine->FindGameObjectsWithTag("ShopButton"))
+    if (auto* b = go->GetComponent<Button>()) {
+      b->Click();
+      return;
+    }
 }
 
 void DesktopControls::KnifeAndGrenade(const Input& in) {

@@ -16,8 +16,8 @@ class WeaponController;
 /// left mouse button holds the trigger, right button toggles aiming, R reloads, Q or the wheel
 /// switches guns, Left Shift sprints, Tab held shows the statistics panel, V stabs with the knife, G
 /// takes the grenade hand out and winds up (released, it throws), and the captured mouse looks like a
-/// drag on the look pad.
-/// W A S D reach the movement holder through PlayerInput.
+/// drag on the look pad. W A S D reach the movement holder through PlayerInput. E presses the shop
+/// button on show (the stations tag theirs "ShopButton").
 class DesktopControls : public platform::Behaviour {
  public:
   /// Weapon slots, sprint state, look controller and player record; found on the same object when
@@ -42,6 +42,7 @@ class DesktopControls : public platform::Behaviour {
   void Fire(const platform::Input& in);
   void MouseLook(const platform::Input& in);
   void KnifeAndGrenade(const platform::Input& in);
+  void ShopKey(const platform::Input& in);
 
   platform::Ref<Shooter> trigger_;  // the gun whose trigger the left button holds
   bool looking_ = false;

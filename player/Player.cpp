@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "player/FirstPersonController2.h"
+#include "shop/BebidasXD.h"
 #include "weapons/Shooter.h"
 #include "weapons/WeaponController.h"
 #include "weapons/weaponIndex.h"
@@ -142,7 +143,8 @@ void Player::revivio() {
       gun->gameObject->SetActive(false);
     }
   }
-  // The Chance machine retires after its third use once perk machines exist.
+  // The Chance machine retires once its three uses (drinks and advert revivals) are spent.
+  if (revive && revive->counter == 3) revive->Desactivar();
   if (fps2) fps2->Start();
   if (weapon) weapon->notBazinga();
   hasChance = false;

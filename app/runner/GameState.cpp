@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "player/Player.h"
+#include "shop/PurchaseCount.h"
 #include "weapons/GrenadeScript.h"
 #include "weapons/Shooter.h"
 #include "zombies/Enemy.h"
@@ -74,6 +75,8 @@ GameSnapshot Snapshot(const Engine& engine) {
     if (p->grenadeScript) s.grenadesThrown = p->grenadeScript->thrown;
     s.points = p->points;
     s.totalPoints = p->totalPoints;
+    if (const PurchaseCount* c = p->gameObject->GetComponent<PurchaseCount>())
+      s.purchases = {c->weapon, c->ammo, c->box, c->upgrade, c->perk, c->grenades, c->door};
   }
   if (Spawneador* sp = FindSpawner(engine)) {
     s.round = sp->ronda;

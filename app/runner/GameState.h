@@ -6,6 +6,21 @@
 
 namespace runner {
 
+/// What the player bought, by kind (from the shop's purchase counter).
+struct Purchases {
+  int weapon = 0, ammo = 0, box = 0, upgrade = 0, perk = 0, grenades = 0, door = 0;
+  Purchases& operator+=(const Purchases& o) {
+    weapon += o.weapon;
+    ammo += o.ammo;
+    box += o.box;
+    upgrade += o.upgrade;
+    perk += o.perk;
+    grenades += o.grenades;
+    door += o.door;
+    return *this;
+  }
+};
+
 /// What the runner reports about the game in the scene now.
 struct GameSnapshot {
   bool hasPlayer = false;
@@ -22,6 +37,7 @@ struct GameSnapshot {
   int zombiesAlive = 0;
   /// The round spawner's difficulty ("Easy", "Medium", "Hard"), empty without a spawner.
   std::string difficulty;
+  Purchases purchases;
 };
 
 /// Reads the player record, the round spawner and the zombies.

@@ -55,6 +55,7 @@ struct FinishedGames {
   int knifeKills = 0;
   int grenadesThrown = 0;
   int totalPoints = 0;
+  Purchases purchases;
 };
 
 }  // namespace
@@ -79,6 +80,11 @@ std::string ToJson(const RunResult& r) {
   j += ",\"zombiesAlive\":" + std::to_string(r.zombiesAlive);
   j += ",\"liveObjects\":" + std::to_string(r.liveObjects);
   j += ",\"peakLiveObjects\":" + std::to_string(r.peakLiveObjects);
+  const Purchases& b = r.purchases;
+  j += ",\"purchases\":{\"weapon\":" + std::to_string(b.weapon) + ",\"ammo\":" + std::to_string(b.ammo) +
+       ",\"box\":" + std::to_string(b.box) + ",\"upgrade\":" + std::to_string(b.upgrade) +
+       ",\"perk\":" + std::to_string(b.perk) + ",\"grenades\":" + std::to_string(b.grenades) +
+       ",\"door\":" + std::to_string(b.door) + "}";
   j += ",\"stateHash\":" + Quoted(HashText(r.stateHash));
   return j + "}";
 }
@@ -209,6 +215,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
       finished.knifeKills += s.knifeKills;
       finished.grenadesThrown += s.grenadesThrown;
       finished.totalPoints += s.totalPoints;
+      finished.purchases += s.purchases;
       engine.LoadScene(scene);
       player = nullptr;
       if (bot) bot->Reset();
@@ -244,6 +251,8 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
   r.points = s.points;
   r.totalPoints = finished.totalPoints + s.totalPoints;
   r.zombiesAlive = s.zombiesAlive;
+  r.purchases = finished.purchases;
+  r.purchases += s.purchases;
   r.liveObjects = engine.LiveObjectCount();
   r.stateHash = StateHash(engine);
 

@@ -3,6 +3,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "app/runner/GameState.h"
 #include "app/runner/Options.h"
 
 namespace runner {
@@ -31,6 +32,8 @@ struct RunResult {
   std::size_t liveObjects = 0;
   std::size_t peakLiveObjects = 0;
   std::uint64_t stateHash = 0;
+  /// Purchases of every game of the run.
+  Purchases purchases;
 };
 
 /// The one JSON line of a run (no newline).

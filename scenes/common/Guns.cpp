@@ -294,6 +294,19 @@ void GunParts(Engine& e, Transform* body, const GunDesign& d) {
 
 }  // namespace
 
+GunDesign UpgradedDesign(const GunDesign& base) {
+  GunDesign d = base;
+  d.name = base.name + " Mk II";
+  d.balas = base.balas + (base.balas + 1) / 2;
+  d.reserva = base.reserva + (base.reserva + 1) / 2;
+  d.damage = base.damage * 2.0f;
+  d.fireRate = base.fireRate * 0.85f;
+  d.dispersionDeCadera = base.dispersionDeCadera * 0.8f;
+  d.metal = {0.62f, 0.48f, 0.16f, 1.0f};
+  d.grip = {0.12f, 0.1f, 0.1f, 1.0f};
+  return d;
+}
+
 Shooter* MakeGun(Engine& engine, Transform* parent, const GunDesign& design) {
   GameObject* gun = engine.CreateGameObject(design.name, parent);
   gun->SetActive(false);

@@ -58,6 +58,10 @@ std::shared_ptr<AudioConfigAsset> MakeGunSounds(Shooter::typeOfGun type);
 /// "isRunning" and "notRunning", blending both ways. It moves the animated object itself.
 std::shared_ptr<const platform::AnimatorController> MakeSprintController();
 
+/// The upgraded version of a gun: " Mk II" after its name, a half again the magazine and reserve,
+/// double the damage, a little faster, and a gilded finish so it reads as special in the hand.
+GunDesign UpgradedDesign(const GunDesign& base);
+
 /// Builds a gun under parent: the gun object (Shooter, audio source, recoil), its model (animator,
 /// reload events, drawn parts and the hands holding it on the weapon layer), muzzle and flash. The gun starts hidden; the weapon
 /// controller shows the slot in hand.

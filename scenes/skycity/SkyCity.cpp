@@ -18,7 +18,6 @@
 #include "platform/physics/Physics.h"
 #include "platform/ui/Text.h"
 #include "player/Player.h"
-#include "scenes/skycity/AreaGate.h"
 #include "scenes/skycity/NavMeshBaker.h"
 #include "scenes/skycity/SkyCityDesign.h"
 #include "scenes/zombies/ZombieTemplates.h"
@@ -564,7 +563,6 @@ void Areas(Engine& e, SkyCityObjects& out) {
     box->isTrigger = true;
     box->size = area.gateSize;
     auto* activator = gate->AddComponent<SpawnActivator>();
-    gate->AddComponent<AreaGate>()->gate = activator;
     out.gates.push_back(activator);
     int n = 1;
     for (Vector3 at : area.spawns) {
@@ -677,6 +675,7 @@ SkyCityObjects BuildSkyCity(Engine& e) {
   e.CreateGameObject("ad")->AddComponent<GoogleAds>();
   out.rig.player->hasAdChance = true;
   Rounds(e, out);
+  out.shop = BuildSkyCityShop(e, out);
   return out;
 }
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "scenes/common/PlayerRig.h"
+#include "scenes/skycity/SkyCityShop.h"
 #include "scenes/zombies/ZombieTemplates.h"
 
 class SpawnActivator;
@@ -30,6 +31,8 @@ struct SkyCityObjects {
   Spawneador* spawner = nullptr;
   /// The main zombie "Zombie_Fixed" and the other kinds' templates.
   ZombieTemplates zombies;
+  /// The stations, doors and the guns they sell.
+  SkyCityShop shop;
 };
 
 /// Builds the rooftops map "UFPS_SkyCity" into the engine's current scene.

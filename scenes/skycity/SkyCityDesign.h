@@ -64,6 +64,77 @@ inline constexpr float kSpawnTime = 2.5f;
 inline constexpr float kSpawnTimeRandom = 3.0f;
 
 /// Where the main zombie waits outside the play space: a closed pen below the roof.
-inline constexpr platform::Vector3 kZombiePen{0.0f, -30.0f, 0.0f};
+// Clear of the roof sideways too: a rebuilt surface moves agents onto the nearest floor above
+// them, and that must be the pen's own, never the roof.
+inline constexpr platform::Vector3 kZombiePen{0.0f, -30.0f, 45.0f};
+
+// --- The shop: prices, places and the box's guns ---
+
+/// The doors: each area behind one pair (one purchase opens both doorways).
+struct DoorDesign {
+  const char* name;
+  /// Middle of the doorway at floor level and the opening's width; yaw 0 spans x, 90 spans z.
+  platform::Vector3 at;
+  float width;
+  float height;
+  float yaw;
+};
+struct DoorPairDesign {
+  /// The area the pair opens (its gate's name without "Gate_").
+  const char* area;
+  int costo;
+  std::array<DoorDesign, 2> doors;
+};
+/// The yard is cheap and near; the greenhouse dearer; the deck, with the upgrade station and Chance,
+/// the dearest. The west stair to the deck is fenced off, so the deck opens only by its own pair.
+inline constexpr std::array<DoorPairDesign, 3> kDoorPairs{{
+    {"Yard", 750, {{{"Yard_South", {kWestWallX, 0, -15.5f}, 3.0f, kWallHeight, 90}, {"Yard_North", {kWestWallX, 0, 3.5f}, 3.0f, kWallHeight, 90}}}},
+    {"Greenhouse", 1000, {{{"Greenhouse_South", {kEastWallX, 0, -18.5f}, 3.0f, kWallHeight, 90}, {"Greenhouse_Middle", {kEastWallX, 0, -4.25f}, 3.5f, kWallHeight, 90}}}},
+    {"Deck", 1250, {{{"Deck_Ramp", {3.0f, kDeckHeight, kDeckFront + 0.3f}, 4.0f, 2.4f, 0}, {"Deck_Stair", {19.5f, kDeckHeight, kDeckFront + 0.3f}, 3.4f, 2.4f, 0}}}},
+}};
+
+/// A gun on a wall: the gun's name, price, where the board hangs and which way it faces (yaw of
+/// the board's front, where the player stands).
+struct WallGunDesign {
+  const char* gun;
+  int weaponCost;
+  platform::Vector3 board;
+  float yaw;
+};
+/// The MP5 near the start for a first buy; the shotgun in the yard; the M14 on the keyboard board.
+inline constexpr WallGunDesign kWallMp5{"MP5", 1000, {kWestWallX + 0.25f, 1.6f, -3.0f}, 90};
+inline constexpr WallGunDesign kWallShotgun{"Remington", 1250, {-20.0f, 1.6f, -15.8f}, 0};
+inline constexpr WallGunDesign kWallM14Keyboard{"M14", 1500, {kEastWallX - 0.25f, 1.6f, -13.5f}, -90};
+
+/// The weapon box in the yard, and the guns it draws from (its list, in order).
+inline constexpr int kBoxCost = 950;
+inline constexpr platform::Vector3 kBoxAt{-19.0f, 0.0f, -11.0f};
+inline constexpr float kBoxYaw = 90;
+inline constexpr std::array<const char*, 6> kBoxGuns{"AK47", "MP5", "Remington", "M14", "M79", "M1911"};
+
+/// The upgrade station on the deck (its price is fixed at 5000).
+inline constexpr platform::Vector3 kUpgradeAt{18.0f, kDeckHeight, 23.3f};
+inline constexpr float kUpgradeYaw = 180;
+
+/// The perk machines: object name (picks the description), which drink, price, place, facing.
+enum class Drink { Juggernaut, VelocidadCola, Powered, Chance };
+struct PerkDesign {
+  const char* name;
+  Drink drink;
+  int cost;
+  platform::Vector3 at;
+  float yaw;
+};
+inline constexpr std::array<PerkDesign, 4> kPerks{{
+    {"Health", Drink::Juggernaut, 2500, {kEastWallX - 0.7f, 0, -10.0f}, -90},
+    {"FastHands", Drink::VelocidadCola, 3000, {-24.2f, 0, 7.0f}, 90},
+    {"Powered", Drink::Powered, 2000, {24.2f, 0, 6.0f}, -90},
+    {"Chance", Drink::Chance, 1500, {-9.0f, kDeckHeight, 21.5f}, 180},
+}};
+
+/// The grenade crate by the start: a refill to the full stock of four.
+inline constexpr int kGrenadeCost = 250;
+inline constexpr platform::Vector3 kGrenadeAt{kWestWallX + 0.7f, 0, -11.0f};
+inline constexpr float kGrenadeYaw = 90;
 
 }  // namespace scenes::skycity

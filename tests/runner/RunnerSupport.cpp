@@ -73,7 +73,8 @@ const std::vector<std::string>& ResultKeys() {
   static const std::vector<std::string> keys = {
       "scene",      "difficulty",     "seed",   "simSeconds",  "wallSeconds", "round",        "kills",
       "headshots",  "knifeKills",     "grenadesThrown", "points", "totalPoints", "deaths", "revivals", "chance", "advert", "zombiesAlive",
-      "liveObjects", "peakLiveObjects", "stateHash"};
+      "liveObjects", "peakLiveObjects", "purchases", "weapon", "ammo", "box", "upgrade", "perk", "grenades",
+      "door", "stateHash"};
   return keys;
 }
 

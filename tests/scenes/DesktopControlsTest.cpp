@@ -7,6 +7,7 @@
 #include "platform/input/PlayerInput.h"
 #include "platform/ui/Text.h"
 #include "player/Player.h"
+#include "platform/ui/Button.h"
 #include "player/FirstPersonController2.h"
 #include "player/RunDetect.h"
 #include "tests/support/PlayerScene.h"
@@ -230,4 +231,20 @@ TEST(DesktopControls, ATouchInTheFirstFrameLeavesTheKeyboardWorking) {
   in.FeedKey(KeyCode::LeftShift, false);
   s.Steps(1);
   EXPECT_EQ(s.rig.input->move.sqrMagnitude(), 0.0f);
+}
+
+// E presses whichever shop button is on show, and nothing while none is.
+TEST(DesktopControls, EPressesTheShownShopButton) {
+  DesktopScene s;
+  int clicks = 0;
+  GameObject* go = s.engine.CreateGameObject("Shop_Test", &s.rig.canvas->transform);
+  go->tag = "ShopButton";
+  auto* b = go->AddComponent<Button>();
+  b->AddListener([&] { ++clicks; });
+  go->SetActive(false);
+  s.Press(KeyCode::E);
+  EXPECT_EQ(clicks, 0);
+  go->SetActive(true);
+  s.Press(KeyCode::E);
+  EXPECT_EQ(clicks, 1);
 }

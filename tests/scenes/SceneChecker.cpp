@@ -4,11 +4,19 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/ui/BindingCheck.h"
+#include "platform/ui/Button.h"
 #include "player/FirstPersonController.h"
 #include "player/FirstPersonController2.h"
 #include "player/HeadBob.h"
 #include "player/Player.h"
 #include "player/RunDetect.h"
+#include "shop/BebidasXD.h"
+#include "shop/BoxController.h"
+#include "shop/BuildWeapon.h"
+#include "shop/BuyExplosive.h"
+#include "shop/BuyWeapon.h"
+#include "shop/BuyWeapon_Old.h"
+#include "shop/puerta.h"
 #include "weapons/Shooter.h"
 #include "weapons/WeaponController.h"
 #include "zombies/Enemy.h"
@@ -80,6 +88,57 @@ void CheckReferences(Engine& e, std::vector<std::string>& out) {
     for (SpawnActivator* c : go->GetComponents<SpawnActivator>()) {
       if (c->spawnPoint.empty()) out.push_back(go->name + ": SpawnActivator.spawnPoint is empty");
       for (const auto& point : c->spawnPoint) r.Need(*go, "SpawnActivator.spawnPoint[]", point);
+    }
+    // The stations: what they sell, their prompt and the button the player presses.
+    for (BuyWeapon* c : go->GetComponents<BuyWeapon>()) {
+      r.Need(*go, "BuyWeapon.weaponObject", c->weaponObject);
+      r.Need(*go, "BuyWeapon.sr", c->sr);
+      r.Need(*go, "BuyWeapon.buy", c->buy);
+      r.Need(*go, "BuyWeapon.buyButton", c->buyButton);
+      r.Need(*go, "BuyWeapon.clip", c->clip);
+    }
+    for (BuyWeapon_Old* c : go->GetComponents<BuyWeapon_Old>()) {
+      r.Need(*go, "BuyWeapon_Old.weaponObject", c->weaponObject);
+      r.Need(*go, "BuyWeapon_Old.sr", c->sr);
+      r.Need(*go, "BuyWeapon_Old.pl", c->pl);
+      r.Need(*go, "BuyWeapon_Old.wp", c->wp);
+      r.Need(*go, "BuyWeapon_Old.buy", c->buy);
+    }
+    for (BoxController* c : go->GetComponents<BoxController>()) {
+      r.Need(*go, "BoxController.text", c->text);
+      r.Need(*go, "BoxController.wp", c->wp);
+      r.Need(*go, "BoxController.buy", c->buy);
+      r.Need(*go, "BoxController.takeWeapon", c->takeWeapon);
+      r.Need(*go, "BoxController.ac", c->ac);
+      if (c->armas.empty() || c->armas.size() != c->armasAConseguir.size() || c->armas.size() != c->shooters.size())
+        out.push_back(go->name + ": BoxController lists empty or of different lengths");
+    }
+    for (BuildWeapon* c : go->GetComponents<BuildWeapon>()) {
+      r.Need(*go, "BuildWeapon.papText", c->papText);
+      r.Need(*go, "BuildWeapon.buildButton", c->buildButton);
+      r.Need(*go, "BuildWeapon.takeButton", c->takeButton);
+      if (c->weaponModels.empty()) out.push_back(go->name + ": BuildWeapon.weaponModels is empty");
+    }
+    for (BebidasXD* c : go->GetComponents<BebidasXD>()) {
+      r.Need(*go, "BebidasXD.text", c->text);
+      r.Need(*go, "BebidasXD.infoText", c->infoText);
+      r.Need(*go, "BebidasXD.buyButton", c->buyButton);
+      r.Need(*go, "BebidasXD.PerkArm", c->PerkArm);
+      r.Need(*go, "BebidasXD.toSetMaterial", c->toSetMaterial);
+      if (c->buyButton && c->buyButton->onClick.empty()) out.push_back(go->name + ": BebidasXD.buyButton buys nothing");
+    }
+    for (BuyExplosive* c : go->GetComponents<BuyExplosive>()) {
+      r.Need(*go, "BuyExplosive.buy", c->buy);
+      r.Need(*go, "BuyExplosive.pl", c->pl);
+      r.Need(*go, "BuyExplosive.gs", c->gs);
+      r.Need(*go, "BuyExplosive.weaponObject", c->weaponObject);
+      r.Need(*go, "BuyExplosive.buyButton", c->buyButton);
+    }
+    for (puerta* c : go->GetComponents<puerta>()) {
+      r.Need(*go, "puerta.text", c->text);
+      r.Need(*go, "puerta.anim", c->anim);
+      r.Need(*go, "puerta.buyButton", c->buyButton);
+      r.Need(*go, "puerta.clip", c->clip);
     }
     // Every zombie copies the main zombie's links when it starts, so they must all be set there.
     for (Enemy* c : go->GetComponents<Enemy>()) {

@@ -12,6 +12,7 @@
 #include "player/Player.h"
 #include "scenes/skycity/SkyCity.h"
 #include "scenes/skycity/SkyCityDesign.h"
+#include "shop/puerta.h"
 #include "zombies/SpawnActivator.h"
 #include "zombies/Spawneador.h"
 
@@ -55,6 +56,18 @@ struct SkyCityScene {
     for (int i = 0; i < maxSteps && arrivals.size() == before; ++i) Watch();
     return arrivals.size() > before ? arrivals[before] : -2;
   }
+  // Buys every door pair from its first door and waits for the doors to sink and the paths to mend.
+  void OpenDoors() {
+    Player* p = map.rig.player;
+    for (std::size_t i = 0; i < map.shop.doors.size(); i += 2) {
+      puerta* d = map.shop.doors[i];
+      d->player = p;
+      d->inFrontOfdoor = true;
+      p->points += d->costo;
+      d->Action();
+    }
+    Steps(80);
+  }
   std::vector<const GameObject*> seen;
   std::vector<int> arrivals;
 };
@@ -63,11 +76,13 @@ struct SkyCityScene {
 
 TEST(SkyCity, EverySpawnPointReachesThePlayerOverTheNavigationSurface) {
   SkyCityScene s;
+  s.OpenDoors();
   NavMesh& nav = s.engine.Service<NavMesh>();
   ASSERT_TRUE(nav.IsBuilt());
   ASSERT_EQ(s.map.spawnPoints.size(), 16u);
   const Vector3 player = s.map.rig.body->transform.Position();
-  // The deck too: every area must be open to the others, or zombies would pile up behind a wall.
+  // The deck too: with the doors bought every area is open to the others, or zombies would pile up
+  // behind a wall.
   const Vector3 targets[] = {player, {0, skycity::kDeckHeight, 14.0f}, {-17, 0, -10}, {18, 0, -1}};
   for (GameObject* sp : s.map.spawnPoints) {
     SCOPED_TRACE(sp->name);
@@ -82,9 +97,11 @@ TEST(SkyCity, EverySpawnPointReachesThePlayerOverTheNavigationSurface) {
   }
 }
 
-// No pocket of floor is cut off: a zombie that steps anywhere on the roof can still reach the player.
+// No pocket of floor is cut off: once the doors are bought, a zombie that steps anywhere on the roof
+// can still reach the player.
 TEST(SkyCity, EveryWalkablePlaceIsConnectedToThePlayer) {
   SkyCityScene s;
+  s.OpenDoors();
   NavMesh& nav = s.engine.Service<NavMesh>();
   const Vector3 player = s.map.rig.body->transform.Position();
   int sampled = 0;
@@ -118,12 +135,15 @@ TEST(SkyCity, SpawnPointsAndTheStartAreClearOfGeometry) {
   }
 }
 
-// The ways up: walking north from the foot of the ramp and of each stair ends on the deck.
+// The ways up: with the deck's doors bought, walking north from the foot of the ramp and of the east
+// stair ends on the deck; the west stair is fenced at the top.
 TEST(SkyCity, RampAndStairsLeadUpToTheDeck) {
-  const Vector3 starts[] = {{3.0f, 0, 1.5f}, {-19.5f, 0, 2.0f}, {19.5f, 0, 4.0f}};
+  const Vector3 starts[] = {{3.0f, 0, 1.5f}, {19.5f, 0, 4.0f}, {-19.5f, 0, 2.0f}};
   for (Vector3 start : starts) {
     SCOPED_TRACE(std::to_string(start.x));
+    const bool fenced = start.x < -10.0f;
     SkyCityScene s;
+    s.OpenDoors();
     GameObject* body = s.map.rig.body;
     body->transform.SetPositionAndRotation(start, Quaternion::identity());
     s.engine.Service<Physics>().SyncTransforms();
@@ -133,8 +153,12 @@ TEST(SkyCity, RampAndStairsLeadUpToTheDeck) {
     in.FeedKey(KeyCode::W, false);
     s.Steps(5);
     Vector3 end = body->transform.Position();
-    EXPECT_NEAR(end.y, skycity::kDeckHeight, 0.1f);
-    EXPECT_GT(end.z, skycity::kDeckFront + 1.0f);
+    EXPECT_NEAR(end.y, skycity::kDeckHeight, fenced ? 0.3f : 0.1f);
+    if (fenced) {
+      EXPECT_LT(end.z, skycity::kDeckFront + 0.2f);
+    } else {
+      EXPECT_GT(end.z, skycity::kDeckFront + 1.0f);
+    }
   }
 }
 
@@ -150,7 +174,9 @@ TEST(SkyCity, ZombiesComeUpInThePlayersAreaAndReachHim) {
   for (int steps = 0; s.map.rig.player->vida == 100 && steps < 2000; ++steps) s.Watch();
   EXPECT_LT(s.map.rig.player->vida, 100) << "no zombie reached the player in 40 s";
 
-  // Up on the deck the plaza's spawn points close and the deck's open.
+  // Up on the deck, its doors bought, the plaza's spawn points close and the deck's open.
+  s.map.rig.player->vida = 100000;  // keep him alive for the rest of the round
+  s.OpenDoors();
   const int deck = 3;
   ASSERT_STREQ(skycity::kAreas[deck].name, "Deck");
   s.map.rig.body->transform.SetPosition({-3.0f, skycity::kDeckHeight, 20.0f});
@@ -194,6 +220,7 @@ TEST(SkyCity, APlayerShownAgainElsewhereClosesTheAreaHeWasHiddenIn) {
   SkyCityScene s;
   const int yard = 1;
   ASSERT_STREQ(skycity::kAreas[yard].name, "Yard");
+  s.OpenDoors();
   GameObject* body = s.map.rig.body;
   body->transform.SetPosition({-17.0f, 0.0f, -6.0f});
   s.Steps(3);

@@ -1,18 +1,27 @@
-#include "scenes/skycity/AreaGate.h"
+#include "zombies/SpawnActivator.h"
 
 #include "platform/physics/Collider.h"
-#include "zombies/SpawnActivator.h"
+#include "shop/puerta.h"
 
 using namespace platform;
 
-namespace scenes {
-
-void AreaGate::Start() {
-  if (!gate) gate = GetComponent<SpawnActivator>();
-  Switch(false);
+void SpawnActivator::Start() {
+  // A gate without a volume can never see the player leave: it keeps its points as the scene set
+  // them (a single open area).
+  bool hasVolume = false;
+  for (Collider* c : gameObject->GetComponents<Collider>()) hasVolume = hasVolume || c->isTrigger;
+  if (!hasVolume) return;
+  for (const Ref<GameObject>& point : spawnPoint)
+    if (point) point->SetActive(false);
 }
 
-void AreaGate::FixedUpdate() {
+void SpawnActivator::Switch(bool on) {
+  for (const Ref<GameObject>& point : spawnPoint)
+    if (point) point->SetActive(on);
+  transformEnabled = on;
+}
+
+void SpawnActivator::FixedUpdate() {
   if (!away_) return;
   if (!away_->ActiveInHierarchy()) {
     back_ = false;
@@ -28,18 +37,18 @@ void AreaGate::FixedUpdate() {
   away_ = nullptr;
 }
 
-void AreaGate::OnTriggerEnter(Collider& other) {
+void SpawnActivator::OnTriggerEnter(Collider& other) {
   if (other.gameObject->CompareTag("Player")) touched_ = true;
 }
 
-void AreaGate::OnTriggerStay(Collider& other) {
+void SpawnActivator::OnTriggerStay(Collider& other) {
   if (!other.gameObject->CompareTag("Player")) return;
   touched_ = true;
   away_ = nullptr;
-  Switch(true);
+  if (!puerta || puerta->isBought) Switch(true);
 }
 
-void AreaGate::OnTriggerExit(Collider& other) {
+void SpawnActivator::OnTriggerExit(Collider& other) {
   if (!other.gameObject->CompareTag("Player")) return;
   // Hiding the player (his death) ends the contact, but he has not walked out: zombies keep
   // coming in his area, as they would if he still stood there.
@@ -50,12 +59,3 @@ void AreaGate::OnTriggerExit(Collider& other) {
   }
   Switch(false);
 }
-
-void AreaGate::Switch(bool on) {
-  if (!gate) return;
-  for (const Ref<GameObject>& point : gate->spawnPoint)
-    if (point) point->SetActive(on);
-  gate->transformEnabled = on;
-}
-
-}  // namespace scenes
