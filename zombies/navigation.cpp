@@ -6,8 +6,12 @@ using namespace platform;
 
 void navigation::r() {
   if (!nvs) nvs = &engine->Service<NavMesh>();
-  // The whole surface for now; every rebuild goes through here, so a local one can replace it.
-  nvs->Build();
+  // A local re-bake gives the same surface as a full one, in a fraction of the time.
+  if (area.extents.sqrMagnitude() > 0.0f) {
+    nvs->RebuildArea(area);
+  } else {
+    nvs->Build();
+  }
 }
 
 const OperationTable* navigation::Operations() const {

@@ -333,7 +333,11 @@ puerta* MakeDoor(Engine& e, PlayerRig& rig, const DoorDesign& d, int costo, Audi
   Bind(door->buyButton->onClick, door, "Action", e);
   // Sunk below the roof slab, where no walker or ray probe finds it.
   door->anim = root->AddComponent<Animator>(DoorController(d.height, d.height + 1.6f));
-  root->AddComponent<navigation>();
+  // The panel's whole travel, from shut to sunk, whatever way the door faces.
+  const float reach = d.width * 0.5f + 0.5f;
+  const float sink = d.height + 1.6f;
+  root->AddComponent<navigation>()->area = Bounds::FromMinMax(d.at + Vector3{-reach, -sink, -reach},
+                                                             d.at + Vector3{reach, d.height + 0.5f, reach});
   return door;
 }
 
