@@ -6,6 +6,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
 #include "player/Player.h"
+#include "shop/BebidasXD.h"
 
 using namespace platform;
 
@@ -110,7 +111,8 @@ void death_cam::GiveAChance() {
     // The revival is granted as the advert is asked for; it does not wait for the reward.
     googleAd->ShowRewardedAd();
     if (text) text->gameObject->SetActive(true);
-    // The Chance machine counts this as one of its uses once perk machines exist.
+    // The Chance machine counts an advert revival as one of its three uses.
+    if (player && player->revive) player->revive->counter += 1;
     if (player) {
       player->hasChance = true;
       player->hasAdChance = false;

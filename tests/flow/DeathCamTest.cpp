@@ -5,6 +5,7 @@
 #include "flow/GoogleAds.h"
 #include "flow/death_cam.h"
 #include "platform/ads/Adverts.h"
+#include "shop/BebidasXD.h"
 #include "platform/ads/FakeAdService.h"
 #include "platform/ads/OfflineAdService.h"
 #include "platform/audio/AudioSource.h"
@@ -151,6 +152,9 @@ TEST(DeathCam, RevivalTimelinesByChanceAndByAdvert) {
     ASSERT_TRUE(a.ads->loaded);
     if (c.how == How::ChanceDrink) p->hasChance = true;
     if (c.how == How::UsedAdvert) a.ads->ShowRewardedAd();
+    // The Chance machine counts an advert revival as one of its three uses.
+    auto* machine = s.engine.CreateGameObject("ChanceMachine")->AddComponent<BebidasXD>();
+    p->revive = machine;
     s.rig.body->transform.SetPosition({3, 0, 4});
     Kill(s);
     if (c.how != How::ChanceDrink) {
@@ -160,6 +164,7 @@ TEST(DeathCam, RevivalTimelinesByChanceAndByAdvert) {
       a.Accept()->Click();
       EXPECT_FALSE(s.engine.Find("AdPanel"));
       EXPECT_TRUE(p->revivedWithAd);
+      EXPECT_EQ(machine->counter, 1);
       EXPECT_FALSE(p->hasAdChance) << "offered once per game";
       EXPECT_TRUE(p->revivingText->gameObject->ActiveSelf());
     }
