@@ -1,9 +1,12 @@
 #pragma once
 #include "platform/core/Engine.h"
 
+#include <vector>
+
 namespace platform {
+class Button;
 class Input;
-}
+}  // namespace platform
 class FirstPersonController2;
 class GrenadeScript;
 class knife;
@@ -17,6 +20,7 @@ class WeaponController;
 /// switches guns, Left Shift sprints, Tab held shows the statistics panel, V stabs with the knife, G
 /// takes the grenade hand out and winds up (released, it throws), and the captured mouse looks like a
 /// drag on the look pad.
+/// E presses the first shown button of useButtons (the quest's and the stations' on-screen buttons).
 /// W A S D reach the movement holder through PlayerInput.
 class DesktopControls : public platform::Behaviour {
  public:
@@ -29,6 +33,8 @@ class DesktopControls : public platform::Behaviour {
   platform::Ref<::knife> blade;
   platform::Ref<GrenadeScript> grenades;
   platform::Ref<Player> player;
+  /// On-screen buttons E presses: the first one shown at the moment of the press.
+  std::vector<platform::Ref<platform::Button>> useButtons;
   /// Degrees per pixel of mouse motion per unit of the look sensitivity. Independent of the frame
   /// time, unlike a touch drag, so the turn per centimetre of mouse does not change with frame rate.
   float mouseLookScale = 0.006f;
@@ -42,6 +48,7 @@ class DesktopControls : public platform::Behaviour {
   void Fire(const platform::Input& in);
   void MouseLook(const platform::Input& in);
   void KnifeAndGrenade(const platform::Input& in);
+  void Use(const platform::Input& in);
 
   platform::Ref<Shooter> trigger_;  // the gun whose trigger the left button holds
   bool looking_ = false;
