@@ -325,7 +325,7 @@ QuestObjects BuildQuest(Engine& e, PlayerRig& rig, const QuestDesign& d, Compone
       GameObject* placed = RockModel(e, "PlacedRock", &base->transform, {0, 0.5f, 0}, l);
       placed->SetActive(false);
 
-      GameObject* slotVol = Volume(e, q, "RockSlot_" + n, at, {0, 1.1f, 0}, {1.8f, 2.2f, 1.8f}, nullptr);
+      GameObject* slotVol = Volume(e, q, "RockSlot_" + n, at, {0, 1.1f, 0}, {2.0f, 2.2f, 2.0f}, nullptr);
       auto* slot = slotVol->AddComponent<PutTheRock>();
       slot->PutText = out.prompt;
       slot->ct = out.counter;
