@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -20,6 +21,9 @@ class Shooter;
 /// when a ray from the player's camera toward a zombie's object (tagged "TargetFollow") first
 /// meets a hit collider, that zombie's or one in front of it, and never reads the zombies' records. Of the player's own
 /// state it reads what the HUD and the hand show: which gun is held and its rounds.
+/// With quest set it also does the ritual side quest when no zombie is near: it walks over the
+/// navigation surface to the rocks and the sphere it can see in the world, then to the empty slots
+/// and the pedestal, and presses the quest button each piece shows.
 /// It lives outside the scene (no object, no engine random draws), so it changes nothing a replay
 /// of its input would not change.
 class Bot {
@@ -41,6 +45,8 @@ class Bot {
   float grenadeMax = 14.0f;
   /// Fastest turn per frame the bot's finger gives, degrees.
   float maxTurnPerFrame = 7.0f;
+  /// Do the ritual side quest between the fights.
+  bool quest = false;
 
   Bot(platform::Engine& engine, std::uint64_t seed);
 
@@ -77,6 +83,10 @@ class Bot {
   /// Zombies in sight (a ray from the eye meets a zombie) within radius of a point.
   int CrowdAround(platform::Vector3 eye, platform::Vector3 point, float radius) const;
   float NextRandom();
+  /// The next quest piece to walk to (false when there is none left); its button's name.
+  bool QuestTarget(platform::Vector3 from, platform::Vector3& target, const char*& button);
+  /// The direction to walk toward a target over the navigation surface (zero when there).
+  platform::Vector3 PathDirection(platform::Vector3 from, platform::Vector3 target);
 
   platform::Engine& engine_;
   std::uint32_t rng_;
@@ -106,6 +116,16 @@ class Bot {
   float stuckFor_ = 0.0f;
   float turnAway_ = 0.0f;
   bool switchedToAuto_ = false;
+  // The quest walk: the path followed and when it was planned.
+  std::vector<platform::Vector3> questPath_;
+  platform::Vector3 questGoal_;
+  float questReplan_ = 0.0f;
+  bool questWalking_ = false;
+  // The piece chosen at the last look round, its button's name, and when.
+  bool questHas_ = false;
+  platform::Vector3 questChosen_;
+  std::string questButton_;
+  long questChosenFrame_ = -1000;
   // A grenade throw under way: the throw control was pressed this long ago (seconds).
   bool thrown_ = false;
   float sinceThrow_ = 0.0f;

@@ -81,6 +81,7 @@ std::string ToJson(const RunResult& r) {
   j += ",\"zombiesAlive\":" + std::to_string(r.zombiesAlive);
   j += ",\"liveObjects\":" + std::to_string(r.liveObjects);
   j += ",\"peakLiveObjects\":" + std::to_string(r.peakLiveObjects);
+  j += ",\"quest\":" + Quoted(r.quest);
   j += ",\"stateHash\":" + Quoted(HashText(r.stateHash));
   return j + "}";
 }
@@ -158,7 +159,10 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
   engine.LoadScene(scene);
 
   std::unique_ptr<Bot> bot;
-  if (o.bot) bot = std::make_unique<Bot>(engine, o.seed);
+  if (o.bot) {
+    bot = std::make_unique<Bot>(engine, o.seed);
+    bot->quest = o.quest;
+  }
 
   const double frameDelta = 1.0 / o.fps;
   const long frames = static_cast<long>(std::llround(o.seconds * o.fps));
@@ -173,6 +177,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
   bool wasDead = false;
   double deadFor = 0.0;
   GameSnapshot atDeath;
+  std::string questAtDeath = "none";
   double sim = 0.0;
   double nextProgress = 60.0;
   double lastProgressWall = 0.0, lastProgressSim = 0.0;
@@ -195,6 +200,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
       ++r.deaths;
       // The record as it stood at the death: the death camera may take the game off the map later.
       atDeath = Snapshot(engine);
+      questAtDeath = QuestStage(engine);
     }
     wasDead = dead;
     deadFor = dead ? deadFor + delta : 0.0;
@@ -245,6 +251,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
   r.zombiesAlive = s.zombiesAlive;
   r.liveObjects = engine.LiveObjectCount();
   r.stateHash = StateHash(engine);
+  r.quest = engine.ActiveSceneName() == scene ? QuestStage(engine) : questAtDeath;
 
   if (recordFile.is_open()) {
     Options settings = o;

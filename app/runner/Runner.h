@@ -28,6 +28,8 @@ struct RunResult {
   std::size_t liveObjects = 0;
   std::size_t peakLiveObjects = 0;
   std::uint64_t stateHash = 0;
+  /// The ritual's progress at the end: "none", the stage reached, or "done" once the ritual ran.
+  std::string quest = "none";
 };
 
 /// The one JSON line of a run (no newline).
