@@ -180,7 +180,9 @@ Sounds MakeSounds() {
 // The ritual: the placed sphere rises out of the bowl and spins, the rune ring swells and turns.
 std::shared_ptr<AnimationClip> RitualClip() {
   auto clip = std::make_shared<AnimationClip>("RitualAnimation", 4.0f);
-  clip->PositionKey("Orb", 0.0f, {0, 1.35f, 0}).PositionKey("Orb", 2.5f, {0, 3.2f, 0}).PositionKey("Orb", 4.0f, {0, 3.0f, 0});
+  clip->PositionKey("Orb", 0.0f, {0, 1.35f, 0})
+      .PositionKey("Orb", 2.5f, {0, 3.2f, 0})
+      .PositionKey("Orb", 4.0f, {0, 3.0f, 0});
   clip->RotationKey("Orb", 0.0f, Quaternion::identity())
       .RotationKey("Orb", 2.0f, Quaternion::Euler(0, 180, 0))
       .RotationKey("Orb", 4.0f, Quaternion::Euler(0, 359, 0));
@@ -221,7 +223,8 @@ QuestObjects BuildQuest(Engine& e, PlayerRig& rig, const QuestDesign& d, Compone
   for (int i = 0; i < 4; ++i) {
     const std::string n = std::to_string(i + 1);
     BoxCollider* box = nullptr;
-    GameObject* vol = Volume(e, q, "Rock_" + n, d.rocks[static_cast<std::size_t>(i)], {0, 1.0f, 0}, {2.2f, 2.2f, 2.2f}, &box);
+    GameObject* vol =
+        Volume(e, q, "Rock_" + n, d.rocks[static_cast<std::size_t>(i)], {0, 1.0f, 0}, {2.2f, 2.2f, 2.2f}, &box);
     auto* r = vol->AddComponent<FindRocks>();
     r->collider = box;
     r->RockText = out.message;
@@ -248,8 +251,8 @@ QuestObjects BuildQuest(Engine& e, PlayerRig& rig, const QuestDesign& d, Compone
       Part(e, "GuardRune", &site->transform, PrimitiveType::Box, {std::cos(a) * r, 0.95f, std::sin(a) * r},
            {0.12f, 0.12f, 0.12f}, l.rune);
     }
-    GameObject* sphere = Part(e, "Sphere", q, PrimitiveType::Sphere, d.sphere + Vector3{0, 0.95f, 0},
-                              {0.5f, 0.5f, 0.5f}, l.orb);
+    GameObject* sphere =
+        Part(e, "Sphere", q, PrimitiveType::Sphere, d.sphere + Vector3{0, 0.95f, 0}, {0.5f, 0.5f, 0.5f}, l.orb);
     sphere->tag = "Sphere";
     auto* glow = sphere->AddComponent<Light>();
     glow->type = LightType::Point;
@@ -260,8 +263,8 @@ QuestObjects BuildQuest(Engine& e, PlayerRig& rig, const QuestDesign& d, Compone
     out.sphereModel = sphere;
 
     BoxCollider* guardBox = nullptr;
-    GameObject* guardObj = Volume(e, q, "DoNotTouch", d.sphere, {0, 1.5f, 0},
-                                  {2 * d.guardHalf, 3.0f, 2 * d.guardHalf}, &guardBox);
+    GameObject* guardObj =
+        Volume(e, q, "DoNotTouch", d.sphere, {0, 1.5f, 0}, {2 * d.guardHalf, 3.0f, 2 * d.guardHalf}, &guardBox);
     auto* guard = guardObj->AddComponent<DoNotTouch>();
     guard->script = guard;  // the consequence comes once; the extra spawner repeats on its own
     guard->text = out.warning;
@@ -270,8 +273,8 @@ QuestObjects BuildQuest(Engine& e, PlayerRig& rig, const QuestDesign& d, Compone
     out.guard = guard;
 
     BoxCollider* grabBox = nullptr;
-    GameObject* grabObj = Volume(e, q, "GrabSphere", sphere->transform.Position(), {0, -0.2f, 0}, {2.4f, 2.6f, 2.4f},
-                                 &grabBox);
+    GameObject* grabObj =
+        Volume(e, q, "GrabSphere", sphere->transform.Position(), {0, -0.2f, 0}, {2.4f, 2.6f, 2.4f}, &grabBox);
     auto* grab = grabObj->AddComponent<GrabSphere>();
     grab->collider = grabBox;
     grab->sphere = sphere;
@@ -292,8 +295,8 @@ QuestObjects BuildQuest(Engine& e, PlayerRig& rig, const QuestDesign& d, Compone
     Part(e, "PedestalBowl", &site->transform, PrimitiveType::Cylinder, {0, 1.14f, 0}, {1.0f, 0.05f, 1.0f}, l.gold);
     GameObject* orb = Part(e, "Orb", &site->transform, PrimitiveType::Sphere, {0, 1.35f, 0}, {0.5f, 0.5f, 0.5f}, l.orb);
     orb->SetActive(false);
-    GameObject* ring = Part(e, "Ring", &site->transform, PrimitiveType::Cylinder, {0, 0.03f, 0},
-                            {0.01f, 0.01f, 0.01f}, l.rune);
+    GameObject* ring =
+        Part(e, "Ring", &site->transform, PrimitiveType::Cylinder, {0, 0.03f, 0}, {0.01f, 0.01f, 0.01f}, l.rune);
     ring->GetComponent<MeshRenderer>()->shadowCasting = ShadowCastingMode::Off;
     auto* anim = site->AddComponent<Animation>();
     anim->clips.push_back(RitualClip());

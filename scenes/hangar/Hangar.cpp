@@ -33,8 +33,8 @@ namespace {
 using namespace hangar;
 
 struct Palette {
-  MaterialPtr floor, paint, concrete, steel, darkSteel, corrugated, door, hazard, crate, container[3], plane,
-      planeDark, glass, wood, lamp, roof, carpet, desk, sky;
+  MaterialPtr floor, paint, concrete, steel, darkSteel, corrugated, door, hazard, crate, container[3], plane, planeDark,
+      glass, wood, lamp, roof, carpet, desk, sky;
 };
 
 Palette MakePalette() {
@@ -180,9 +180,10 @@ void Shell(Builder& b, const Palette& p) {
   for (float s : {-1.0f, 1.0f}) {
     b.Solid("RoomWall", {s * kRoomFarX, kRoomHeight * 0.5f, (kRoomNorthZ - kHallHalfZ) * 0.5f},
             {t, kRoomHeight, kRoomNorthZ + kHallHalfZ}, p.concrete);
-    b.WallAlongX("RoomWall", kRoomNorthZ, s > 0 ? kHallHalfX : -kRoomFarX, s > 0 ? kRoomFarX : -kHallHalfX,
-                 kRoomHeight, t, p.concrete);
-    b.Solid("RoomCeiling", {s * (kHallHalfX + kRoomFarX) * 0.5f, kRoomHeight + 0.15f, (kRoomNorthZ - kHallHalfZ) * 0.5f},
+    b.WallAlongX("RoomWall", kRoomNorthZ, s > 0 ? kHallHalfX : -kRoomFarX, s > 0 ? kRoomFarX : -kHallHalfX, kRoomHeight,
+                 t, p.concrete);
+    b.Solid("RoomCeiling",
+            {s * (kHallHalfX + kRoomFarX) * 0.5f, kRoomHeight + 0.15f, (kRoomNorthZ - kHallHalfZ) * 0.5f},
             {kRoomFarX - kHallHalfX, 0.3f, kRoomNorthZ + kHallHalfZ}, p.roof);
   }
   // The hangar door: four tall leaves in a steel frame, hazard stripes at the foot.
@@ -202,7 +203,8 @@ void Shell(Builder& b, const Palette& p) {
   for (float x = -16.0f; x <= 16.1f; x += 8.0f)
     b.Detail("Truss", {x, kHallHeight - 0.6f, 0}, {0.3f, 0.9f, 2 * kHallHalfZ}, p.darkSteel);
   for (int i = 0; i < 3; ++i)
-    for (float x : {-10.0f, 0.0f, 10.0f}) b.Lamp({x, kHallHeight - 1.3f, -6.0f + 8.0f * static_cast<float>(i)}, 18.0f, 1.1f);
+    for (float x : {-10.0f, 0.0f, 10.0f})
+      b.Lamp({x, kHallHeight - 1.3f, -6.0f + 8.0f * static_cast<float>(i)}, 18.0f, 1.1f);
   // Outside the door, only seen above the side rooms: a pale sky band.
   b.Detail("Outside", {0, 20.0f, 40.0f}, {200, 40, 1}, p.sky);
 }
@@ -215,9 +217,8 @@ void Mezzanine(Builder& b, const Palette& p) {
     b.Solid("MezzaninePillar", {x, (y - 0.3f) * 0.5f, kMezzanineFront - 0.25f}, {0.35f, y - 0.3f, 0.35f}, p.darkSteel);
   // The railing along the front, open where the stairs come up.
   const float open = kStairWidth * 0.5f + 0.2f;
-  const std::pair<float, float> spans[] = {{-kHallHalfX + 0.2f, -kStairX - open},
-                                           {-kStairX + open, kStairX - open},
-                                           {kStairX + open, kHallHalfX - 0.2f}};
+  const std::pair<float, float> spans[] = {
+      {-kHallHalfX + 0.2f, -kStairX - open}, {-kStairX + open, kStairX - open}, {kStairX + open, kHallHalfX - 0.2f}};
   for (auto [a, c] : spans) {
     b.Solid("Railing", {(a + c) * 0.5f, y + 0.55f, kMezzanineFront + 0.05f}, {c - a, 1.1f, 0.08f}, p.steel);
     b.Detail("Handrail", {(a + c) * 0.5f, y + 1.12f, kMezzanineFront + 0.05f}, {c - a, 0.08f, 0.12f}, p.hazard);
@@ -233,7 +234,8 @@ void Mezzanine(Builder& b, const Palette& p) {
               i % 2 ? p.steel : p.darkSteel);
     }
     for (float side : {-1.0f, 1.0f})
-      b.Solid("StairRail", {sx + side * (kStairWidth * 0.5f + 0.05f), y * 0.5f + 0.5f, (kStairFoot + kMezzanineFront) * 0.5f},
+      b.Solid("StairRail",
+              {sx + side * (kStairWidth * 0.5f + 0.05f), y * 0.5f + 0.5f, (kStairFoot + kMezzanineFront) * 0.5f},
               {0.1f, y + 1.0f, kStairFoot - kMezzanineFront}, p.steel);
   }
   // Storage up here: crates hiding the gift's corner, and shelving.
@@ -296,7 +298,8 @@ void Offices(Builder& b, const Palette& p) {
       b.Detail("Monitor", {x, 0.98f, z + 0.2f}, {0.6f, 0.4f, 0.05f}, p.darkSteel);
     }
   // A glass partition splits off the manager's office in the south.
-  for (float x = 21.0f; x < 30.9f; x += 2.0f) b.Glass("Partition", {x + 1.0f, 1.2f, -6.5f}, {1.9f, 2.4f, 0.06f}, p.glass);
+  for (float x = 21.0f; x < 30.9f; x += 2.0f)
+    b.Glass("Partition", {x + 1.0f, 1.2f, -6.5f}, {1.9f, 2.4f, 0.06f}, p.glass);
   b.Solid("FilingCabinet", {33.3f, 0.7f, -3.5f}, {0.8f, 1.4f, 0.6f}, p.steel);
   b.Solid("FilingCabinet", {33.3f, 0.7f, -4.4f}, {0.8f, 1.4f, 0.6f}, p.steel);
   b.Solid("ManagerDesk", {28.0f, 0.38f, -11.0f}, {2.4f, 0.75f, 1.0f}, p.wood);

@@ -61,7 +61,9 @@ inline constexpr std::array<AreaDesign, 4> kAreas{{
     {"Mezzanine",
      {0, kMezzanineHeight + 2, -12.5f},
      {40, 4, 5},
-     {{{-18.5f, kMezzanineHeight, -13.5f}, {18.5f, kMezzanineHeight, -13.5f}, {-4, kMezzanineHeight, -14},
+     {{{-18.5f, kMezzanineHeight, -13.5f},
+       {18.5f, kMezzanineHeight, -13.5f},
+       {-4, kMezzanineHeight, -14},
        {4, kMezzanineHeight, -14}}}},
 }};
 
@@ -122,7 +124,10 @@ inline constexpr ShopPlacements kShop{
     {{{{-19.4f, 0, -11.0f}, 90.0f}, {{-33.4f, 0, -1.0f}, 90.0f}, {{33.4f, 0, 1.0f}, -90.0f}}},
     {{0.0f, kMezzanineHeight, -14.4f}, 0.0f},
     {{33.4f, 0, -8.0f}, -90.0f},
-    {{{{19.4f, 0, -12.0f}, -90.0f}, {{-26.0f, 0, 6.4f}, 180.0f}, {{26.0f, 0, 6.4f}, 180.0f}, {{-19.4f, 0, 12.0f}, 90.0f}}},
+    {{{{19.4f, 0, -12.0f}, -90.0f},
+      {{-26.0f, 0, 6.4f}, 180.0f},
+      {{26.0f, 0, 6.4f}, 180.0f},
+      {{-19.4f, 0, 12.0f}, 90.0f}}},
     {{19.4f, 0, 10.0f}, -90.0f},
 };
 
