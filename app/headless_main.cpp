@@ -1,8 +1,10 @@
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/runner/Options.h"
+#include "app/runner/RecordingFile.h"
 #include "app/runner/Runner.h"
 
 // Plays a scene with no window, sound device or GPU, for tests, soak runs and benchmarks.
@@ -19,12 +21,13 @@ int main(int argc, char** argv) {
   }
   // A replay takes the recorded run's settings; flags given here still win.
   if (!parsed.options->replayPath.empty()) {
-    std::vector<std::string> settings;
     std::string error;
-    if (!runner::ReadRecordingSettings(parsed.options->replayPath, settings, error)) {
-      std::cerr << "error: " << error << "\n";
+    std::optional<runner::Recording> recording = runner::ReadRecording(parsed.options->replayPath, error);
+    if (!recording) {
+      std::cerr << "error: cannot replay: " << error << "\n";
       return 2;
     }
+    std::vector<std::string> settings = recording->settings;
     settings.insert(settings.end(), args.begin(), args.end());
     parsed = runner::ParseArguments(settings);
     if (!parsed.options) {

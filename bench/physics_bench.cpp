@@ -1,12 +1,15 @@
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
+#include <cmath>
 #include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 
 using namespace platform;
@@ -140,6 +143,48 @@ void BM_TriggerStep(benchmark::State& state) {
   state.counters["pairsPerStep"] = static_cast<double>(pairs) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TriggerStep)->Unit(benchmark::kMicrosecond);
+
+// One physics step of a ragdoll (six jointed boxes, as a dead zombie) tumbling over a map of 218
+// static colliders: the dynamics world runs, and its static stand-ins should cost nothing.
+void BM_RagdollStep(benchmark::State& state) {
+  Engine engine;
+  Physics& physics = engine.Service<Physics>();
+  Random rng(11);
+  auto box = [&](const char* name, Vector3 p, Vector3 size) {
+    GameObject* go = engine.CreateGameObject(name);
+    go->transform.SetPosition(p);
+    go->AddComponent<BoxCollider>()->size = size;
+    return go;
+  };
+  box("Floor", {0, -0.5f, 0}, {60, 1, 60});
+  for (int i = 0; i < 217; ++i)
+    box("Static", {rng.Range(-28.0f, 28.0f), 1.0f, rng.Range(-28.0f, 28.0f)}, {rng.Range(0.5f, 2.0f), 2.0f, rng.Range(0.5f, 2.0f)});
+  std::vector<Rigidbody*> limbs;
+  auto limb = [&](Vector3 p, Vector3 size, float mass, Rigidbody* parent) {
+    GameObject* go = box("Limb", p, size);
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->mass = mass;
+    if (parent) go->AddComponent<CharacterJoint>()->connectedBody = parent;
+    limbs.push_back(rb);
+    return rb;
+  };
+  const Vector3 at{0.3f, 3.0f, 0.2f};
+  Rigidbody* pelvis = limb(at, {0.36f, 0.22f, 0.22f}, 10, nullptr);
+  Rigidbody* chest = limb(at + Vector3{0, 0.45f, 0}, {0.42f, 0.5f, 0.24f}, 15, pelvis);
+  limb(at + Vector3{0.3f, 0.45f, 0}, {0.11f, 0.6f, 0.11f}, 3, chest);
+  limb(at + Vector3{-0.3f, 0.45f, 0}, {0.11f, 0.6f, 0.11f}, 3, chest);
+  limb(at + Vector3{0.1f, -0.5f, 0}, {0.14f, 0.9f, 0.14f}, 5, pelvis);
+  limb(at + Vector3{-0.1f, -0.5f, 0}, {0.14f, 0.9f, 0.14f}, 5, pelvis);
+  physics.FixedStep(0.02f);
+  long steps = 0;
+  for (auto _ : state) {
+    // Thrown up again now and then, so that it keeps moving.
+    if (++steps % 150 == 0)
+      for (Rigidbody* rb : limbs) rb->velocity = {0.5f, 6.0f, 0.3f};
+    physics.FixedStep(0.02f);
+  }
+}
+BENCHMARK(BM_RagdollStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

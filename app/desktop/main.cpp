@@ -1,21 +1,29 @@
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <string>
 
 #include <stb/stb_image_write.h>
 
+#include "app/common/CheckedNumber.h"
+#include "app/common/LogFlag.h"
 #include "app/desktop/Gl.h"
 #include "app/desktop/GlRenderer.h"
 #include "app/desktop/SdlAudio.h"
 #include "app/desktop/SdlInput.h"
 #include "app/desktop/UiRenderer.h"
+#include "app/runner/GameState.h"
+#include "app/runner/Options.h"
+#include "app/runner/RecordingFile.h"
 #include "platform/app/Application.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
@@ -31,7 +39,7 @@ namespace {
 
 struct Options {
   std::string scene = scenes::kFirstScene;
-  int frames = 0;
+  long frames = 0;
   std::string screenshot;
   std::string input;
   std::string record;
@@ -41,55 +49,83 @@ struct Options {
   bool fullscreen = false;
   int quality = -1;
   float renderScale = 0.0f;
+  std::string log = "warning";
 };
+
+// Bounds of the numeric flags (the renderer clamps its scale to the same range).
+constexpr long kMaxFrames = platform::InputScript::kMaxFrame;
+constexpr int kMaxSide = 16384;
+constexpr double kMinRenderScale = 0.25, kMaxRenderScale = 2.0;
 
 const char* kUsage =
     "usage: zombies [--scene NAME] [--width W] [--height H] [--fullscreen] [--stats]\n"
     "               [--frames N] [--screenshot FILE.png] [--input FILE] [--record FILE]\n"
-    "               [--quality N] [--render-scale S]\n";
+    "               [--quality N] [--render-scale S] [--log info|warning|error|none]\n";
 
-bool Parse(int argc, char** argv, Options& o) {
+enum class ParseResult { Run, Help, Error };
+
+ParseResult Parse(int argc, char** argv, Options& o) {
+  auto fail = [](const std::string& text) {
+    std::fprintf(stderr, "error: %s\n%s", text.c_str(), kUsage);
+    return ParseResult::Error;
+  };
   for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto next = [&](std::string& out) {
-      if (i + 1 >= argc) return false;
-      out = argv[++i];
-      return true;
-    };
-    std::string v;
-    if (a == "--scene" && next(v)) {
-      o.scene = v;
-    } else if (a == "--frames" && next(v)) {
-      o.frames = std::atoi(v.c_str());
-    } else if (a == "--screenshot" && next(v)) {
-      o.screenshot = v;
-    } else if (a == "--input" && next(v)) {
-      o.input = v;
-    } else if (a == "--record" && next(v)) {
-      o.record = v;
-    } else if (a == "--width" && next(v)) {
-      o.width = std::atoi(v.c_str());
-    } else if (a == "--height" && next(v)) {
-      o.height = std::atoi(v.c_str());
-    } else if (a == "--quality" && next(v)) {
-      o.quality = std::atoi(v.c_str());
-    } else if (a == "--render-scale" && next(v)) {
-      o.renderScale = static_cast<float>(std::atof(v.c_str()));
-    } else if (a == "--stats") {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h") return ParseResult::Help;
+    if (a == "--stats") {
       o.stats = true;
-    } else if (a == "--fullscreen") {
+      continue;
+    }
+    if (a == "--fullscreen") {
       o.fullscreen = true;
+      continue;
+    }
+    static const char* const kValued[] = {"--scene", "--frames", "--screenshot", "--input", "--record", "--width",
+                                          "--height", "--quality", "--render-scale", "--log"};
+    if (std::find_if(std::begin(kValued), std::end(kValued), [&](const char* f) { return a == f; }) ==
+        std::end(kValued))
+      return fail("unknown argument '" + a + "'");
+    if (i + 1 >= argc) return fail(a + " needs a value");
+    const std::string v = argv[++i];
+    auto whole = [&](std::int64_t lo, std::int64_t hi, auto& out) {
+      const auto n = app::ParseWhole(v, lo, hi);
+      if (n) out = static_cast<std::remove_reference_t<decltype(out)>>(*n);
+      return n.has_value();
+    };
+    const std::string range = " must be a whole number from ";
+    if (a == "--scene") {
+      if (v.empty()) return fail("--scene needs a scene name");
+      o.scene = v;
+    } else if (a == "--frames") {
+      if (!whole(1, kMaxFrames, o.frames))
+        return fail("--frames" + range + "1 to " + std::to_string(kMaxFrames) + ", not '" + v + "'");
+    } else if (a == "--width" || a == "--height") {
+      if (!whole(1, kMaxSide, a == "--width" ? o.width : o.height))
+        return fail(a + range + "1 to " + std::to_string(kMaxSide) + ", not '" + v + "'");
+    } else if (a == "--quality") {
+      // The levels are known once the engine is up; main checks the upper end.
+      if (!whole(0, 1000, o.quality)) return fail("--quality" + range + "0 up, not '" + v + "'");
+    } else if (a == "--render-scale") {
+      const auto scale = app::ParseReal(v, kMinRenderScale, kMaxRenderScale);
+      if (!scale)
+        return fail("--render-scale must be a number from " + app::FormatNumber(kMinRenderScale) + " to " +
+                    app::FormatNumber(kMaxRenderScale) + ", not '" + v + "'");
+      o.renderScale = static_cast<float>(*scale);
+    } else if (a == "--log") {
+      if (!app::IsLogLevelName(v)) return fail("--log must be info, warning, error or none, not '" + v + "'");
+      o.log = v;
+    } else if (v.empty()) {
+      return fail(a + " needs a file name");
+    } else if (a == "--screenshot") {
+      o.screenshot = v;
+    } else if (a == "--input") {
+      o.input = v;
     } else {
-      std::fprintf(stderr, "unknown or incomplete argument: %s\n%s", a.c_str(), kUsage);
-      return false;
+      o.record = v;
     }
   }
-  if (o.width <= 0 || o.height <= 0) {
-    std::fprintf(stderr, "width and height must be positive\n");
-    return false;
-  }
   if (!o.screenshot.empty() && o.frames <= 0) o.frames = 1;
-  return true;
+  return ParseResult::Run;
 }
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -114,8 +150,50 @@ std::string FindAsset(const char* name) {
 
 int main(int argc, char** argv) {
   Options opt;
-  if (!Parse(argc, argv, opt)) return 2;
+  switch (Parse(argc, argv, opt)) {
+    case ParseResult::Help: std::printf("%s", kUsage); return 0;
+    case ParseResult::Error: return 2;
+    case ParseResult::Run: break;
+  }
   const bool capture = !opt.screenshot.empty();
+
+  // Everything given from outside is checked before a window opens.
+  const platform::EngineConfig engineConfig;
+  platform::Engine engine(engineConfig);
+  app::ApplyLogLevel(engine.log, opt.log);
+  scenes::RegisterAll(engine);
+  scenes::RegisterRenderShowcase(engine);
+  if (!engine.scenes.Find(opt.scene)) {
+    std::string known;
+    for (const std::string& n : engine.scenes.Names()) known += " " + n;
+    std::fprintf(stderr, "error: unknown scene '%s' (known:%s)\n", opt.scene.c_str(), known.c_str());
+    return 2;
+  }
+  auto& settings = engine.Service<platform::RenderSettings>();
+  if (opt.quality >= static_cast<int>(settings.qualityLevels.size())) {
+    std::string names;
+    for (std::size_t i = 0; i < settings.qualityLevels.size(); ++i)
+      names += " " + std::to_string(i) + " " + settings.qualityLevels[i].name;
+    std::fprintf(stderr, "error: --quality %d is not a level (levels:%s)\n", opt.quality, names.c_str());
+    return 2;
+  }
+  std::optional<platform::InputScript> replay;
+  if (!opt.input.empty()) {
+    std::string why;
+    replay = platform::InputScript::Load(opt.input, &why);
+    if (!replay) {
+      std::fprintf(stderr, "error: input script %s: %s\n", opt.input.c_str(), why.c_str());
+      return 2;
+    }
+  }
+  runner::RecordingWriter recording;
+  if (!opt.record.empty()) {
+    std::string why;
+    if (!recording.Open(opt.record, why)) {
+      std::fprintf(stderr, "error: %s\n", why.c_str());
+      return 2;
+    }
+  }
 
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
@@ -165,39 +243,27 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  platform::Engine engine;
   auto& application = engine.Service<platform::Application>();
   application.openUrlHandler = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
-  std::optional<platform::InputScript> replay;
-  if (!opt.input.empty()) {
-    std::ifstream in(opt.input);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string why;
-    auto script = platform::InputScript::Parse(text.str(), &why);
-    if (!in || !script) {
-      std::fprintf(stderr, "input script %s: %s\n", opt.input.c_str(), in ? why.c_str() : "cannot read");
-      return 2;
-    }
-    engine.Service<platform::Input>().Play(*script);
-    replay = std::move(script);
+  // Recorded wall times by frame, looked up once a frame (the script's own look-up is linear).
+  std::map<long, double> recordedDeltas;
+  if (replay) {
+    engine.Service<platform::Input>().Play(*replay);
+    for (const platform::InputScript::FrameDelta& d : replay->FrameDeltas()) recordedDeltas.emplace(d.frame, d.delta);
   }
   // A recording keeps every input event with each frame's wall time, so a session replays exactly.
-  if (!opt.record.empty()) engine.Service<platform::Input>().StartRecording();
+  if (recording.IsOpen()) engine.Service<platform::Input>().StartRecording();
   app::SdlInput sdlInput(window, engine);
   // Screenshots stay silent (and need no sound device); play sends the mixer to SDL.
   app::SdlAudio sound;
   if (!capture) sound.Open(engine.Service<platform::Audio>());
-  scenes::RegisterAll(engine);
-  scenes::RegisterRenderShowcase(engine);
-  if (!engine.LoadScene(opt.scene)) {
-    std::fprintf(stderr, "unknown scene: %s\n", opt.scene.c_str());
-    return 2;
-  }
+  engine.LoadScene(opt.scene);
   // Start-up overrides for slow machines and measurements; the game may change them again.
-  auto& settings = engine.Service<platform::RenderSettings>();
   if (opt.quality >= 0) settings.SetQualityLevel(opt.quality);
   if (opt.renderScale > 0.0f) settings.renderScale = opt.renderScale;
+  // What the UI saw of the window, kept in the recording whenever it changes.
+  std::optional<platform::InputScript::View> lastView;
+  std::vector<platform::InputScript::View> views;
 
   int drawW = opt.width, drawH = opt.height;
   using Clock = std::chrono::steady_clock;
@@ -233,7 +299,8 @@ int main(int argc, char** argv) {
       if (!capture) sdlInput.Handle(ev, drawW, drawH);
     }
     // The mouse looks only while captured; a scripted screenshot plays as if it were.
-    engine.Service<platform::Input>().cursorLocked = capture || sdlInput.Captured();
+    const bool cursorLocked = capture || sdlInput.Captured();
+    engine.Service<platform::Input>().cursorLocked = cursorLocked;
     SDL_GL_GetDrawableSize(window, &drawW, &drawH);
     if (capture) {
       // Screenshots draw at the asked size whatever the window manager did to the window.
@@ -245,12 +312,21 @@ int main(int argc, char** argv) {
     float ddpi = 0;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
       application.screen.dpi = ddpi;
+    if (recording.IsOpen()) {
+      const platform::InputScript::View view{engine.time.frameCount + 1, drawW, drawH, application.screen.dpi,
+                                             cursorLocked};
+      if (!lastView || view.width != lastView->width || view.height != lastView->height ||
+          view.dpi != lastView->dpi || view.cursorLocked != lastView->cursorLocked)
+        views.push_back(view);
+      lastView = view;
+    }
 
     auto now = Clock::now();
-    double wall = capture ? 1.0 / 60.0 : Seconds(now - last);
+    // A stall longer than a recording may keep counts as that long (the clock takes far less anyway).
+    double wall = capture ? 1.0 / 60.0 : std::min(Seconds(now - last), platform::InputScript::kMaxDelta);
     // A recording replays with the wall times it was played at, so it plays out the same way.
-    if (replay)
-      if (auto recorded = replay->DeltaOf(engine.time.frameCount + 1)) wall = *recorded;
+    if (auto recorded = recordedDeltas.find(engine.time.frameCount + 1); recorded != recordedDeltas.end())
+      wall = recorded->second;
     last = now;
     drawSeconds = 0.0;
     auto t0 = Clock::now();
@@ -302,10 +378,19 @@ int main(int argc, char** argv) {
     }
   }
 
-  if (!opt.record.empty()) {
-    std::ofstream out(opt.record);
-    out << engine.Service<platform::Input>().Recording().ToText();
-    if (!out) std::fprintf(stderr, "could not write %s\n", opt.record.c_str());
+  int status = 0;
+  if (recording.IsOpen()) {
+    // The same file the headless runner writes: its settings, the input, the end state.
+    platform::InputScript kept = engine.Service<platform::Input>().Recording();
+    for (const platform::InputScript::View& v : views) kept.AddView(v);
+    runner::Options runSettings;
+    runSettings.scene = opt.scene;
+    runSettings.seed = engineConfig.seed;
+    std::string why;
+    if (!recording.Finish(runner::SettingsArguments(runSettings), kept, {frame, runner::StateHash(engine)}, why)) {
+      std::fprintf(stderr, "error: %s\n", why.c_str());
+      status = 1;
+    }
   }
   sound.Close();
   ui.Shutdown();
@@ -313,5 +398,5 @@ int main(int argc, char** argv) {
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);
   SDL_Quit();
-  return 0;
+  return status;
 }

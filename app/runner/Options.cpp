@@ -1,32 +1,15 @@
 #include "app/runner/Options.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <sstream>
+
+#include "app/common/CheckedNumber.h"
+#include "app/common/LogFlag.h"
 
 namespace runner {
 
 namespace {
 
-bool ToDouble(const std::string& s, double& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return end == s.c_str() + s.size() && std::isfinite(out);
-}
-
-bool ToSeed(const std::string& s, std::uint64_t& out) {
-  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-  return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-
-std::string FormatNumber(double v) {
-  std::ostringstream o;
-  o.precision(17);
-  o << v;
-  return o.str();
-}
+std::string Text(double v) { return app::FormatNumber(v); }
 
 }  // namespace
 
@@ -73,10 +56,15 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, const Optio
           return fail("--difficulty must be Easy, Medium or Hard, not '" + v + "'");
         o.difficulty = v;
       } else if (a == "--seconds") {
-        if (!ToDouble(v, o.seconds) || o.seconds <= 0.0)
-          return fail("--seconds must be a positive number, not '" + v + "'");
+        const auto seconds = app::ParseReal(v, 0.0, kMaxSeconds);
+        if (!seconds || *seconds <= 0.0)
+          return fail("--seconds must be a positive number of at most " + Text(kMaxSeconds) + ", not '" + v + "'");
+        o.seconds = *seconds;
+        o.secondsGiven = true;
       } else if (a == "--seed") {
-        if (!ToSeed(v, o.seed)) return fail("--seed must be a whole number from 0 to 2^64-1, not '" + v + "'");
+        const auto seed = app::ParseUnsigned(v);
+        if (!seed) return fail("--seed must be a whole number from 0 to 2^64-1, not '" + v + "'");
+        o.seed = *seed;
       } else if (a == "--record") {
         if (v.empty()) return fail("--record needs a file name");
         o.recordPath = v;
@@ -84,10 +72,11 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, const Optio
         if (v.empty()) return fail("--replay needs a file name");
         o.replayPath = v;
       } else if (a == "--fps") {
-        if (!ToDouble(v, o.fps) || o.fps < 4.0 || o.fps > 1000.0)
-          return fail("--fps must be a number from 4 to 1000, not '" + v + "'");
+        const auto fps = app::ParseReal(v, kMinFps, kMaxFps);
+        if (!fps) return fail("--fps must be a number from " + Text(kMinFps) + " to " + Text(kMaxFps) + ", not '" + v + "'");
+        o.fps = *fps;
       } else if (a == "--log") {
-        if (v != "info" && v != "warning" && v != "error" && v != "none")
+        if (!app::IsLogLevelName(v))
           return fail("--log must be info, warning, error or none, not '" + v + "'");
         o.log = v;
       }
@@ -99,13 +88,17 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, const Optio
   if (!o.replayPath.empty() && o.bot) return fail("--bot cannot be combined with --replay");
   if (o.quest && !o.bot) return fail("--quest needs --bot (the bot does the quest)");
   if (!o.replayPath.empty() && !o.recordPath.empty()) return fail("--record cannot be combined with --replay");
+  // A replay runs exactly the recorded frames.
+  if (!o.replayPath.empty() && o.secondsGiven)
+    return fail("--seconds cannot be combined with --replay (a replay runs the recorded frames)");
+  if (o.replayPath.empty() && std::llround(o.seconds * o.fps) < 1)
+    return fail("--seconds " + Text(o.seconds) + " is shorter than one frame at " + Text(o.fps) + " frames a second");
   result.options = o;
   return result;
 }
 
 std::vector<std::string> SettingsArguments(const Options& o) {
-  std::vector<std::string> out = {"--scene", o.scene, "--seconds", FormatNumber(o.seconds)};
-  out.insert(out.end(), {"--seed", std::to_string(o.seed), "--fps", FormatNumber(o.fps)});
+  std::vector<std::string> out = {"--scene", o.scene, "--seed", std::to_string(o.seed), "--fps", Text(o.fps)};
   if (!o.difficulty.empty()) {
     out.push_back("--difficulty");
     out.push_back(o.difficulty);

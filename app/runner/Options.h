@@ -6,6 +6,12 @@
 
 namespace runner {
 
+/// Longest run --seconds accepts (about eleven and a half days of game time).
+inline constexpr double kMaxSeconds = 1e6;
+/// The range of --fps.
+inline constexpr double kMinFps = 4.0;
+inline constexpr double kMaxFps = 1000.0;
+
 /// What one headless run does, from the command line.
 struct Options {
   std::string scene;
@@ -13,6 +19,8 @@ struct Options {
   std::string difficulty;
   /// Simulated seconds to run (wall time fed to the engine).
   double seconds = 60.0;
+  /// --seconds was given (a replay refuses it: it runs the recorded frames).
+  bool secondsGiven = false;
   std::uint64_t seed = 1;
   bool bot = false;
   /// The bot also does the ritual side quest (needs bot).
@@ -41,7 +49,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, const Optio
 /// The usage text.
 std::string Usage();
 
-/// The arguments that reproduce a run's settings (what a recording's header keeps).
+/// The arguments that reproduce a run's settings (what a recording's header keeps; the length is
+/// the recording's own).
 std::vector<std::string> SettingsArguments(const Options& o);
 
 }  // namespace runner

@@ -8,12 +8,16 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/common/LogFlag.h"
 #include "app/runner/GameState.h"
+#include "app/runner/RecordingFile.h"
 #include "flow/DataCatcherController.h"
+#include "platform/app/Application.h"
 #include "platform/input/Input.h"
 #include "player/Bot.h"
 #include "player/Player.h"
 #include "scenes/SceneList.h"
+#include "scenes/render_showcase/RenderShowcase.h"
 #include "scenes/runner_arena/RunnerArena.h"
 
 using namespace platform;
@@ -21,9 +25,6 @@ using namespace platform;
 namespace runner {
 
 namespace {
-
-// A recording starts with this comment line, followed by the settings of the run.
-constexpr const char* kSettingsTag = "# runner:";
 
 // How long a dead player may wait for a revival before the runner calls the death permanent, when
 // the game has not left the map by itself (its death camera returns to the menu after 24 s of game
@@ -43,13 +44,6 @@ std::string Quoted(const std::string& s) {
     out += c;
   }
   return out + "\"";
-}
-
-LogLevel EchoLevel(const std::string& name, bool& silent) {
-  silent = name == "none";
-  if (name == "info") return LogLevel::Info;
-  if (name == "error") return LogLevel::Error;
-  return LogLevel::Warning;
 }
 
 // Totals of the games a run has finished (a restart starts a new game with a fresh record).
@@ -86,33 +80,15 @@ std::string ToJson(const RunResult& r) {
   return j + "}";
 }
 
-bool ReadRecordingSettings(const std::string& path, std::vector<std::string>& args, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = "cannot read replay file '" + path + "'";
-    return false;
-  }
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind(kSettingsTag, 0) != 0) continue;
-    std::istringstream words(line.substr(std::char_traits<char>::length(kSettingsTag)));
-    std::string w;
-    while (words >> w) args.push_back(w);
-    return true;
-  }
-  error = "replay file '" + path + "' has no '" + std::string(kSettingsTag) + "' line (not a runner recording)";
-  return false;
-}
-
 int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resultOut) {
   EngineConfig config;
   config.seed = o.seed;
   Engine engine(config);
-  bool silent = false;
-  engine.log.echoLevel = EchoLevel(o.log, silent);
-  if (silent) engine.log.sink = [](const LogLine&) {};
+  app::ApplyLogLevel(engine.log, o.log);
   scenes::RegisterAll(engine);
   scenes::RegisterRunnerArena(engine);
+  // The desktop's test yard, so its recordings replay here too.
+  scenes::RegisterRenderShowcase(engine);
 
   const std::string scene = o.scene.empty() ? std::string(scenes::kRunnerDefaultScene) : o.scene;
   if (!engine.scenes.Find(scene)) {
@@ -122,41 +98,41 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
     return 2;
   }
 
-  std::optional<InputScript> replay;
+  std::optional<Recording> replay;
   if (!o.replayPath.empty()) {
     std::string why;
-    replay = InputScript::Load(o.replayPath, &why);
+    replay = ReadRecording(o.replayPath, why);
     if (!replay) {
-      err << "error: cannot replay '" << o.replayPath << "': " << why << "\n";
+      err << "error: cannot replay: " << why << "\n";
       return 2;
     }
   }
-  // Recorded deltas by frame (the script's own look-up is linear).
-  std::vector<double> replayDeltas;
-  if (replay)
-    for (const InputScript::FrameDelta& d : replay->FrameDeltas()) {
-      if (d.frame >= static_cast<long>(replayDeltas.size()))
-        replayDeltas.resize(static_cast<std::size_t>(d.frame) + 1, -1.0);
-      replayDeltas[static_cast<std::size_t>(d.frame)] = d.delta;
-    }
-  std::ofstream recordFile;
-  if (!o.recordPath.empty()) {
-    recordFile.open(o.recordPath, std::ios::trunc);
-    if (!recordFile) {
-      err << "error: cannot write record file '" << o.recordPath << "'\n";
-      return 2;
-    }
+  // The difficulty reaches the spawner the way the menu's choice does: through the carrier. Without
+  // one the scene's own holds, as in the desktop game (whose recordings must replay here alike).
+  if (!o.difficulty.empty()) {
+    GameObject* carrierObject = engine.CreateGameObject("adios");
+    carrierObject->AddComponent<DataCatcherController>()->levelString = o.difficulty;
   }
-
-  // The difficulty reaches the spawner the way the menu's choice does: through the carrier.
-  GameObject* carrierObject = engine.CreateGameObject("adios");
-  auto* carrier = carrierObject->AddComponent<DataCatcherController>();
-  carrier->levelString = o.difficulty;
 
   Input& input = engine.Service<Input>();
-  if (replay) input.Play(*replay);
-  if (recordFile.is_open()) input.StartRecording();
+  if (replay) input.Play(replay->script);
+  if (!o.recordPath.empty()) input.StartRecording();
   engine.LoadScene(scene);
+  // Only a recorded session may drive a scene without a player (a menu, say): nothing else plays it.
+  if (!replay && !engine.FindObjectOfType<Player>(true)) {
+    err << "error: scene '" << scene << "' has no player; the runner plays a map (such as '"
+        << scenes::kRunnerDefaultScene << "' or 'RunnerArena'), or replays a recording\n";
+    return 2;
+  }
+  // Opened before the first frame, so an unwritable place fails before anything is played.
+  RecordingWriter recordFile;
+  if (!o.recordPath.empty()) {
+    std::string why;
+    if (!recordFile.Open(o.recordPath, why)) {
+      err << "error: " << why << "\n";
+      return 2;
+    }
+  }
 
   std::unique_ptr<Bot> bot;
   if (o.bot) {
@@ -165,7 +141,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
   }
 
   const double frameDelta = 1.0 / o.fps;
-  const long frames = static_cast<long>(std::llround(o.seconds * o.fps));
+  const long frames = replay ? replay->end.frames : static_cast<long>(std::llround(o.seconds * o.fps));
   const auto wallStart = std::chrono::steady_clock::now();
   auto wallNow = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(); };
 
@@ -182,14 +158,22 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
   double nextProgress = 60.0;
   double lastProgressWall = 0.0, lastProgressSim = 0.0;
 
+  long ran = 0;
+  std::size_t nextView = 0;
+  auto& application = engine.Service<Application>();
   for (long f = 1; f <= frames && !engine.QuitRequested(); ++f) {
-    // A replay runs every frame with the delta it was recorded with.
-    double delta = frameDelta;
-    const auto next = static_cast<std::size_t>(engine.time.frameCount + 1);
-    if (next < replayDeltas.size() && replayDeltas[next] >= 0.0) delta = replayDeltas[next];
+    // A desktop session's view (window size, captured mouse) as it stood in this frame.
+    if (replay)
+      for (const auto& views = replay->script.Views(); nextView < views.size() && views[nextView].frame <= f; ++nextView) {
+        application.screen = {views[nextView].width, views[nextView].height, views[nextView].dpi};
+        input.cursorLocked = views[nextView].cursorLocked;
+      }
+    // A replay runs every frame with the delta it was recorded with (one per frame, checked on reading).
+    const double delta = replay ? replay->script.FrameDeltas()[static_cast<std::size_t>(f - 1)].delta : frameDelta;
     if (bot) bot->Act();
-    if (recordFile.is_open()) input.NoteWallDelta(delta);
+    if (recordFile.IsOpen()) input.NoteWallDelta(delta);
     engine.Frame(delta);
+    ++ran;
     sim += delta;
     r.peakLiveObjects = std::max(r.peakLiveObjects, engine.LiveObjectCount());
 
@@ -208,6 +192,8 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
     // the dead player has waited long enough; a restart starts a fresh game on the same map.
     const bool gameOver = engine.ActiveSceneName() != scene || deadFor >= kPermanentDeathSeconds;
     if (gameOver) {
+      // A replay runs to the recorded end: a desktop session goes on from the menu after a game.
+      if (!o.restartOnDeath && replay) continue;
       if (!o.restartOnDeath) break;
       const GameSnapshot s = engine.ActiveSceneName() == scene ? Snapshot(engine) : atDeath;
       finished.kills += s.kills;
@@ -237,7 +223,8 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
     }
   }
 
-  GameSnapshot s = engine.ActiveSceneName() == scene ? Snapshot(engine) : atDeath;
+  GameSnapshot s = Snapshot(engine);
+  if (engine.ActiveSceneName() != scene && !(replay && s.hasPlayer)) s = atDeath;
   r.difficulty = !s.difficulty.empty() ? s.difficulty : o.difficulty;
   r.simSeconds = sim;
   r.wallSeconds = wallNow();
@@ -253,15 +240,12 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
   r.stateHash = StateHash(engine);
   r.quest = engine.ActiveSceneName() == scene ? QuestStage(engine) : questAtDeath;
 
-  if (recordFile.is_open()) {
+  if (recordFile.IsOpen()) {
     Options settings = o;
     settings.scene = scene;
-    recordFile << kSettingsTag;
-    for (const std::string& a : SettingsArguments(settings)) recordFile << ' ' << a;
-    recordFile << '\n' << input.Recording().ToText();
-    recordFile.close();
-    if (!recordFile) {
-      err << "error: writing record file '" << o.recordPath << "' failed\n";
+    std::string why;
+    if (!recordFile.Finish(SettingsArguments(settings), input.Recording(), {ran, r.stateHash}, why)) {
+      err << "error: " << why << "\n";
       return 2;
     }
   }
@@ -269,6 +253,16 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
   out << ToJson(r) << "\n";
   out.flush();
   if (resultOut) *resultOut = r;
+  // A replay must end where its recording did: anything else is an edited file or a changed game.
+  if (replay && ran != replay->end.frames) {
+    err << "error: the replay stopped at frame " << ran << " of " << replay->end.frames << " (the game quit)\n";
+    return 1;
+  }
+  if (replay && r.stateHash != replay->end.stateHash) {
+    err << "error: the replay ended in state " << HashText(r.stateHash) << ", the recording in "
+        << HashText(replay->end.stateHash) << " (the file was edited or the game has changed)\n";
+    return 1;
+  }
   return 0;
 }
 

@@ -35,12 +35,10 @@ struct RunResult {
 /// The one JSON line of a run (no newline).
 std::string ToJson(const RunResult& r);
 
-/// Plays a scene headless with the given options. Returns the exit status: 0 after a run, 2 when
-/// the options cannot be carried out (unknown scene, unreadable replay, unwritable record file),
-/// with the reason on err. Progress lines go to err, the JSON line to out.
+/// Plays a scene headless with the given options. Returns the exit status: 0 after a run, 1 when a
+/// replay does not end where its recording did, 2 when the options cannot be carried out (unknown
+/// scene, a scene without a player, a bad replay, an unwritable record file), with the reason on
+/// err. Progress lines go to err, the JSON line to out.
 int Run(const Options& options, std::ostream& out, std::ostream& err, RunResult* result = nullptr);
-
-/// Reads the settings a recording keeps in its header, so a replay needs no other flag.
-bool ReadRecordingSettings(const std::string& path, std::vector<std::string>& args, std::string& error);
 
 }  // namespace runner

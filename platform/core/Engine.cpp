@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -36,7 +37,10 @@ Engine::~Engine() {
   RemoveNow(roots, none);
   objects_.clear();
   ordered_.clear();
-  while (!services_.empty()) services_.pop_back();
+  while (!services_.empty()) {
+    serviceBySlot_[services_.back().slot] = nullptr;
+    services_.pop_back();
+  }
 }
 
 // ---------------------------------------------------------------- objects
@@ -564,9 +568,16 @@ void Engine::Run(double seconds, double frameDelta) {
   for (long i = 0; i < frames && !quitRequested_; ++i) Frame(frameDelta);
 }
 
-void Engine::AddService(std::type_index type, std::unique_ptr<Subsystem> s) {
+std::size_t Engine::NewServiceSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Engine::AddService(std::size_t slot, std::unique_ptr<Subsystem> s) {
   Subsystem* raw = s.get();
-  services_.push_back({type, std::move(s)});
+  if (serviceBySlot_.size() <= slot) serviceBySlot_.resize(slot + 1, nullptr);
+  serviceBySlot_[slot] = raw;
+  services_.push_back({slot, std::move(s)});
   auto pos = std::upper_bound(ordered_.begin(), ordered_.end(), raw,
                               [](const Subsystem* a, const Subsystem* b) { return a->Order() < b->Order(); });
   ordered_.insert(pos, raw);

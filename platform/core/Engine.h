@@ -5,7 +5,6 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 #include "platform/core/Clock.h"
@@ -199,12 +198,21 @@ class Engine {
   std::vector<std::function<void()>> posted_;
 
   struct ServiceEntry {
-    std::type_index type;
+    std::size_t slot;
     std::unique_ptr<Subsystem> service;
   };
   std::vector<ServiceEntry> services_;
+  // Indexed by each type's slot: a look-up is one load, with no type comparison.
+  std::vector<Subsystem*> serviceBySlot_;
   std::vector<Subsystem*> ordered_;
-  void AddService(std::type_index type, std::unique_ptr<Subsystem> s);
+  void AddService(std::size_t slot, std::unique_ptr<Subsystem> s);
+  static std::size_t NewServiceSlot();
+  /// A number of its own for each subsystem type, the same for every engine.
+  template <class S>
+  static std::size_t ServiceSlot() {
+    static const std::size_t slot = NewServiceSlot();
+    return slot;
+  }
   // A copy to loop over: a hook may create a facility, which joins from the next phase.
   std::vector<Subsystem*> Subsystems() const { return ordered_; }
 };
@@ -235,15 +243,14 @@ S& Engine::Service() {
   if (S* s = FindService<S>()) return *s;
   auto owned = std::make_unique<S>(*this);
   S* raw = owned.get();
-  AddService(std::type_index(typeid(S)), std::move(owned));
+  AddService(ServiceSlot<S>(), std::move(owned));
   return *raw;
 }
 
 template <class S>
 S* Engine::FindService() const {
-  for (const auto& e : services_)
-    if (e.type == std::type_index(typeid(S))) return static_cast<S*>(e.service.get());
-  return nullptr;
+  const std::size_t slot = ServiceSlot<S>();
+  return slot < serviceBySlot_.size() ? static_cast<S*>(serviceBySlot_[slot]) : nullptr;
 }
 
 }  // namespace platform

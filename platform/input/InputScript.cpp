@@ -1,8 +1,10 @@
 #include "platform/input/InputScript.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -82,6 +84,7 @@ long InputScript::LastFrame() const {
   long last = 0;
   for (const Item& i : items_) last = std::max(last, i.frame);
   for (const FrameDelta& d : deltas_) last = std::max(last, d.frame);
+  for (const View& v : views_) last = std::max(last, v.frame);
   return last;
 }
 
@@ -109,39 +112,68 @@ std::string D(double v) {
   return buf;
 }
 
-std::string When(const InputScript::Item& i) { return i.frame > 0 ? std::to_string(i.frame) : "@" + D(i.time); }
+// Appended rather than concatenated: GCC 12 at -O3 reports a false overlap for "@" + string.
+std::string When(const InputScript::Item& i) {
+  if (i.frame > 0) return std::to_string(i.frame);
+  std::string out = "@";
+  out += D(i.time);
+  return out;
+}
 
-bool ParseDouble(const std::string& s, double& out) {
+// Finite and within [lo, hi]: nan, inf and overflowing literals ("1e309") are refused.
+bool ParseDouble(const std::string& s, double& out, double lo, double hi) {
   if (s.empty()) return false;
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
-  return end == s.c_str() + s.size();
+  return end == s.c_str() + s.size() && std::isfinite(out) && out >= lo && out <= hi;
 }
 
-bool ParseFloat(const std::string& s, float& out) {
+bool ParseCoordinate(const std::string& s, float& out) {
   double d;
-  if (!ParseDouble(s, d)) return false;
+  if (!ParseDouble(s, d, -InputScript::kMaxCoordinate, InputScript::kMaxCoordinate)) return false;
   out = static_cast<float>(d);
   return true;
 }
 
-bool ParseLong(const std::string& s, long& out) {
+bool ParseLong(const std::string& s, long& out, long lo, long hi) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+  return r.ec == std::errc() && r.ptr == s.data() + s.size() && out >= lo && out <= hi;
+}
+
+std::string Number(double v) { return D(v); }
+
+// Names the first of words[from, to) that is not a finite number within the bound.
+std::string BadCoordinates(const std::vector<std::string>& w, std::size_t from, std::size_t to) {
+  for (std::size_t i = from; i < to; ++i) {
+    float v;
+    if (!ParseCoordinate(w[i], v))
+      return "bad number '" + w[i] + "' (finite, from -" + Number(InputScript::kMaxCoordinate) + " to " +
+             Number(InputScript::kMaxCoordinate) + ")";
+  }
+  return "bad number";
 }
 
 }  // namespace
 
 std::string InputScript::ToText() const {
   std::string out = "# zombies input, version 1\n";
-  // Deltas and events interleaved by frame so a recording reads in play order.
-  std::size_t d = 0;
+  // Views, deltas and events interleaved by frame so a recording reads in play order.
+  std::size_t d = 0, v = 0;
+  auto views = [&](long upTo) {
+    for (; v < views_.size() && (upTo < 0 || views_[v].frame <= upTo); ++v) {
+      const View& w = views_[v];
+      out += "view " + std::to_string(w.frame) + " " + std::to_string(w.width) + " " + std::to_string(w.height) + " " +
+             F(w.dpi) + (w.cursorLocked ? " locked\n" : " free\n");
+    }
+  };
   for (std::size_t k = 0; k <= items_.size(); ++k) {
     long frame = k < items_.size() ? items_[k].frame : -1;
     while (d < deltas_.size() && (frame < 0 || frame == 0 || deltas_[d].frame <= frame)) {
+      views(deltas_[d].frame);
       out += "frame " + std::to_string(deltas_[d].frame) + " " + D(deltas_[d].delta) + "\n";
       ++d;
     }
+    if (k == items_.size()) views(-1);
     if (k == items_.size()) break;
     const Item& i = items_[k];
     const InputEvent& e = i.event;
@@ -165,14 +197,22 @@ std::string InputScript::ToText() const {
   return out;
 }
 
-std::optional<InputScript> InputScript::Parse(std::string_view text, std::string* error) {
+std::optional<InputScript> InputScript::Parse(std::string_view text, std::string* error, long lastFrame) {
   InputScript script;
   std::istringstream in{std::string(text)};
   std::string line;
-  int lineNo = 0;
+  long lineNo = 0;
   auto fail = [&](const std::string& why) -> std::optional<InputScript> {
     if (error) *error = "line " + std::to_string(lineNo) + ": " + why;
     return std::nullopt;
+  };
+  const long maxFrame = lastFrame > 0 ? std::min(lastFrame, kMaxFrame) : kMaxFrame;
+  // A frame past the end: the run's last frame when one is given, else the general bound.
+  auto badFrame = [&](const std::string& word) {
+    long f = 0;
+    if (ParseLong(word, f, 1, kMaxFrame) && lastFrame > 0)
+      return fail("frame " + word + " is beyond the run's last frame " + std::to_string(lastFrame));
+    return fail("bad frame '" + word + "' (a whole number from 1 to " + std::to_string(maxFrame) + ")");
   };
   while (std::getline(in, line)) {
     ++lineNo;
@@ -185,18 +225,39 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
     if (kind == "frame") {
       long f;
       double delta;
-      if (w.size() != 3 || !ParseLong(w[1], f) || f < 1 || !ParseDouble(w[2], delta) || delta < 0.0)
-        return fail("expected 'frame N DELTA'");
+      if (w.size() != 3) return fail("expected 'frame N DELTA'");
+      if (!ParseLong(w[1], f, 1, maxFrame)) return badFrame(w[1]);
+      if (!ParseDouble(w[2], delta, 0.0, kMaxDelta))
+        return fail("bad frame delta '" + w[2] + "' (seconds from 0 to " + Number(kMaxDelta) + ")");
       script.AddFrameDelta(f, delta);
+      continue;
+    }
+    if (kind == "view") {
+      View v;
+      long width, height;
+      double dpi;
+      if (w.size() != 6 || (w[5] != "locked" && w[5] != "free"))
+        return fail("expected 'view N WIDTH HEIGHT DPI locked|free'");
+      if (!ParseLong(w[1], v.frame, 1, maxFrame)) return badFrame(w[1]);
+      if (!ParseLong(w[2], width, 1, kMaxViewSide) || !ParseLong(w[3], height, 1, kMaxViewSide))
+        return fail("bad view size '" + w[2] + " " + w[3] + "' (whole numbers from 1 to " +
+                    std::to_string(kMaxViewSide) + ")");
+      if (!ParseDouble(w[4], dpi, 1.0, 10000.0)) return fail("bad dpi '" + w[4] + "' (from 1 to 10000)");
+      v.width = static_cast<int>(width);
+      v.height = static_cast<int>(height);
+      v.dpi = static_cast<float>(dpi);
+      v.cursorLocked = w[5] == "locked";
+      script.AddView(v);
       continue;
     }
     if (w.size() < 2) return fail("missing frame or time");
     long frame = 0;
     double time = 0.0;
     if (w[1][0] == '@') {
-      if (!ParseDouble(w[1].substr(1), time) || time < 0.0) return fail("bad time '" + w[1] + "'");
-    } else if (!ParseLong(w[1], frame) || frame < 1) {
-      return fail("bad frame '" + w[1] + "'");
+      if (!ParseDouble(w[1].substr(1), time, 0.0, kMaxTime))
+        return fail("bad time '" + w[1] + "' (seconds from 0 to " + Number(kMaxTime) + ")");
+    } else if (!ParseLong(w[1], frame, 1, maxFrame)) {
+      return badFrame(w[1]);
     }
     InputEvent e;
     if (kind == "key") {
@@ -210,22 +271,26 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
           {"cancel", TouchAction::Cancel}};
       long finger;
       Vector2 p;
-      if (w.size() != 6 || !ParseLong(w[3], finger) || !ParseFloat(w[4], p.x) || !ParseFloat(w[5], p.y))
-        return fail("expected 'touch WHEN down|move|up|cancel FINGER X Y'");
+      if (w.size() != 6) return fail("expected 'touch WHEN down|move|up|cancel FINGER X Y'");
       const TouchAction* action = nullptr;
       for (const auto& [name, a] : kActions)
         if (w[2] == name) action = &a;
       if (!action) return fail("unknown touch action '" + w[2] + "'");
+      if (!ParseLong(w[3], finger, 0, kMaxFinger))
+        return fail("bad finger '" + w[3] + "' (a whole number from 0 to " + std::to_string(kMaxFinger) + ")");
+      if (!ParseCoordinate(w[4], p.x) || !ParseCoordinate(w[5], p.y)) return fail(BadCoordinates(w, 4, 6));
       e = InputEvent::TouchEvent(static_cast<int>(finger), *action, p);
     } else if (kind == "mouse") {
       Vector2 p, d;
-      if (w.size() != 6 || !ParseFloat(w[2], p.x) || !ParseFloat(w[3], p.y) || !ParseFloat(w[4], d.x) ||
-          !ParseFloat(w[5], d.y))
-        return fail("expected 'mouse WHEN X Y DX DY'");
+      if (w.size() != 6) return fail("expected 'mouse WHEN X Y DX DY'");
+      if (!ParseCoordinate(w[2], p.x) || !ParseCoordinate(w[3], p.y) || !ParseCoordinate(w[4], d.x) ||
+          !ParseCoordinate(w[5], d.y))
+        return fail(BadCoordinates(w, 2, 6));
       e = InputEvent::Motion(p, d);
     } else if (kind == "wheel") {
       float amount;
-      if (w.size() != 3 || !ParseFloat(w[2], amount)) return fail("expected 'wheel WHEN AMOUNT'");
+      if (w.size() != 3) return fail("expected 'wheel WHEN AMOUNT'");
+      if (!ParseCoordinate(w[2], amount)) return fail(BadCoordinates(w, 2, 3));
       e = InputEvent::Wheel(amount);
     } else {
       return fail("unknown item '" + kind + "'");
@@ -247,6 +312,11 @@ bool InputScript::Save(const std::string& path) const {
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string* error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    if (error) *error = "'" + path + "' is a directory";
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     if (error) *error = "cannot read '" + path + "'";
@@ -254,6 +324,10 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
   }
   std::stringstream buf;
   buf << in.rdbuf();
+  if (in.bad()) {
+    if (error) *error = "cannot read '" + path + "'";
+    return std::nullopt;
+  }
   return Parse(buf.str(), error);
 }
 

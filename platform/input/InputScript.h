@@ -39,9 +39,25 @@ struct InputEvent {
 ///   touch WHEN down|move|up|cancel FINGER X Y
 ///   mouse WHEN X Y DX DY
 ///   wheel WHEN AMOUNT
-/// where WHEN is a frame number or '@' followed by seconds ("@1.5").
+///   view N WIDTH HEIGHT DPI locked|free   the front end's view from frame N on (recordings)
+/// where WHEN is a frame number or '@' followed by seconds ("@1.5"). Numbers are finite: frames
+/// 1..kMaxFrame, times 0..kMaxTime, deltas 0..kMaxDelta, fingers 0..kMaxFinger, positions, motions
+/// and wheel amounts within +-kMaxCoordinate.
 class InputScript {
  public:
+  /// Highest frame number a script may name (about 190 days at 60 frames a second).
+  static constexpr long kMaxFrame = 1'000'000'000;
+  /// Latest time a script may name, seconds.
+  static constexpr double kMaxTime = 1e9;
+  /// Longest frame delta a recording may keep, seconds (the clock clamps far lower).
+  static constexpr double kMaxDelta = 3600.0;
+  /// Highest finger id.
+  static constexpr long kMaxFinger = 1'000'000;
+  /// Largest position, motion or wheel amount, pixels.
+  static constexpr double kMaxCoordinate = 1e6;
+  /// Widest or tallest view, pixels.
+  static constexpr long kMaxViewSide = 65536;
+
   struct Item {
     long frame = 0;      ///< due frame, or 0 when timed
     double time = 0.0;   ///< due wall time when frame is 0
@@ -51,6 +67,17 @@ class InputScript {
   struct FrameDelta {
     long frame = 0;
     double delta = 0.0;
+  };
+
+  /// What a front end showed from a frame on: the drawable size, the display's dots per inch and
+  /// whether the mouse was captured. A replay sets them before that frame (the UI lays out and
+  /// takes the mouse by them); Input itself does not read them.
+  struct View {
+    long frame = 0;
+    int width = 1280;
+    int height = 720;
+    float dpi = 96.0f;
+    bool cursorLocked = false;
   };
 
   /// Adds an event at a frame number.
@@ -65,27 +92,32 @@ class InputScript {
   InputScript& Press(long frame, KeyCode key, long frames = 1);
   /// Records a frame's wall delta (recordings).
   void AddFrameDelta(long frame, double delta);
+  /// Records the front end's view from a frame on (recordings).
+  void AddView(const View& view) { views_.push_back(view); }
 
   const std::vector<Item>& Items() const { return items_; }
   const std::vector<FrameDelta>& FrameDeltas() const { return deltas_; }
+  const std::vector<View>& Views() const { return views_; }
   /// The recorded wall delta of a frame, if any.
   std::optional<double> DeltaOf(long frame) const;
-  /// Highest frame number mentioned by a frame-numbered item or delta.
+  /// Highest frame number mentioned by a frame-numbered item, delta or view.
   long LastFrame() const;
-  bool Empty() const { return items_.empty() && deltas_.empty(); }
+  bool Empty() const { return items_.empty() && deltas_.empty() && views_.empty(); }
 
   /// Writes the text form; numbers are written so they read back exactly.
   std::string ToText() const;
-  /// Parses the text form; on a bad line returns nothing and puts "line N: reason" in error.
-  static std::optional<InputScript> Parse(std::string_view text, std::string* error = nullptr);
+  /// Parses the text form; on a bad line returns nothing and puts "line N: reason" in error. With
+  /// lastFrame above 0, an item or delta due after that frame is a bad line.
+  static std::optional<InputScript> Parse(std::string_view text, std::string* error = nullptr, long lastFrame = 0);
   /// Writes the text form to a file; false when the file cannot be written.
   bool Save(const std::string& path) const;
-  /// Reads and parses a file; nothing (and error set) when it is missing or malformed.
+  /// Reads and parses a file; nothing (and error set) when it is missing, a directory or malformed.
   static std::optional<InputScript> Load(const std::string& path, std::string* error = nullptr);
 
  private:
   std::vector<Item> items_;
   std::vector<FrameDelta> deltas_;
+  std::vector<View> views_;
 };
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/math/Quaternion.h"
+
 #include "platform/core/Layers.h"
 #include "platform/core/Subsystem.h"
 #include "platform/math/Vector3.h"
@@ -11,6 +13,7 @@ namespace platform {
 
 class Engine;
 class NavMeshAgent;
+class Collider;
 
 /// How far a path reaches.
 enum class NavMeshPathStatus { Complete, Partial, Invalid };
@@ -22,10 +25,16 @@ struct NavMeshPath {
 };
 
 /// The walkable surface, kept as a fine grid of cells in layers (so floors above one another both
-/// count), built from the static solid colliders by ray casts and clearance tests. Connected cells are
+/// count), built from the static solid colliders: each column's floors are found by a downward ray
+/// and kept where an agent-sized box above them touches nothing solid. Boxes, spheres and capsules
+/// answer both tests in closed form; meshes go to the physics queries. A bake is kept for as long as
+/// the static geometry it came from may come back (a reload of the same map), and a change in a
+/// small area (a door) re-bakes only the columns it can touch. Connected cells are
 /// merged into rectangles; paths are found with A* over the rectangles and pulled tight through the
 /// openings between them, so a query costs little however fine the grid.
-/// Agents (NavMeshAgent) move in the fixed step, before physics, so trigger events see them.
+/// Agents (NavMeshAgent) move in the fixed step, before physics, so trigger events see them; each
+/// picks a velocity near the one its path asks for that stays clear of its nearest neighbours for
+/// avoidanceHorizon seconds, all choosing from the same positions, in registration order.
 class NavMesh final : public Subsystem {
  public:
   explicit NavMesh(Engine& engine);
@@ -47,13 +56,28 @@ class NavMesh final : public Subsystem {
   /// Layers whose static colliders make the walkable geometry.
   unsigned walkableMask = Layers::AllMask & ~(Layers::Mask(Layers::IgnoreRaycast) | Layers::Mask(Layers::Ragdoll) |
                                               Layers::Mask(Layers::Player));
+  /// Bake every cell with a physics ray cast and box overlap instead of the shapes' closed forms
+  /// (slow; the reference the fast bake is checked against).
+  bool probeWithPhysics = false;
+  /// How far ahead agents look for one another, seconds.
+  float avoidanceHorizon = 1.0f;
 
   int Order() const override { return 90; }
   void FixedStep(float fixedDeltaTime) override;
   void SceneUnloaded() override;
 
   /// Builds (or rebuilds) the surface from the current static geometry; agents re-path onto it.
+  /// The same geometry and settings as a kept bake take that bake instead of baking again.
   void Build();
+  /// Re-bakes only the columns a change of static geometry inside changed can reach (a door opened
+  /// or closed); the result equals a full Build. Falls back to Build when the map's extent changed.
+  void RebuildArea(const Bounds& changed);
+  /// Whether the last Build took a kept bake.
+  bool LastBuildReused() const { return reused_; }
+  /// Drops every kept bake.
+  void ForgetBakes() { bakes_.clear(); }
+  /// Centre of walkable cell i; cells run column by column (x fastest), floors top down.
+  Vector3 CellPosition(std::size_t i) const { return CellCenter(static_cast<int>(i)); }
   /// Whether a surface has been built (paths build one on first use).
   bool IsBuilt() const { return built_; }
   /// Number of walkable cells.
@@ -75,6 +99,24 @@ class NavMesh final : public Subsystem {
     std::int32_t region;
   };
 
+  // A static solid collider as the bake sees it.
+  struct Solid {
+    int kind;  // ColliderShape
+    bool rayable;  // seen by ray casts (not on the ray-ignoring layer)
+    Vector3 c, h;  // box centre and half size
+    Vector3 axis[3];  // box axes
+    Vector3 a, b;  // sphere / capsule segment
+    float r;
+    float rayLoX, rayHiX, rayLoZ, rayHiZ;  // where a downward ray can meet it
+    Bounds bounds;
+    const Collider* collider;
+  };
+  struct Hit {
+    float t;
+    std::int32_t solid;
+    float ny;
+  };
+
   void Register(NavMeshAgent* a);
   void Unregister(NavMeshAgent* a);
   void EnsureBuilt();
@@ -92,11 +134,30 @@ class NavMesh final : public Subsystem {
     std::int32_t from, to;  // the rectangle it leaves and the one on the other side
     float ax, az, bx, bz;  // the opening, between cell centres on either side
   };
+  // A finished surface with the geometry and settings it was baked from.
+  struct Bake {
+    std::vector<std::uint32_t> key;
+    Bounds area;
+    float cell, x0, z0;
+    int nx, nz;
+    std::vector<std::int32_t> columnStart, cellColumn, rectOf, regionStart, regionCells;
+    std::vector<Cell> cells;
+    std::vector<Rect> rects;
+    std::vector<Portal> portals;
+  };
+  bool GatherSolids(std::vector<std::uint32_t>& key, Bounds& extent);
+  void SetUpGrid(const Bounds& extent);
+  void BinSolids(int ix0, int iz0, int ix1, int iz1);
+  void BakeColumn(int ix, int iz, std::vector<float>& floors);
+  bool ProbeBlocked(int col, Vector3 center, Vector3 half);
+  void FinishBuild();
+  void Keep(std::vector<std::uint32_t> key);
   void BuildRects();
   bool Search(int startRect, int goalRect, Vector3 from, Vector3 to, std::vector<int>& edges);
   void Funnel(const std::vector<int>& edges, Vector3 from, Vector3 to, std::vector<Vector3>& corners) const;
   float CornerHeight(float x, float z, float nearY) const;
   void MoveAgents(float dt);
+  Vector3 Avoid(std::size_t i, Vector3 preferred);
 
   Engine& engine_;
   bool built_ = false;
@@ -113,6 +174,28 @@ class NavMesh final : public Subsystem {
   std::vector<Portal> portals_;
   std::vector<NavMeshAgent*> agents_;
   std::uint32_t buildVersion_ = 0;
+  bool reused_ = false;
+
+  // Bake inputs and the bakes kept for geometry seen before (newest first).
+  std::vector<Solid> solids_;
+  std::vector<std::int32_t> binStart_, binItems_;
+  int binX0_ = 0, binZ0_ = 0, binNx_ = 0;
+  float top_ = 0.0f, rayLength_ = 0.0f;
+  std::vector<Hit> hits_;
+  std::vector<Bake> bakes_;
+  std::vector<std::uint32_t> key_;  // of the surface now built
+
+  // Agent steering scratch.
+  struct Steer {
+    NavMeshAgent* agent;
+    Vector3 from, to, velocity, preferred, chosen;
+    std::int32_t nearest[6];  // neighbours, nearest first
+    int nearestCount;
+  };
+  std::vector<Steer> steer_;
+  std::vector<std::int32_t> crowdHead_, crowdNext_, crowdCell_;
+  float crowdCellSize_ = 2.0f;
+  int crowdNx_ = 0, crowdNz_ = 0;
 
   // Search scratch, reused so a query allocates nothing once warm.
   std::vector<float> g_;

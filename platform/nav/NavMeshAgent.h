@@ -9,8 +9,8 @@
 namespace platform {
 
 /// Walks its object over the NavMesh toward a destination: it accelerates up to speed, turns toward
-/// where it goes, brakes to stop at stoppingDistance from the end, and keeps radius apart from other
-/// agents. An unreachable destination takes it to the nearest reachable point. It moves in the fixed
+/// where it goes, brakes to stop at stoppingDistance from the end, and steers round other agents to
+/// keep radius apart from them. An unreachable destination takes it to the nearest reachable point. It moves in the fixed
 /// step; disabling it (or deactivating its object) stops it where it is.
 class NavMeshAgent : public Component {
  public:
@@ -67,6 +67,10 @@ class NavMeshAgent : public Component {
   int cell_ = -1;
   std::uint32_t builtFor_ = 0;
   bool registered_ = false;
+  // The heading last turned to, reached, with the pose's version after that turn.
+  Vector3 facing_{};
+  bool faced_ = false;
+  std::uint32_t poseVersion_ = 0;
 };
 
 }  // namespace platform

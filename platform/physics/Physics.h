@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "platform/core/Component.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Subsystem.h"
 #include "platform/math/Mathf.h"
@@ -45,6 +47,12 @@ class Physics final : public Subsystem {
 
   /// Gravity applied to bodies that use it.
   Vector3 gravity{0.0f, -9.81f, 0.0f};
+  /// Touching trigger pairs that moved less, relative to each other, than a margin proven at their
+  /// last exact test keep their answer; off, every moving pair is tested exactly (for checks).
+  bool proveContacts = true;
+  /// Sees every trigger hook just before a component receives it (for checks and tools).
+  using DeliveryObserver = std::function<void(Hook, Component& receiver, Collider& other)>;
+  DeliveryObserver deliveryObserver;
 
   int Order() const override { return 100; }
   void FixedStep(float fixedDeltaTime) override;

@@ -6,6 +6,7 @@
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/math/Mathf.h"
+#include "platform/ui/UIElement.h"
 #include "platform/ui/UISystem.h"
 
 namespace platform {
@@ -29,7 +30,7 @@ float Canvas::ScaleFactor() const {
 
 bool Canvas::IsRoot() const {
   for (const Transform* t = transform->Parent(); t; t = t->Parent())
-    if (t->gameObject->GetComponent<Canvas>()) return false;
+    if (ExactComponent<Canvas>(*t->gameObject)) return false;
   return true;
 }
 

@@ -7,7 +7,7 @@ namespace platform {
 /// Root of a UI tree drawn over the scene. Canvases with a higher sortingOrder are drawn (and hit)
 /// above lower ones; inside a canvas, later siblings are above earlier ones. A canvas placed under
 /// another UI element lays out as an ordinary element of its parent's tree.
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   int sortingOrder = 0;
   /// Scale with the screen size from referenceResolution instead of using scaleFactor.

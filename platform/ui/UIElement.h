@@ -1,7 +1,11 @@
 #pragma once
 #include <cstdint>
 
+#include <type_traits>
+#include <typeinfo>
+
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 namespace platform {
 
@@ -13,5 +17,15 @@ class UIElement : public Component {
   /// Which of the roles this component plays.
   virtual std::uint8_t Roles() const = 0;
 };
+
+/// The first component of type T on an object, for a final T: a type comparison per component
+/// instead of a cast (the UI looks up rectangles and canvases up the tree many times a frame).
+template <class T>
+T* ExactComponent(const GameObject& go) {
+  static_assert(std::is_final_v<T>, "only a final type is matched exactly");
+  for (const auto& c : go.Components())
+    if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+  return nullptr;
+}
 
 }  // namespace platform

@@ -11,7 +11,7 @@ namespace {
 // The nearest UIRect above this object, or null for a root element.
 const UIRect* ParentRect(const UIRect& r) {
   for (const Transform* t = r.transform->Parent(); t; t = t->Parent())
-    if (const UIRect* p = t->gameObject->GetComponent<UIRect>()) return p;
+    if (const UIRect* p = ExactComponent<UIRect>(*t->gameObject)) return p;
   return nullptr;
 }
 
@@ -34,13 +34,13 @@ Rect UIRect::Resolve(const Rect& parent, float scale) const {
 float UIRect::CanvasScale() const {
   const Canvas* root = nullptr;
   for (const Transform* t = transform; t; t = t->Parent())
-    if (const Canvas* c = t->gameObject->GetComponent<Canvas>()) root = c;
+    if (const Canvas* c = ExactComponent<Canvas>(*t->gameObject)) root = c;
   return root ? root->ScaleFactor() : 1.0f;
 }
 
 Rect UIRect::ScreenRect() const {
   // A root canvas covers the screen whatever its own values say.
-  if (gameObject->GetComponent<Canvas>() && !ParentRect(*this)) return ScreenArea(*engine);
+  if (ExactComponent<Canvas>(*gameObject) && !ParentRect(*this)) return ScreenArea(*engine);
   const UIRect* parent = ParentRect(*this);
   const Rect area = parent ? parent->ScreenRect() : ScreenArea(*engine);
   return Resolve(area, CanvasScale());

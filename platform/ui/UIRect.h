@@ -11,7 +11,7 @@ namespace platform {
 /// parent in fractions (0..1); the element's size is that region plus sizeDelta, and its pivot (a
 /// fraction of its own size) sits at the region's pivot point plus anchoredPosition. The transform's
 /// scale and rotation play no part in UI layout.
-class UIRect : public UIElement {
+class UIRect final : public UIElement {
  public:
   std::uint8_t Roles() const override { return kRect; }
   Vector2 anchorMin{0.5f, 0.5f};

@@ -89,12 +89,17 @@ void UISystem::SetExpanded(Dropdown* d) {
 
 // ---------------------------------------------------------------- layout and hits
 
-std::vector<UISystem::Node> UISystem::Layout(std::vector<const Graphic*>* graphics) const {
-  std::vector<Node> nodes;
+std::vector<Canvas*> UISystem::RootCanvases() const {
   std::vector<Canvas*> roots;
   for (Canvas* c : canvases_)
     if (c->IsActiveAndEnabled() && c->IsRoot()) roots.push_back(c);
   std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return roots;
+}
+
+std::vector<UISystem::Node> UISystem::Layout(std::vector<const Graphic*>* graphics) const {
+  std::vector<Node> nodes;
+  const std::vector<Canvas*> roots = RootCanvases();
   const Screen& s = engine_.Service<Application>().screen;
   const Rect screen{0.0f, 0.0f, static_cast<float>(s.width), static_cast<float>(s.height)};
   for (Canvas* c : roots) {
@@ -114,15 +119,155 @@ std::vector<UISystem::Node> UISystem::Layout(std::vector<const Graphic*>* graphi
   return nodes;
 }
 
+// ---------------------------------------------------------------- the kept layout
+
+namespace {
+
+void ReadRect(const UIRect& r, Vector2 (&out)[5]) {
+  out[0] = r.anchorMin;
+  out[1] = r.anchorMax;
+  out[2] = r.pivot;
+  out[3] = r.anchoredPosition;
+  out[4] = r.sizeDelta;
+}
+
+bool SameRect(const UIRect& r, const Vector2 (&v)[5]) {
+  return r.anchorMin == v[0] && r.anchorMax == v[1] && r.pivot == v[2] && r.anchoredPosition == v[3] &&
+         r.sizeDelta == v[4];
+}
+
+}  // namespace
+
+void UISystem::BuildKept() const {
+  KeptLayout& k = kept_;
+  ++layoutBuilds_;
+  k.roots.clear();
+  k.objects.clear();
+  k.parts.clear();
+  k.nodes.clear();
+  k.links.clear();
+  const Screen& s = engine_.Service<Application>().screen;
+  k.width = s.width;
+  k.height = s.height;
+  for (Canvas* c : RootCanvases()) {
+    const float scale = c->ScaleFactor();
+    k.roots.push_back({Ref<Canvas>(c), scale});
+    auto visit = [&](auto& self, GameObject* go, std::int32_t parent, bool isRoot) -> void {
+      const bool active = go->ActiveInHierarchy();
+      const auto& comps = go->Components();
+      const auto& children = go->transform.Children();
+      k.objects.push_back({Ref<GameObject>(go), active, active ? static_cast<std::uint32_t>(comps.size()) : 0u,
+                           active ? static_cast<std::uint32_t>(children.size()) : 0u});
+      if (!active) return;
+      // The same reading as Inspect, kept per component.
+      const auto firstPart = static_cast<std::uint32_t>(k.parts.size());
+      ObjectUI info;
+      const Canvas* canvas = nullptr;
+      for (const auto& comp : comps) {
+        SeenPart part{Ref<Component>(comp.get()), dynamic_cast<const UIElement*>(comp.get()), comp->IsActiveAndEnabled(),
+                      false, {}};
+        if (!canvas) canvas = dynamic_cast<const Canvas*>(comp.get());
+        if (const UIElement* e = part.element) {
+          const std::uint8_t roles = e->Roles();
+          if (roles & UIElement::kRect) {
+            if (!info.rect) info.rect = static_cast<const UIRect*>(e);
+            ReadRect(*static_cast<const UIRect*>(e), part.rect);
+          }
+          if (roles & UIElement::kGraphic) part.raycast = static_cast<const Graphic*>(e)->raycastTarget;
+          if (part.live && (roles & UIElement::kGraphic) && part.raycast) info.graphicHit = true;
+          if (part.live && (roles & UIElement::kReceiver)) info.receiver = true;
+        }
+        k.parts.push_back(std::move(part));
+      }
+      const bool hittable = info.graphicHit || (info.receiver && (info.rect || isRoot));
+      const auto index = static_cast<std::int32_t>(k.nodes.size());
+      k.nodes.push_back({go, Rect{}, scale, hittable, info.receiver, 0, 0});
+      k.links.push_back({parent, isRoot ? nullptr : info.rect, canvas, firstPart,
+                         static_cast<std::uint32_t>(k.parts.size()) - firstPart});
+      for (Transform* child : children) self(self, child->gameObject, index, false);
+    };
+    visit(visit, c->gameObject, -1, true);
+  }
+  ResolveKept();
+  k.valid = true;
+}
+
+bool UISystem::CheckKept(bool& rectsMoved) const {
+  KeptLayout& k = kept_;
+  const Screen& s = engine_.Service<Application>().screen;
+  if (s.width != k.width || s.height != k.height) return false;
+  const std::vector<Canvas*> roots = RootCanvases();
+  if (roots.size() != k.roots.size()) return false;
+  for (std::size_t i = 0; i < roots.size(); ++i)
+    if (k.roots[i].canvas.get() != roots[i] || k.roots[i].scale != roots[i]->ScaleFactor()) return false;
+  std::size_t objectAt = 0, partAt = 0;
+  auto check = [&](auto& self, GameObject* go) -> bool {
+    if (objectAt >= k.objects.size()) return false;
+    const SeenObject& o = k.objects[objectAt++];
+    // A removed object reads as null, so a new one at the same address never passes for it.
+    if (o.object.get() != go) return false;
+    const bool active = go->ActiveInHierarchy();
+    if (active != o.active) return false;
+    if (!active) return true;
+    const auto& comps = go->Components();
+    const auto& children = go->transform.Children();
+    if (comps.size() != o.components || children.size() != o.children) return false;
+    for (const auto& comp : comps) {
+      SeenPart& part = k.parts[partAt++];
+      if (part.component.get() != comp.get()) return false;
+      const UIElement* e = part.element;
+      if (!e) continue;
+      if (part.live != e->IsActiveAndEnabled()) return false;
+      const std::uint8_t roles = e->Roles();
+      if ((roles & UIElement::kGraphic) && part.raycast != static_cast<const Graphic*>(e)->raycastTarget) return false;
+      if ((roles & UIElement::kRect) && !SameRect(*static_cast<const UIRect*>(e), part.rect)) {
+        ReadRect(*static_cast<const UIRect*>(e), part.rect);
+        rectsMoved = true;
+      }
+    }
+    for (Transform* child : children)
+      if (!self(self, child->gameObject)) return false;
+    return true;
+  };
+  for (Canvas* c : roots)
+    if (!check(check, c->gameObject)) return false;
+  return objectAt == k.objects.size();
+}
+
+void UISystem::ResolveKept() const {
+  KeptLayout& k = kept_;
+  const Rect screen{0.0f, 0.0f, static_cast<float>(k.width), static_cast<float>(k.height)};
+  // Parents come before their children.
+  for (std::size_t i = 0; i < k.nodes.size(); ++i) {
+    const KeptNode& link = k.links[i];
+    const Rect& parentRect = link.parent < 0 ? screen : k.nodes[static_cast<std::size_t>(link.parent)].rect;
+    k.nodes[i].rect = link.rect ? link.rect->Resolve(parentRect, k.nodes[i].scale) : parentRect;
+  }
+}
+
+const std::vector<UISystem::Node>& UISystem::CurrentLayout() const {
+  bool rectsMoved = false;
+  if (!kept_.valid || !CheckKept(rectsMoved)) BuildKept();
+  else if (rectsMoved) ResolveKept();
+  return kept_.nodes;
+}
+
+bool UISystem::PartsCurrent(const KeptNode& n, const GameObject* go) const {
+  const auto& comps = go->Components();
+  if (comps.size() != n.partCount) return false;
+  for (std::uint32_t j = 0; j < n.partCount; ++j)
+    if (kept_.parts[n.firstPart + j].component.get() != comps[j].get()) return false;
+  return true;
+}
+
 GameObject* UISystem::HitAt(Vector2 position) const {
   // While routing, one layout serves the whole frame; UI that a handler hides stops taking hits at
   // once, UI it shows takes them from the next frame.
   if (routing_ && !routeLayoutValid_) {
-    routeLayout_ = Layout();
+    CurrentLayout();
     routeLayoutValid_ = true;
   }
-  const std::vector<Node> fresh = routing_ ? std::vector<Node>() : Layout();
-  const std::vector<Node>& nodes = routing_ ? routeLayout_ : fresh;
+  const std::vector<Node>& nodes = routing_ ? kept_.nodes : CurrentLayout();
   for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
     if (it->hittable && it->rect.Contains(position) && it->object->ActiveInHierarchy()) return it->object;
   return nullptr;
@@ -130,7 +275,28 @@ GameObject* UISystem::HitAt(Vector2 position) const {
 
 GameObject* UISystem::ReceiverAt(Vector2 position) const {
   GameObject* hit = HitAt(position);
+  if (!hit) return nullptr;
+  // The hit is a kept node; its ancestors usually are too, with the same components, so their roles
+  // need no casts. Anything else (a handler reparented or changed them) is read afresh.
+  const std::vector<Node>& nodes = kept_.nodes;
+  std::int32_t at = -1;
+  for (std::size_t i = nodes.size(); i-- > 0;)
+    if (nodes[i].object == hit) {
+      at = static_cast<std::int32_t>(i);
+      break;
+    }
   for (GameObject* go = hit; go; go = go->transform.Parent() ? go->transform.Parent()->gameObject : nullptr) {
+    const KeptNode* link = at >= 0 && nodes[static_cast<std::size_t>(at)].object == go ? &kept_.links[static_cast<std::size_t>(at)] : nullptr;
+    if (link && PartsCurrent(*link, go)) {
+      for (std::uint32_t j = 0; j < link->partCount; ++j) {
+        const UIElement* e = kept_.parts[link->firstPart + j].element;
+        if (e && (e->Roles() & UIElement::kReceiver) && e->IsActiveAndEnabled()) return go;
+      }
+      if (link->canvas && link->canvas->IsRoot()) break;
+      at = link->parent;
+      continue;
+    }
+    at = -1;
     if (HasReceiver(go)) return go;
     const Canvas* c = go->GetComponent<Canvas>();
     if (c && c->IsRoot()) break;
@@ -289,7 +455,6 @@ void UISystem::BeginFrame(float) {
   RouteTouches(input_);
   if (es->routeMouse && !input_.cursorLocked && input_.touchCount() == 0) RouteMouse(input_);
   routing_ = false;
-  routeLayout_.clear();
 }
 
 void UISystem::ReleaseAllUnder(GameObject* root) {

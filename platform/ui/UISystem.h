@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Subsystem.h"
 #include "platform/math/Vector2.h"
@@ -20,6 +21,8 @@ class EventSystem;
 class GameObject;
 class Graphic;
 class Input;
+class UIElement;
+class UIRect;
 
 /// One thing for the front end to draw, in back-to-front order.
 struct UIDrawItem {
@@ -63,6 +66,9 @@ class UISystem : public Subsystem {
 
   /// Every visible image and text, back to front, laid out for the current screen.
   std::vector<UIDrawItem> DrawList() const;
+  /// How many times the hit-test layout was built from scratch (it is kept while nothing it
+  /// depends on changes).
+  std::uint64_t LayoutBuilds() const { return layoutBuilds_; }
 
  private:
   struct Pointer {
@@ -82,6 +88,42 @@ class UISystem : public Subsystem {
     std::uint32_t firstGraphic;  // into the graphics list Layout fills when asked
     std::uint32_t graphicCount;
   };
+  // The kept hit-test layout and everything it was built from, in visiting order: each object seen
+  // (active or not), its components and, for the UI ones, the values the layout reads. A frame's
+  // check walks the same tree comparing these, which costs no casts; any difference rebuilds.
+  struct SeenObject {
+    Ref<GameObject> object;
+    bool active;
+    std::uint32_t components;
+    std::uint32_t children;
+  };
+  struct SeenPart {
+    Ref<Component> component;
+    const UIElement* element;  // null for other components
+    bool live;
+    bool raycast;
+    Vector2 rect[5];  // a UIRect's anchors, pivot, position and size
+  };
+  struct SeenCanvas {
+    Ref<Canvas> canvas;
+    float scale;
+  };
+  struct KeptNode {
+    std::int32_t parent;   // node index, -1 for a root canvas
+    const UIRect* rect;    // the rectangle it lays out with, null to take its parent's
+    const Canvas* canvas;  // its first canvas component, if any
+    std::uint32_t firstPart;
+    std::uint32_t partCount;
+  };
+  struct KeptLayout {
+    bool valid = false;
+    int width = 0, height = 0;
+    std::vector<SeenCanvas> roots;
+    std::vector<SeenObject> objects;
+    std::vector<SeenPart> parts;
+    std::vector<Node> nodes;
+    std::vector<KeptNode> links;
+  };
 
   static Pointer NewPointer(int id) {
     Pointer p;
@@ -89,6 +131,14 @@ class UISystem : public Subsystem {
     return p;
   }
   std::vector<Node> Layout(std::vector<const Graphic*>* graphics = nullptr) const;
+  std::vector<Canvas*> RootCanvases() const;
+  /// The kept layout, checked against the scene and rebuilt if anything it depends on changed.
+  const std::vector<Node>& CurrentLayout() const;
+  void BuildKept() const;
+  bool CheckKept(bool& rectsMoved) const;
+  void ResolveKept() const;
+  /// Whether a kept node's object has its components as kept (so their roles are known).
+  bool PartsCurrent(const KeptNode& n, const GameObject* go) const;
   Pointer* Find(int id);
   PointerEventData EventFor(const Pointer& p, Vector2 position, Vector2 delta, PointerButton b) const;
   void Press(Pointer& p, Vector2 position, PointerButton b);
@@ -108,7 +158,8 @@ class UISystem : public Subsystem {
   Vector2 lastMouse_;
   bool routing_ = false;
   mutable bool routeLayoutValid_ = false;
-  mutable std::vector<Node> routeLayout_;
+  mutable KeptLayout kept_;
+  mutable std::uint64_t layoutBuilds_ = 0;
   bool mouseSeen_ = false;
 };
 

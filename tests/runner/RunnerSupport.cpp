@@ -39,7 +39,11 @@ Outcome RunRunner(const std::vector<std::string>& args) {
   const std::string outPath = TempPath("out" + std::to_string(++serial));
   const std::string errPath = TempPath("err" + std::to_string(serial));
   std::string cmd = Quote(program);
-  for (const std::string& a : args) cmd += " " + Quote(a);
+  // Appended piece by piece: GCC 12 at -O3 reports a false overlap for " " + string.
+  for (const std::string& a : args) {
+    cmd += ' ';
+    cmd += Quote(a);
+  }
   cmd += " >" + Quote(outPath) + " 2>" + Quote(errPath);
   Outcome o;
   const int raw = std::system(cmd.c_str());
@@ -63,6 +67,14 @@ std::string Field(const std::string& json, const std::string& key) {
   }
   while (to < json.size() && json[to] != ',' && json[to] != '}') ++to;
   return json.substr(from, to - from);
+}
+
+const std::vector<std::string>& ResultKeys() {
+  static const std::vector<std::string> keys = {
+      "scene",      "difficulty",     "seed",   "simSeconds",  "wallSeconds", "round",        "kills",
+      "headshots",  "knifeKills",     "grenadesThrown", "points", "totalPoints", "deaths", "zombiesAlive",
+      "liveObjects", "peakLiveObjects", "quest", "stateHash"};
+  return keys;
 }
 
 std::vector<std::string> Keys(const std::string& json) {

@@ -20,6 +20,9 @@ std::string Field(const std::string& json, const std::string& key);
 /// The field names of a flat JSON line, in order.
 std::vector<std::string> Keys(const std::string& json);
 
+/// The runner's agreed result fields, in order.
+const std::vector<std::string>& ResultKeys();
+
 /// The JSON line with the wall-clock field taken out (the one figure two runs never share).
 std::string WithoutWallTime(const std::string& json);
 

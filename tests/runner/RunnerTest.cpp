@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "tests/runner/RunnerSupport.h"
 
@@ -30,6 +31,13 @@ TEST(Runner, RejectsBadArguments) {
       {{"--seconds", "ten"}, "--seconds must be a positive number"},
       {{"--seconds", "0"}, "--seconds must be a positive number"},
       {{"--seconds", "-5"}, "--seconds must be a positive number"},
+      {{"--seconds", "1e300"}, "--seconds must be a positive number of at most 1000000, not '1e300'"},
+      {{"--seconds", "inf"}, "--seconds must be a positive number"},
+      {{"--seconds", "nan"}, "--seconds must be a positive number"},
+      {{"--seconds", "0.001"}, "--seconds 0.001 is shorter than one frame at 60 frames a second"},
+      {{"--fps", "inf"}, "--fps must be a number"},
+      {{"--fps", "1e309"}, "--fps must be a number"},
+      {{"--seed", "18446744073709551616"}, "--seed must be a whole number"},
       {{"--seed", "-1"}, "--seed must be a whole number"},
       {{"--seed", "12x"}, "--seed must be a whole number"},
       {{"--difficulty", "easy"}, "--difficulty must be Easy, Medium or Hard"},
@@ -39,9 +47,14 @@ TEST(Runner, RejectsBadArguments) {
       {{"--bot", "--replay", "x.rec"}, "--bot cannot be combined with --replay"},
       {{"--quest", "--seconds", "1"}, "--quest needs --bot"},
       {{"--replay", "/nonexistent/run.rec"}, "cannot read replay file"},
+      {{"--replay", "/tmp"}, "is a directory"},
+      {{"--replay", "x.rec", "--seconds", "5"}, "--seconds cannot be combined with --replay"},
+      {{"--scene", "Menu", "--seconds", "2"}, "scene 'Menu' has no player"},
+      {{"--scene", "Menu", "--seconds", "2", "--restart-on-death"}, "scene 'Menu' has no player"},
       {{"--replay", TempPath("garbage.txt")}, "not a runner recording"},
       {{"--scene", "RunnerArena", "--seconds", "1", "--record", "/nonexistent/dir/run.rec"},
        "cannot write record file"},
+      {{"--scene", "RunnerArena", "--seconds", "1", "--record", "/tmp"}, "it is a directory"},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -60,12 +73,7 @@ TEST(Runner, PrintsOneJsonLineWithTheAgreedFields) {
   Outcome o = RunRunner({"--scene", "RunnerArena", "--seconds", "2", "--seed", "9", "--quiet"});
   ASSERT_EQ(o.status, 0) << o.err;
   ASSERT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 1) << o.out;
-  const std::vector<std::string> expected = {"scene",        "difficulty",     "seed",        "simSeconds",
-                                             "wallSeconds",  "round",          "kills",       "headshots",
-                                             "knifeKills",   "grenadesThrown", "points",      "totalPoints",
-                                             "deaths",       "zombiesAlive",   "liveObjects", "peakLiveObjects",
-                                             "quest",        "stateHash"};
-  EXPECT_EQ(Keys(o.out), expected) << o.out;
+  EXPECT_EQ(Keys(o.out), ResultKeys()) << o.out;
   EXPECT_EQ(Field(o.out, "scene"), "\"RunnerArena\"");
   EXPECT_EQ(Field(o.out, "seed"), "9");
   EXPECT_EQ(Field(o.out, "simSeconds"), "2.00");
@@ -138,4 +146,83 @@ TEST(Runner, ReportsProgressEverySimulatedMinute) {
   EXPECT_NE(o.err.find("[120 s] round "), std::string::npos) << o.err;
   EXPECT_EQ(o.err.find("[180 s]"), std::string::npos) << o.err;
   EXPECT_NE(o.err.find("sim s per wall s"), std::string::npos) << o.err;
+}
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// The text with its first line that starts with `prefix` replaced (or dropped when `by` is empty).
+std::string ReplaceLine(const std::string& text, const std::string& prefix, const std::string& by) {
+  std::size_t at = text.rfind("\n" + prefix) + 1;
+  EXPECT_NE(at, 0u) << prefix;
+  std::size_t end = text.find('\n', at) + 1;
+  return text.substr(0, at) + (by.empty() ? "" : by + "\n") + text.substr(end);
+}
+
+}  // namespace
+
+// A recording keeps its end state: an edited file replays to a reported mismatch (status 1), a cut
+// or a frame past the run's end is refused before anything runs (status 2, with the line).
+TEST(Runner, ReplayChecksTheRecordingsEnd) {
+  const std::string file = TempPath("end.rec");
+  const std::string edited = TempPath("edited.rec");
+  Outcome rec = RunRunner({"--scene", "RunnerArena", "--seconds", "4", "--seed", "5", "--bot", "--quiet", "--record", file});
+  ASSERT_EQ(rec.status, 0) << rec.err;
+  const std::string text = ReadFile(file);
+  ASSERT_NE(text.find("# end: frames 240 stateHash " + Field(rec.out, "stateHash").substr(1, 16)), std::string::npos)
+      << text.substr(text.size() - 200);
+
+  // The bot's first touch moved elsewhere: the run goes another way.
+  const std::size_t touch = text.find("\ntouch ") + 1;
+  const std::string touchLine = text.substr(touch, text.find('\n', touch) - touch);
+  const std::string moved = touchLine.substr(0, touchLine.rfind(' ', touchLine.rfind(' ') - 1)) + " 5 5";
+  struct Case {
+    std::string name, text;
+    int status;
+    std::string says;
+  };
+  const std::string end = text.substr(text.rfind("# end:"));
+  const std::size_t one = text.find("\nframe 1 ") + 1;
+  const std::string frameOne = text.substr(one, text.find('\n', one) - one);
+  const Case cases[] = {
+      {"edited touch", ReplaceLine(text, touchLine, moved), 1, "the replay ended in state "},
+      // The bot's touches were laid out for the default screen: a small view sends them elsewhere.
+      {"a view the run did not have", ReplaceLine(text, "frame 1 ", "view 1 320 180 96 free\n" + frameOne), 1,
+       "the replay ended in state "},
+      {"edited end hash", ReplaceLine(text, "# end:", "# end: frames 240 stateHash 0123456789abcdef"), 1,
+       "the recording in 0123456789abcdef"},
+      {"no end line", text.substr(0, text.rfind("# end:")), 2, "is truncated: it has no '# end:"},
+      {"cut mid-file", text.substr(0, text.size() / 2), 2, "is truncated"},
+      {"a frame's delta removed", ReplaceLine(text, "frame 120 ", ""), 2, "frame 120 has no delta"},
+      {"huge frame", ReplaceLine(text, "frame 7 ", "frame 99999999999999 0.01"), 2, "bad frame '99999999999999'"},
+      {"frame past the end", ReplaceLine(text, "frame 240 ", "frame 2400000 0.01"), 2,
+       "frame 2400000 is beyond the run's last frame 240"},
+      {"infinite delta", ReplaceLine(text, "frame 3 ", "frame 3 inf"), 2, "bad frame delta 'inf'"},
+      {"nan position", ReplaceLine(text, touchLine, touchLine.substr(0, touchLine.rfind(' ')) + " nan"), 2,
+       "bad number 'nan'"},
+      {"longer end", ReplaceLine(text, "# end:", "# end: frames 241" + end.substr(end.find(" stateHash"), 27)), 2,
+       "keeps deltas for 240 frames, its end line says 241"},
+      {"line after the end", text + "key 5 down W\n", 2, "nothing may follow the '# end:' line"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(edited) << c.text;
+    Outcome o = RunRunner({"--replay", edited, "--quiet"});
+    EXPECT_EQ(o.status, c.status) << c.name << "\n" << o.err;
+    EXPECT_NE(o.err.find("error: "), std::string::npos) << c.name << "\n" << o.err;
+    EXPECT_NE(o.err.find(c.says), std::string::npos) << c.name << "\n" << o.err;
+    // A refused file runs nothing; a mismatch still reports the run it made, as valid JSON.
+    if (c.status == 2) {
+      EXPECT_EQ(o.out, "") << c.name;
+    } else {
+      EXPECT_EQ(Keys(o.out), ResultKeys()) << c.name << "\n" << o.out;
+    }
+  }
+  std::filesystem::remove(file);
+  std::filesystem::remove(edited);
 }

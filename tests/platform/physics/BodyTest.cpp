@@ -48,6 +48,22 @@ TEST(Rigidbody, LandsOnTheFloorAndItsColliderFollows) {
   EXPECT_NEAR(hit.point.y, 1.0f, 0.05f);
 }
 
+// Static colliders stand in the dynamics world asleep; one moved while a body falls (or added
+// beneath it) must still be met where it is now.
+TEST(Rigidbody, MovedOrNewStaticCollidersStillStopIt) {
+  for (bool addLate : {false, true}) {
+    PhysicsFixture f;
+    GameObject* floor = addLate ? nullptr : f.Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    GameObject* crate = f.Box("Crate", {0, 6, 0}, {1, 1, 1});
+    crate->AddComponent<Rigidbody>();
+    f.Steps(20);
+    if (addLate) floor = f.Box("Floor", {0, 1.5f, 0}, {10, 1, 10});
+    else floor->transform.SetPosition({0, 1.5f, 0});
+    f.Steps(200);
+    EXPECT_NEAR(crate->transform.Position().y, 2.5f, 0.05f) << (addLate ? "added" : "moved");
+  }
+}
+
 TEST(Rigidbody, KinematicBodyFollowsItsTransformAndPushes) {
   PhysicsFixture f;
   GameObject* paddle = f.Box("Paddle", {-2, 0, 0}, {1, 2, 2});

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string Temp(const std::string& name) {
+  return (std::filesystem::temp_directory_path() / ("zombies_desktop_" + std::to_string(getpid()) + "_" + name)).string();
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Runs the desktop game beside this test program. No display is needed: every case here must be
+// refused (or answered) before a window opens.
+Outcome RunGame(const std::vector<std::string>& args) {
+  const auto dir = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  // Appended piece by piece: GCC 12 at -O3 reports a false overlap for "'" + string.
+  std::string cmd = "'";
+  cmd += (dir / "zombies").string();
+  cmd += '\'';
+  for (const std::string& a : args) cmd += " '" + a + "'";
+  cmd += " >'" + Temp("out") + "' 2>'" + Temp("err") + "'";
+  const int raw = std::system(cmd.c_str());
+  Outcome o;
+  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  o.out = ReadAll(Temp("out"));
+  o.err = ReadAll(Temp("err"));
+  std::filesystem::remove(Temp("out"));
+  std::filesystem::remove(Temp("err"));
+  return o;
+}
+
+}  // namespace
+
+TEST(DesktopArguments, BadValuesAreRefusedBeforeAnyWindow) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  const std::string dir = std::filesystem::temp_directory_path().string();
+  const Case cases[] = {
+      {{"--frames", "abc"}, "--frames must be a whole number from 1 to 1000000000, not 'abc'"},
+      {{"--frames", "-1"}, "--frames must be a whole number"},
+      {{"--frames", "0"}, "--frames must be a whole number"},
+      {{"--frames", "4294967297"}, "--frames must be a whole number"},
+      {{"--frames"}, "--frames needs a value"},
+      {{"--width", "4294967297"}, "--width must be a whole number from 1 to 16384"},
+      {{"--height", "12px"}, "--height must be a whole number"},
+      {{"--quality", "7"}, "--quality 7 is not a level (levels: 0 Normal 1 Low)"},
+      {{"--quality", "-1"}, "--quality must be a whole number"},
+      {{"--render-scale", "abc"}, "--render-scale must be a number from 0.25 to 2, not 'abc'"},
+      {{"--render-scale", "nan"}, "--render-scale must be a number"},
+      {{"--render-scale", "5"}, "--render-scale must be a number"},
+      {{"--log", "loud"}, "--log must be info, warning, error or none"},
+      {{"--bogus"}, "unknown argument '--bogus'"},
+      {{"--scene", "Nowhere"}, "unknown scene 'Nowhere' (known: Menu UFPS_SkyCity"},
+      {{"--record", "/nonexistent/dir/run.rec"}, "cannot write record file '/nonexistent/dir/run.rec'"},
+      {{"--record", dir}, "it is a directory"},
+      {{"--input", dir}, "is a directory"},
+      {{"--input", "/nonexistent/script.txt"}, "cannot read"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.args) shown += a + " ";
+    Outcome o = RunGame(c.args);
+    EXPECT_EQ(o.status, 2) << shown << "\n" << o.err;
+    EXPECT_EQ(o.err.rfind("error: ", 0), 0u) << shown << "\n" << o.err;
+    EXPECT_NE(o.err.find(c.says), std::string::npos) << shown << "\n" << o.err;
+  }
+  // A bad script names its line.
+  std::ofstream(Temp("bad.txt")) << "key 1 down W\nmouse 2 nan 0 0 0\n";
+  Outcome o = RunGame({"--input", Temp("bad.txt")});
+  EXPECT_EQ(o.status, 2);
+  EXPECT_NE(o.err.find("line 2: bad number 'nan'"), std::string::npos) << o.err;
+  std::filesystem::remove(Temp("bad.txt"));
+}
+
+TEST(DesktopArguments, HelpPrintsUsage) {
+  for (const char* flag : {"--help", "-h"}) {
+    Outcome o = RunGame({flag});
+    EXPECT_EQ(o.status, 0) << flag;
+    EXPECT_EQ(o.out.rfind("usage: zombies [--scene NAME]", 0), 0u) << flag << "\n" << o.out;
+    EXPECT_NE(o.out.find("[--log info|warning|error|none]"), std::string::npos) << o.out;
+  }
+}

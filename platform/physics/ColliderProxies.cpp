@@ -1,0 +1,278 @@
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace platform {
+
+using detail::BodyProxy;
+using detail::ColliderProxy;
+using detail::Contact;
+using detail::JointProxy;
+using detail::PhysicsWorld;
+using detail::Deliver;
+
+namespace detail {
+
+void AddToQuery(PhysicsWorld& w, ColliderProxy& p) {
+  int flags = btCollisionObject::CF_STATIC_OBJECT;
+  if (p.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  p.object.setCollisionFlags(flags);
+  p.object.setCollisionShape(p.btShape.get());
+  p.object.setWorldTransform(detail::PoseOf(p));
+  w.query.addCollisionObject(&p.object, detail::LayerBit(p.layer), -1);
+  p.btShape->getAabb(p.object.getWorldTransform(), p.tightMin, p.tightMax);
+  p.placed = w.stamp;
+  p.looseValid = false;
+}
+
+// A moving collider keeps a loose box in the query broadphase, so the tree is only touched when
+// the shape leaves it; every query and trigger test checks the exact shape anyway.
+constexpr float kLooseMargin = 0.2f;
+
+void PlaceInQuery(PhysicsWorld& w, ColliderProxy& p, const btTransform& pose) {
+  p.object.setWorldTransform(pose);
+  p.placed = w.stamp;
+  btBroadphaseProxy* handle = p.object.getBroadphaseHandle();
+  if (!handle) return;
+  p.btShape->getAabb(pose, p.tightMin, p.tightMax);
+  const btVector3& lo = p.tightMin;
+  const btVector3& hi = p.tightMax;
+  if (p.looseValid && lo.x() >= p.looseMin.x() && lo.y() >= p.looseMin.y() && lo.z() >= p.looseMin.z() &&
+      hi.x() <= p.looseMax.x() && hi.y() <= p.looseMax.y() && hi.z() <= p.looseMax.z())
+    return;
+  const btVector3 margin(kLooseMargin, kLooseMargin, kLooseMargin);
+  p.looseMin = lo - margin;
+  p.looseMax = hi + margin;
+  p.looseValid = true;
+  w.queryBroadphase.setAabb(handle, p.looseMin, p.looseMax, w.query.getDispatcher());
+}
+
+void MarkObstacleStale(PhysicsWorld& w, ColliderProxy& p) {
+  if (!p.obstacle || p.obstacleStale) return;
+  p.obstacleStale = true;
+  w.staleObstacles.push_back(&p);
+}
+
+void RefreshObstacles(PhysicsWorld& w) {
+  for (ColliderProxy* p : w.staleObstacles) {
+    p->obstacleStale = false;
+    if (!p->obstacle) continue;
+    p->obstacle->setWorldTransform(p->object.getWorldTransform());
+    w.dynamics.updateSingleAabb(p->obstacle.get());
+  }
+  w.staleObstacles.clear();
+}
+
+void UpdateObstacle(PhysicsWorld& w, ColliderProxy& p) {
+  bool wants = !p.trigger && !p.body;
+  if (p.obstacle && (!wants || p.obstacle->getCollisionShape() != p.btShape.get())) {
+    w.dynamics.removeCollisionObject(p.obstacle.get());
+    p.obstacle.reset();
+  }
+  if (wants && !p.obstacle) {
+    p.obstacle = std::make_unique<btCollisionObject>();
+    p.obstacle->setCollisionShape(p.btShape.get());
+    p.obstacle->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    p.obstacle->setUserPointer(static_cast<detail::Entry*>(&p));
+    p.obstacle->setWorldTransform(p.object.getWorldTransform());
+    // Asleep, the dynamics world leaves its box alone each step; RefreshObstacles moves it.
+    p.obstacle->forceActivationState(ISLAND_SLEEPING);
+    w.dynamics.addCollisionObject(p.obstacle.get(), detail::LayerBit(p.layer), -1);
+  }
+}
+
+// Takes a collider off its rigid body at once, so the body never holds a shape about to be freed.
+void DetachFromBody(ColliderProxy& p) {
+  if (!p.body) return;
+  if (p.body->compound) p.body->compound->removeChildShape(p.btShape.get());
+  auto& v = p.body->attached;
+  v.erase(std::remove(v.begin(), v.end(), &p), v.end());
+  p.body->dirty = true;
+  p.body = nullptr;
+}
+
+// A solid collider rides on the rigid body of its object, if there is one.
+void AttachToBody(PhysicsWorld& w, ColliderProxy& p) {
+  if (p.body || p.trigger || p.controller || p.shape == ColliderShape::Mesh) return;
+  for (BodyProxy* b : w.bodies)
+    if (b->go == p.go) {
+      p.body = b;
+      b->attached.push_back(&p);
+      b->dirty = true;
+      return;
+    }
+}
+
+void Readd(PhysicsWorld& w, ColliderProxy& p) {
+  w.query.removeCollisionObject(&p.object);
+  if (p.obstacle) {
+    w.dynamics.removeCollisionObject(p.obstacle.get());
+    p.obstacle.reset();
+  }
+  AddToQuery(w, p);
+  UpdateObstacle(w, p);
+}
+
+
+// Brings one collider up to date with its component and transform.
+void SyncCollider(PhysicsWorld& w, ColliderProxy* p) {
+  {
+    Collider* c = p->collider;
+    p->listensStay = p->go->AnyOverrides(Hook::OnTriggerStay);
+    bool readd = false;
+    if (p->go->layer != p->layer) {
+      p->layer = p->go->layer;
+      readd = true;
+      if (p->body) p->body->dirty = true;
+    }
+    bool trig = c->isTrigger && !p->controller;
+    if (trig != p->trigger) {
+      w.triggers += trig ? 1 : -1;
+      DetachFromBody(*p);
+      p->trigger = trig;
+      AttachToBody(w, *p);
+      readd = true;
+    }
+    bool moved = p->transform->Version() != p->version;
+    detail::ShapeKey key = detail::KeyOf(*p, moved);
+    if (!(key == p->key)) {
+      p->key = key;
+      if (p->body) {
+        if (p->body->compound) p->body->compound->removeChildShape(p->btShape.get());
+        p->body->dirty = true;
+      }
+      detail::BuildShape(*p);
+      readd = true;
+    }
+    if (c->center.x != p->center.x || c->center.y != p->center.y || c->center.z != p->center.z) {
+      p->center = c->center;
+      moved = true;
+      if (p->body) p->body->dirty = true;
+    }
+    if (readd) {
+      Readd(w, *p);
+      p->version = p->transform->Version();
+      return;
+    }
+    if (moved) {
+      p->version = p->transform->Version();
+      PlaceInQuery(w, *p, detail::PoseOf(*p));
+      MarkObstacleStale(w, *p);
+    }
+  }
+}
+
+// Queries see colliders added since the last step with the values set right after adding them.
+void SyncFresh(PhysicsWorld& w) {
+  if (w.fresh.empty()) return;
+  std::vector<ColliderProxy*> fresh;
+  fresh.swap(w.fresh);
+  for (ColliderProxy* p : fresh) SyncCollider(w, p);
+}
+
+}  // namespace detail
+
+void Physics::Register(Collider* c) {
+  if (c->proxy_) return;
+  auto* p = new ColliderProxy();
+  p->kind = detail::EntryKind::Collider;
+  p->collider = c;
+  p->go = c->gameObject;
+  p->transform = c->transform;
+  p->serial = w_->nextSerial++;
+  p->controller = dynamic_cast<CharacterController*>(c) != nullptr;
+  p->shape = c->Shape();
+  p->layer = p->go->layer;
+  p->trigger = c->isTrigger && !p->controller;
+  p->center = c->center;
+  p->version = p->transform->Version();
+  p->key = detail::KeyOf(*p);
+  detail::BuildShape(*p);
+  p->object.setUserPointer(static_cast<detail::Entry*>(p));
+  p->object.forceActivationState(ISLAND_SLEEPING);
+  c->proxy_ = p;
+  p->slot = static_cast<std::uint32_t>(w_->colliders.size());
+  w_->colliders.push_back(p);
+  if (p->trigger) ++w_->triggers;
+  // A rigid body on the object carries the collider.
+  if (auto* rb = p->go->GetComponent<Rigidbody>(); rb && rb->proxy_ && !p->trigger && !p->controller &&
+                                                 p->shape != ColliderShape::Mesh) {
+    p->body = rb->proxy_;
+    rb->proxy_->attached.push_back(p);
+    rb->proxy_->dirty = true;
+  }
+  AddToQuery(*w_, *p);
+  UpdateObstacle(*w_, *p);
+  w_->fresh.push_back(p);
+}
+
+void Physics::Unregister(Collider* c) {
+  ColliderProxy* p = c->proxy_;
+  if (!p) return;
+  w_->query.removeCollisionObject(&p->object);
+  if (p->obstacle) w_->dynamics.removeCollisionObject(p->obstacle.get());
+  if (p->obstacleStale)
+    w_->staleObstacles.erase(std::remove(w_->staleObstacles.begin(), w_->staleObstacles.end(), p),
+                             w_->staleObstacles.end());
+  DetachFromBody(*p);
+  if (p->trigger) --w_->triggers;
+  ++w_->removals;
+  w_->colliders.erase(w_->colliders.begin() + p->slot);
+  for (std::size_t i = p->slot; i < w_->colliders.size(); ++i) w_->colliders[i]->slot = static_cast<std::uint32_t>(i);
+  w_->fresh.erase(std::remove(w_->fresh.begin(), w_->fresh.end(), p), w_->fresh.end());
+
+  // Its contacts end now; exits are delivered once the books are straight.
+  struct Exit {
+    Collider* other;
+    bool toOther, toSelf;
+  };
+  std::vector<Exit> exits;
+  auto& cs = w_->contacts;
+  for (auto it = cs.begin(); it != cs.end();) {
+    if (it->a == p || it->b == p) {
+      bool selfIsA = it->a == p;
+      ColliderProxy* o = selfIsA ? it->b : it->a;
+      exits.push_back({o->collider, selfIsA ? it->enteredB : it->enteredA,
+                       selfIsA ? it->enteredA : it->enteredB});
+      w_->FreeProof(it->proof);
+      it = cs.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  c->proxy_ = nullptr;
+  delete p;
+
+  // No collider is freed while hooks run (removals wait for the end of the frame), so every exit
+  // owed is delivered even if a handler switches the other collider off meanwhile.
+  auto always = [] { return true; };
+  for (const Exit& e : exits) {
+    if (e.toOther) Deliver(Hook::OnTriggerExit, *e.other, *c, always, deliveryObserver);
+    if (e.toSelf) Deliver(Hook::OnTriggerExit, *c, *e.other, always, deliveryObserver);
+  }
+}
+
+void Physics::SyncTransforms() {
+  PhysicsWorld& w = *w_;
+  if (w.matrixDirty) {
+    w.matrixDirty = false;
+    for (ColliderProxy* p : w.colliders) Readd(w, *p);
+    for (BodyProxy* b : w.bodies) b->dirty = true;
+  }
+  w.fresh.clear();
+  for (ColliderProxy* p : w.colliders) SyncCollider(w, p);
+  for (BodyProxy* b : w.bodies) {
+    if (b->kinematic && b->inWorld && !b->dirty && b->transform->Version() != b->version) {
+      b->version = b->transform->Version();
+      btTransform pose(detail::Bt(b->transform->Rotation()), detail::Bt(b->transform->Position()));
+      b->body->setWorldTransform(pose);
+      b->body->setInterpolationWorldTransform(pose);
+      w.dynamics.updateSingleAabb(b->body.get());
+    }
+  }
+}
+
+}  // namespace platform
