@@ -7,7 +7,10 @@
 #include "platform/nav/NavMesh.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "player/Bot.h"
 #include "player/Player.h"
+#include "quest/DoNotTouch.h"
+#include "quest/PutTheSphere.h"
 #include "scenes/hangar/DoorBlock.h"
 #include "scenes/hangar/Hangar.h"
 #include "scenes/hangar/HangarDesign.h"
@@ -132,4 +135,25 @@ TEST(Hangar, ZombiesComeInTheAreaThePlayerStandsIn) {
   s.Steps(3);
   EXPECT_TRUE(s.map.gates[workshop]->transformEnabled);
   EXPECT_FALSE(s.map.gates[hangar::kStartArea]->transformEnabled);
+}
+
+// With the doors open (as bought), the bot walks every area of the hangar for the rocks and the
+// sphere and starts the ritual, between the rounds' fights.
+TEST(Hangar, WithTheDoorsOpenTheBotFinishesTheRitual) {
+  HangarScene s;
+  for (GameObject* d : s.map.doors) d->SetActive(false);
+  s.engine.Service<NavMesh>().Build();
+  s.map.rig.player->vida = 1000000;  // the walk, not the fight, is under test
+  Bot bot(s.engine, 5);
+  bot.quest = true;
+  PutTheSphere* pedestal = s.map.quest.pedestal;
+  int frames = 0;
+  for (; frames < 60 * 900 && !pedestal->ritual; ++frames) {
+    bot.Act();
+    s.engine.Frame(1.0 / 60.0);
+  }
+  EXPECT_TRUE(pedestal->ritual) << "rocks taken " << s.map.rig.player->findedTotalRocks << ", slots " << pedestal->rocks
+                                << ", sphere placed " << pedestal->PutSphere;
+  EXPECT_EQ(pedestal->rocks, 4);
+  EXPECT_TRUE(s.map.quest.guard->robbed);
 }
