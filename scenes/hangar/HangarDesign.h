@@ -96,7 +96,7 @@ inline const QuestDesign kQuest{
     3.5f,
     {8.0f, 0, 8.5f},
     {{{5.0f, 0, 8.5f}, {11.0f, 0, 8.5f}, {8.0f, 0, 5.5f}, {8.0f, 0, 11.5f}}},
-    {18.0f, kMezzanineHeight, -14.0f},
+    {15.5f, kMezzanineHeight, -14.2f},
 };
 
 /// Where the extra spawner's zombies come in: by the hangar door, the second used while neither
