@@ -14,11 +14,17 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
 #include "player/Player.h"
 #include "shop/BebidasXD.h"
 #include "shop/BuyWeapon.h"
 #include "shop/puerta.h"
+#include "quest/FindRocks.h"
+#include "quest/GrabSphere.h"
+#include "quest/PutTheRock.h"
+#include "quest/PutTheSphere.h"
+#include "quest/messageGift.h"
 #include "weapons/GrenadeScript.h"
 #include "weapons/Shooter.h"
 #include "weapons/WeaponController.h"
@@ -107,6 +113,105 @@ void Bot::Reset() {
   errand_ = Errand{};
   path_.clear();
   errandCooldown_ = 0.0f;
+  questPath_.clear();
+  questReplan_ = 0.0f;
+  questWalking_ = false;
+  questHas_ = false;
+  questChosenFrame_ = -1000;
+}
+
+bool Bot::QuestTarget(Vector3 from, Vector3& target, const char*& button) {
+  // What a player sees: rocks and the sphere lying about, the rock counter on the HUD, empty slots,
+  // the sphere in the pedestal's bowl or not.
+  // A new look round every half second; in between the bot keeps to what it chose.
+  if (frame_ < questChosenFrame_ + 30) {
+    if (!questHas_) return false;
+    target = questChosen_;
+    button = questButton_.c_str();
+    return true;
+  }
+  questChosenFrame_ = frame_;
+  questHas_ = false;
+  NavMesh& nav = engine_.Service<NavMesh>();
+  // Only what the feet can get to counts: a closed door keeps what is behind it out of reach. A
+  // piece on a plinth is reached at the plinth.
+  auto reachable = [&](Vector3 p) {
+    NavMeshPath path;
+    if (!nav.CalculatePath(from, p, path) || path.corners.empty()) return false;
+    const Vector3 end = path.corners.back();
+    return Vector3{end.x - p.x, 0.0f, end.z - p.z}.magnitude() < 1.6f && std::fabs(end.y - p.y) < 1.2f;
+  };
+  float best = 1e30f;
+  auto nearest = [&](Vector3 p, const Ref<Button>& b) {
+    const float d = Vector3::Distance(from, p);
+    if (!b || d >= best || !reachable(p)) return;
+    best = d;
+    questChosen_ = p;
+    questButton_ = b->gameObject->name;
+    questHas_ = true;
+  };
+  auto chosen = [&] {
+    if (!questHas_) return false;
+    target = questChosen_;
+    button = questButton_.c_str();
+    return true;
+  };
+  std::vector<FindRocks*> rocks;
+  std::vector<PutTheRock*> slots;
+  GrabSphere* sphere = nullptr;
+  PutTheSphere* pedestal = nullptr;
+  messageGift* gift = nullptr;
+  for (GameObject* go : engine_.AllObjects()) {
+    if (auto* r = go->GetComponent<FindRocks>()) rocks.push_back(r);
+    if (auto* s = go->GetComponent<PutTheRock>()) slots.push_back(s);
+    if (auto* g = go->GetComponent<GrabSphere>()) sphere = g;
+    if (auto* p = go->GetComponent<PutTheSphere>()) pedestal = p;
+    if (auto* g = go->GetComponent<messageGift>()) gift = g;
+  }
+  for (FindRocks* r : rocks)
+    if (r->gameObject->ActiveInHierarchy() && r->rock && r->rock->ActiveSelf())
+      nearest(r->gameObject->transform.Position(), r->GrabButton);
+  if (questHas_) return chosen();
+  if (sphere && sphere->gameObject->ActiveInHierarchy() && sphere->sphere && sphere->sphere->ActiveSelf()) {
+    nearest(sphere->sphere->transform.Position(), sphere->GrabButton);
+    if (questHas_) return chosen();
+  }
+  bool carrying = false;
+  for (FindRocks* r : rocks)
+    if (r->ct && r->ct->gameObject->ActiveInHierarchy()) carrying = true;
+  if (carrying) {
+    for (PutTheRock* s : slots)
+      if (s->putRock && !s->putRock->ActiveSelf()) nearest(s->gameObject->transform.Position(), s->PutButton);
+    if (questHas_) return chosen();
+  }
+  if (pedestal && !pedestal->ritual && pedestal->putRock) {
+    nearest(pedestal->gameObject->transform.Position(),
+            pedestal->putRock->ActiveSelf() ? pedestal->RitualButton : pedestal->PutButton);
+    if (questHas_) return chosen();
+  }
+  if (gift && gift->col && gift->col->IsEnabled()) nearest(gift->gameObject->transform.Position(), gift->button);
+  return chosen();
+}
+
+Vector3 Bot::PathDirection(Vector3 from, Vector3 target) {
+  const float dt = engine_.time.unscaledDeltaTime > 0.0f ? engine_.time.unscaledDeltaTime : 1.0f / 60.0f;
+  questReplan_ -= dt;
+  if (questReplan_ <= 0.0f || Vector3::Distance(target, questGoal_) > 0.1f) {
+    questReplan_ = 0.5f;
+    questGoal_ = target;
+    questPath_.clear();
+    NavMeshPath path;
+    if (engine_.Service<NavMesh>().CalculatePath(from, target, path)) questPath_ = path.corners;
+  }
+  // Corners already reached drop off; the last one is where the walk ends.
+  while (!questPath_.empty()) {
+    const Vector3 c = questPath_.front();
+    if (Vector3{c.x - from.x, 0.0f, c.z - from.z}.magnitude() > 0.45f) break;
+    questPath_.erase(questPath_.begin());
+  }
+  if (questPath_.empty()) return {};
+  const Vector3 d{questPath_.front().x - from.x, 0.0f, questPath_.front().z - from.z};
+  return d.normalized();
 }
 
 bool Bot::ButtonCentre(const char* name, Vector2& out) const {
@@ -507,6 +612,9 @@ void Bot::Act() {
   }
   float camYaw, camPitch;
   Angles(body->transform.InverseTransformDirection(camera->Forward()), camYaw, camPitch);
+  questWalking_ = false;
+  Vector3 questTarget, questDirection;
+  const char* questButton = nullptr;
   if (sight.seen) pickup_ = nullptr;
   else if (frame_ % kTargetsEvery == 0 || (pickup_ && !Untaken(*pickup_))) pickup_ = PowerUpInSight(eye);
   // Errands run in the lulls: nothing in sight for a moment; one under way carries on while the
@@ -526,6 +634,18 @@ void Bot::Act() {
     yawErr = Wrap180(wantYaw - camYaw);
     pitchErr = wantPitch - camPitch;
     Steer(yawErr * 0.6f, pitchErr * 0.6f);
+  } else if (quest && QuestTarget(body->transform.Position(), questTarget, questButton)) {
+    // Nothing in sight: on with the quest, facing the way the path goes.
+    questWalking_ = true;
+    questDirection = PathDirection(body->transform.Position(), questTarget);
+    if (questDirection.sqrMagnitude() > 0.0f) {
+      float wantYaw, wantPitch;
+      Angles(body->transform.InverseTransformDirection(questDirection), wantYaw, wantPitch);
+      yawErr = Wrap180(wantYaw - camYaw);
+      Steer(yawErr * 0.5f, (4.0f - camPitch) * 0.3f);
+    } else {
+      Steer(0.0f, (4.0f - camPitch) * 0.3f);
+    }
   } else if (GameObject* pick = pickup_.get()) {
     // A power-up in sight and no zombie: turn to it (the feet walk it down below).
     float wantYaw, wantPitch;
@@ -575,6 +695,11 @@ void Bot::Act() {
     } else if (gun->aim && ((sight.seen && sight.distance < aimBeyond * 0.6f) || (!sight.seen && lostFor_ > 1.5f))) {
       tapWanted = "AimButton";  // back to the hip when one comes close or none is in sight
     }
+  }
+  // A quest piece at hand shows its button: press it.
+  if (!tapWanted && questWalking_ && questButton) {
+    GameObject* shown = engine_.Find(questButton);
+    if (shown && shown->ActiveInHierarchy()) tapWanted = questButton;
   }
   // Close quarters and crowds: the knife for a zombie at arm's length, a grenade into a crowd. A
   // grenade hand that is out throws once, and goes away once the throw has left the hand.
@@ -670,6 +795,9 @@ void Bot::Act() {
       strafeSign_ = -strafeSign_;
       move.x = strafeSign_;
     }
+  } else if (questWalking_) {
+    // Straight on once facing the path; slowly while still turning toward it.
+    if (questDirection.sqrMagnitude() > 0.0f) move = {0.0f, std::fabs(yawErr) < 35.0f ? 1.0f : 0.15f};
   } else if (!sight.seen && lostFor_ > 1.5f && pickup_) {
     // Walk onto the power-up once facing it; a wall in the way ends the errand.
     if (Blocked(bt, bt.Forward(), 1.0f)) pickup_ = nullptr;

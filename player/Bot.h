@@ -21,6 +21,9 @@ class Shooter;
 /// when a ray from the player's camera toward a zombie's object (tagged "TargetFollow") first
 /// meets a hit collider, that zombie's or one in front of it, and never reads the zombies' records. Of the player's own
 /// state it reads what the HUD and the hand show: which gun is held and its rounds.
+/// With quest set it also does the ritual side quest when no zombie is near: it walks over the
+/// navigation surface to the rocks and the sphere it can see in the world, then to the empty slots
+/// and the pedestal, and presses the quest button each piece shows.
 /// It lives outside the scene (no object, no engine random draws), so it changes nothing a replay
 /// of its input would not change.
 class Bot {
@@ -46,6 +49,8 @@ class Bot {
   float errandSafeDistance = 11.0f;
   /// A gun whose reserve falls under this share of full wants ammunition from its wall.
   float lowAmmoShare = 0.35f;
+  /// Do the ritual side quest between the fights.
+  bool quest = false;
 
   Bot(platform::Engine& engine, std::uint64_t seed);
 
@@ -103,6 +108,10 @@ class Bot {
     platform::Vector3 standAt;
     bool active = false;
   };
+  /// The next quest piece to walk to (false when there is none left); its button's name.
+  bool QuestTarget(platform::Vector3 from, platform::Vector3& target, const char*& button);
+  /// The direction to walk toward a target over the navigation surface (zero when there).
+  platform::Vector3 PathDirection(platform::Vector3 from, platform::Vector3 target);
 
   platform::Engine& engine_;
   std::uint32_t rng_;
@@ -141,6 +150,16 @@ class Bot {
   float repathIn_ = 0.0f, errandStuck_ = 0.0f, errandBest_ = 1e9f, errandCooldown_ = 0.0f, errandAge_ = 0.0f;
   long shopTaps_ = 0;
   std::string errandButton_;
+  // The quest walk: the path followed and when it was planned.
+  std::vector<platform::Vector3> questPath_;
+  platform::Vector3 questGoal_;
+  float questReplan_ = 0.0f;
+  bool questWalking_ = false;
+  // The piece chosen at the last look round, its button's name, and when.
+  bool questHas_ = false;
+  platform::Vector3 questChosen_;
+  std::string questButton_;
+  long questChosenFrame_ = -1000;
   // A grenade throw under way: the throw control was pressed this long ago (seconds).
   bool thrown_ = false;
   float sinceThrow_ = 0.0f;

@@ -42,6 +42,7 @@ void DesktopControls::Update() {
     if (in.GetKeyUp(KeyCode::LeftShift)) run->Stop();
   }
   KnifeAndGrenade(in);
+  Use(in);
   if (player) {
     if (in.GetKeyDown(KeyCode::Tab)) player->ShowStats();
     if (in.GetKeyUp(KeyCode::Tab)) player->HideStats();
@@ -74,6 +75,15 @@ void DesktopControls::KnifeAndGrenade(const Input& in) {
     grenades->activate();
   }
   if (in.GetKeyUp(KeyCode::G)) grenades->launch();
+}
+
+void DesktopControls::Use(const Input& in) {
+  if (!in.GetKeyDown(KeyCode::E)) return;
+  for (const Ref<Button>& b : useButtons)
+    if (b && b->gameObject->ActiveInHierarchy() && b->interactable) {
+      b->Click();
+      return;
+    }
 }
 
 void DesktopControls::Fire(const Input& in) {

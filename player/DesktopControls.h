@@ -1,9 +1,12 @@
 #pragma once
 #include "platform/core/Engine.h"
 
+#include <vector>
+
 namespace platform {
+class Button;
 class Input;
-}
+}  // namespace platform
 class FirstPersonController2;
 class GrenadeScript;
 class knife;
@@ -16,8 +19,9 @@ class WeaponController;
 /// left mouse button holds the trigger, right button toggles aiming, R reloads, Q or the wheel
 /// switches guns, Left Shift sprints, Tab held shows the statistics panel, V stabs with the knife, G
 /// takes the grenade hand out and winds up (released, it throws), and the captured mouse looks like a
-/// drag on the look pad. W A S D reach the movement holder through PlayerInput. E presses the shop
-/// button on show (the stations tag theirs "ShopButton").
+/// drag on the look pad. W A S D reach the movement holder through PlayerInput. E presses the first
+/// shown button of useButtons (the quest's), else the shop button on show (the stations tag theirs
+/// "ShopButton").
 class DesktopControls : public platform::Behaviour {
  public:
   /// Weapon slots, sprint state, look controller and player record; found on the same object when
@@ -29,6 +33,8 @@ class DesktopControls : public platform::Behaviour {
   platform::Ref<::knife> blade;
   platform::Ref<GrenadeScript> grenades;
   platform::Ref<Player> player;
+  /// On-screen buttons E presses: the first one shown at the moment of the press.
+  std::vector<platform::Ref<platform::Button>> useButtons;
   /// Degrees per pixel of mouse motion per unit of the look sensitivity. Independent of the frame
   /// time, unlike a touch drag, so the turn per centimetre of mouse does not change with frame rate.
   float mouseLookScale = 0.006f;
@@ -43,6 +49,7 @@ class DesktopControls : public platform::Behaviour {
   void MouseLook(const platform::Input& in);
   void KnifeAndGrenade(const platform::Input& in);
   void ShopKey(const platform::Input& in);
+  void Use(const platform::Input& in);
 
   platform::Ref<Shooter> trigger_;  // the gun whose trigger the left button holds
   bool looking_ = false;

@@ -5,6 +5,7 @@
 
 #include "player/Player.h"
 #include "shop/PurchaseCount.h"
+#include "quest/PutTheSphere.h"
 #include "weapons/GrenadeScript.h"
 #include "weapons/Shooter.h"
 #include "zombies/Enemy.h"
@@ -86,6 +87,18 @@ GameSnapshot Snapshot(const Engine& engine) {
   for (Enemy* e : engine.FindObjectsOfType<Enemy>())
     if (!e->d && !e->principal) ++s.zombiesAlive;
   return s;
+}
+
+std::string QuestStage(const Engine& engine) {
+  const PutTheSphere* pedestal = engine.FindObjectOfType<PutTheSphere>(true);
+  const Player* player = engine.FindObjectOfType<Player>(true);
+  if (!pedestal || !player) return "none";
+  if (pedestal->ritual) return "done";
+  if (pedestal->PutSphere) return "placed";
+  if (pedestal->rocks > 0) return "slots " + std::to_string(pedestal->rocks) + "/4";
+  if (player->FindedSphere) return "sphere";
+  if (player->findedTotalRocks > 0) return "rocks " + std::to_string(player->findedTotalRocks) + "/4";
+  return "none";
 }
 
 std::uint64_t StateHash(const Engine& engine) {

@@ -43,6 +43,11 @@ struct GameSnapshot {
 /// Reads the player record, the round spawner and the zombies.
 GameSnapshot Snapshot(const platform::Engine& engine);
 
+/// How far the ritual side quest has come, the furthest stage first: "done" (the ritual started),
+/// "placed" (the sphere on the pedestal), "slots n/4" (slots filled), "sphere" (the sphere taken),
+/// "rocks n/4" (rocks picked up), else "none" (also in a scene without the quest).
+std::string QuestStage(const platform::Engine& engine);
+
 /// A 64-bit digest of the state two runs are compared by: the player record (health, points,
 /// statistics, position, death flag), every gun's counts, the round spawner's counters and timers,
 /// every zombie's position and health, and the engine's random state. Floats count by their bits.

@@ -15,7 +15,7 @@ std::string Text(double v) { return app::FormatNumber(v); }
 
 std::string Usage() {
   return "usage: zombies-headless [--scene NAME] [--difficulty Easy|Medium|Hard] [--seconds N] [--seed S]\n"
-         "                        [--bot] [--record FILE | --replay FILE] [--restart-on-death]\n"
+         "                        [--bot [--quest]] [--record FILE | --replay FILE] [--restart-on-death]\n"
          "                        [--fps N] [--log info|warning|error|none] [--quiet]\n"
          "                        [--ads offline|fail]\n";
 }
@@ -40,6 +40,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, const Optio
       return result;
     } else if (a == "--bot") {
       o.bot = true;
+    } else if (a == "--quest") {
+      o.quest = true;
     } else if (a == "--restart-on-death") {
       o.restartOnDeath = true;
     } else if (a == "--quiet") {
@@ -88,6 +90,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, const Optio
   }
   // A replay is the recorded input alone; a bot on top would change the run it reproduces.
   if (!o.replayPath.empty() && o.bot) return fail("--bot cannot be combined with --replay");
+  if (o.quest && !o.bot) return fail("--quest needs --bot (the bot does the quest)");
   if (!o.replayPath.empty() && !o.recordPath.empty()) return fail("--record cannot be combined with --replay");
   // A replay runs exactly the recorded frames.
   if (!o.replayPath.empty() && o.secondsGiven)

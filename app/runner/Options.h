@@ -23,6 +23,8 @@ struct Options {
   bool secondsGiven = false;
   std::uint64_t seed = 1;
   bool bot = false;
+  /// The bot also does the ritual side quest (needs bot).
+  bool quest = false;
   std::string recordPath;
   std::string replayPath;
   bool restartOnDeath = false;

@@ -85,6 +85,7 @@ std::string ToJson(const RunResult& r) {
        ",\"box\":" + std::to_string(b.box) + ",\"upgrade\":" + std::to_string(b.upgrade) +
        ",\"perk\":" + std::to_string(b.perk) + ",\"grenades\":" + std::to_string(b.grenades) +
        ",\"door\":" + std::to_string(b.door) + "}";
+  j += ",\"quest\":" + Quoted(r.quest);
   j += ",\"stateHash\":" + Quoted(HashText(r.stateHash));
   return j + "}";
 }
@@ -147,7 +148,10 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
   }
 
   std::unique_ptr<Bot> bot;
-  if (o.bot) bot = std::make_unique<Bot>(engine, o.seed);
+  if (o.bot) {
+    bot = std::make_unique<Bot>(engine, o.seed);
+    bot->quest = o.quest;
+  }
 
   const double frameDelta = 1.0 / o.fps;
   const long frames = replay ? replay->end.frames : static_cast<long>(std::llround(o.seconds * o.fps));
@@ -163,6 +167,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
   bool advertBeforeDeath = false;
   double deadFor = 0.0;
   GameSnapshot atDeath;
+  std::string questAtDeath = "none";
   double sim = 0.0;
   double nextProgress = 60.0;
   double lastProgressWall = 0.0, lastProgressSim = 0.0;
@@ -193,6 +198,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
       ++r.deaths;
       // The record as it stood at the death: the death camera may take the game off the map later.
       atDeath = Snapshot(engine);
+      questAtDeath = QuestStage(engine);
       advertBeforeDeath = player->revivedWithAd;
     }
     // Back on his feet in the same game: a revival, by advert when this death set the advert flag.
@@ -255,6 +261,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
   r.purchases += s.purchases;
   r.liveObjects = engine.LiveObjectCount();
   r.stateHash = StateHash(engine);
+  r.quest = engine.ActiveSceneName() == scene ? QuestStage(engine) : questAtDeath;
 
   if (recordFile.IsOpen()) {
     Options settings = o;

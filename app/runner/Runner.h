@@ -34,6 +34,8 @@ struct RunResult {
   std::uint64_t stateHash = 0;
   /// Purchases of every game of the run.
   Purchases purchases;
+  /// The ritual's progress at the end: "none", the stage reached, or "done" once the ritual ran.
+  std::string quest = "none";
 };
 
 /// The one JSON line of a run (no newline).

@@ -18,6 +18,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/ui/Text.h"
 #include "player/Player.h"
+#include "scenes/common/Quest.h"
 #include "scenes/skycity/NavMeshBaker.h"
 #include "scenes/skycity/SkyCityDesign.h"
 #include "scenes/zombies/ZombieTemplates.h"
@@ -676,6 +677,19 @@ SkyCityObjects BuildSkyCity(Engine& e) {
   out.rig.player->hasAdChance = true;
   Rounds(e, out);
   out.shop = BuildSkyCityShop(e, out);
+
+  // The ritual: a rock in every area, the sphere on the deck by the billboard, the ritual on the
+  // helipad, the gift in the yard's shed. The guard's extra spawner is wired when it exists.
+  {
+    QuestDesign quest;
+    quest.rocks = {{{-18.0f, 0, -12.0f}, {19.0f, 0, -11.0f}, {-1.5f, kDeckHeight, 14.2f}, {8.0f, 0, 2.0f}}};
+    quest.sphere = {-16.0f, kDeckHeight, 17.5f};
+    quest.guardHalf = 3.0f;
+    quest.pedestal = {0, 0, -17.0f};
+    quest.slots = {{{-3.0f, 0, -17.0f}, {3.0f, 0, -17.0f}, {0, 0, -20.0f}, {0, 0, -14.0f}}};
+    quest.gift = {-20.5f, 0, -18.5f};
+    BuildQuest(e, out.rig, quest, nullptr);
+  }
   return out;
 }
 

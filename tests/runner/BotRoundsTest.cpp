@@ -130,6 +130,6 @@ TEST_P(BotRounds, TenMinutesReachRoundTwoWithNoStuckZombieAndBoundedObjects) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, BotRounds,
-                         ::testing::Combine(::testing::Values(scenes::kRunnerArena, "UFPS_SkyCity"),
+                         ::testing::Combine(::testing::Values(scenes::kRunnerArena, "UFPS_SkyCity", "Map_v2"),
                                             ::testing::Values("Easy", "Medium", "Hard")),
                          [](const auto& p) { return std::string(std::get<0>(p.param)) + "_" + std::get<1>(p.param); });

@@ -74,7 +74,7 @@ const std::vector<std::string>& ResultKeys() {
       "scene",      "difficulty",     "seed",   "simSeconds",  "wallSeconds", "round",        "kills",
       "headshots",  "knifeKills",     "grenadesThrown", "points", "totalPoints", "deaths", "revivals", "chance", "advert", "zombiesAlive",
       "liveObjects", "peakLiveObjects", "purchases", "weapon", "ammo", "box", "upgrade", "perk", "grenades",
-      "door", "stateHash"};
+      "door", "quest", "stateHash"};
   return keys;
 }
 

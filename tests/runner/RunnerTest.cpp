@@ -46,6 +46,7 @@ TEST(Runner, RejectsBadArguments) {
       {{"--ads", "online"}, "--ads must be offline or fail"},
       {{"--scene", "Nowhere", "--seconds", "1"}, "unknown scene 'Nowhere'"},
       {{"--bot", "--replay", "x.rec"}, "--bot cannot be combined with --replay"},
+      {{"--quest", "--seconds", "1"}, "--quest needs --bot"},
       {{"--replay", "/nonexistent/run.rec"}, "cannot read replay file"},
       {{"--replay", "/tmp"}, "is a directory"},
       {{"--replay", "x.rec", "--seconds", "5"}, "--seconds cannot be combined with --replay"},
@@ -78,6 +79,19 @@ TEST(Runner, PrintsOneJsonLineWithTheAgreedFields) {
   EXPECT_EQ(Field(o.out, "seed"), "9");
   EXPECT_EQ(Field(o.out, "simSeconds"), "2.00");
   EXPECT_EQ(Field(o.out, "stateHash").size(), 18u) << "16 hex digits in quotes";
+  EXPECT_EQ(Field(o.out, "quest"), "\"none\"") << "the arena has no quest";
+}
+
+// In a long run the bot does the ritual between the rounds' fights; without --quest it leaves it.
+TEST(Runner, TheBotFinishesTheQuestInALongRun) {
+  for (const char* seed : {"1", "2"}) {
+    Outcome o = RunRunner({"--scene", "UFPS_SkyCity", "--bot", "--quest", "--seconds", "600", "--seed", seed, "--quiet"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(Field(o.out, "quest"), "\"done\"") << o.out;
+  }
+  Outcome o = RunRunner({"--scene", "UFPS_SkyCity", "--bot", "--seconds", "120", "--quiet"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(Field(o.out, "quest"), "\"none\"") << o.out;
 }
 
 // Same seed and flags: the same line (but for the wall clock); another seed: another state.

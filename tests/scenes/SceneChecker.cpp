@@ -1,8 +1,13 @@
 #include "tests/scenes/SceneChecker.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/physics/Collider.h"
 #include "platform/ui/BindingCheck.h"
 #include "platform/ui/Button.h"
 #include "player/FirstPersonController.h"
@@ -17,6 +22,13 @@
 #include "shop/BuyWeapon.h"
 #include "shop/BuyWeapon_Old.h"
 #include "shop/puerta.h"
+#include "quest/DoNotTouch.h"
+#include "quest/FindRocks.h"
+#include "quest/GrabSphere.h"
+#include "quest/PutTheRock.h"
+#include "quest/PutTheSphere.h"
+#include "quest/messageGift.h"
+#include "scenes/hangar/DoorBlock.h"
 #include "weapons/Shooter.h"
 #include "weapons/WeaponController.h"
 #include "zombies/Enemy.h"
@@ -37,10 +49,58 @@ class Report {
   void Need(const GameObject& go, const char* field, const R& ref) {
     if (!ref) out_.push_back(go.name + ": " + field + " is empty");
   }
+  void Problem(const GameObject& go, const std::string& what) { out_.push_back(go.name + ": " + what); }
 
  private:
   std::vector<std::string>& out_;
 };
+
+void CheckQuestReferences(const GameObject& go, Report& r) {
+  for (FindRocks* c : go.GetComponents<FindRocks>()) {
+    r.Need(go, "FindRocks.GrabButton", c->GrabButton);
+    r.Need(go, "FindRocks.collider", c->collider);
+    r.Need(go, "FindRocks.RockText", c->RockText);
+    r.Need(go, "FindRocks.ct", c->ct);
+    r.Need(go, "FindRocks.rock", c->rock);
+    r.Need(go, "FindRocks.image", c->image);
+  }
+  for (GrabSphere* c : go.GetComponents<GrabSphere>()) {
+    r.Need(go, "GrabSphere.GrabButton", c->GrabButton);
+    r.Need(go, "GrabSphere.sphere", c->sphere);
+    r.Need(go, "GrabSphere.dnt", c->dnt);
+  }
+  for (DoNotTouch* c : go.GetComponents<DoNotTouch>()) {
+    r.Need(go, "DoNotTouch.script", c->script);
+    r.Need(go, "DoNotTouch.text", c->text);
+    r.Need(go, "DoNotTouch.Sphere", c->Sphere);
+    r.Need(go, "DoNotTouch.spawn", c->spawn);
+    if (c->spawn && !(c->spawn->Operations() && c->spawn->Operations()->Find("Spawn")))
+      r.Problem(go, "DoNotTouch.spawn has no Spawn operation");
+  }
+  for (PutTheRock* c : go.GetComponents<PutTheRock>()) {
+    r.Need(go, "PutTheRock.PutButton", c->PutButton);
+    r.Need(go, "PutTheRock.PutText", c->PutText);
+    r.Need(go, "PutTheRock.ct", c->ct);
+    r.Need(go, "PutTheRock.putRock", c->putRock);
+    r.Need(go, "PutTheRock.putSphere", c->putSphere);
+    r.Need(go, "PutTheRock.rockImage", c->rockImage);
+  }
+  for (PutTheSphere* c : go.GetComponents<PutTheSphere>()) {
+    r.Need(go, "PutTheSphere.PutButton", c->PutButton);
+    r.Need(go, "PutTheSphere.PutText", c->PutText);
+    r.Need(go, "PutTheSphere.putRock", c->putRock);
+    r.Need(go, "PutTheSphere.RitualButton", c->RitualButton);
+    r.Need(go, "PutTheSphere.StartAnimation", c->StartAnimation);
+    if (c->StartAnimation && !c->StartAnimation->State("RitualAnimation"))
+      r.Problem(go, "PutTheSphere.StartAnimation has no clip \"RitualAnimation\"");
+    if (c->putTheRocks.size() != 4) r.Problem(go, "PutTheSphere.putTheRocks is not the four slots");
+    for (const auto& slot : c->putTheRocks) r.Need(go, "PutTheSphere.putTheRocks[]", slot);
+  }
+  for (messageGift* c : go.GetComponents<messageGift>()) {
+    r.Need(go, "messageGift.button", c->button);
+    r.Need(go, "messageGift.col", c->col);
+  }
+}
 
 void CheckReferences(Engine& e, std::vector<std::string>& out) {
   Report r(out);
@@ -140,6 +200,7 @@ void CheckReferences(Engine& e, std::vector<std::string>& out) {
       r.Need(*go, "puerta.buyButton", c->buyButton);
       r.Need(*go, "puerta.clip", c->clip);
     }
+    CheckQuestReferences(*go, r);
     // Every zombie copies the main zombie's links when it starts, so they must all be set there.
     for (Enemy* c : go->GetComponents<Enemy>()) {
       r.Need(*go, "Enemy.objetivo", c->objetivo);
@@ -178,6 +239,76 @@ void CheckAnimation(Engine& e, std::vector<std::string>& out) {
   }
 }
 
+// The trigger volume a quest piece answers in.
+const Collider* VolumeOf(const Component& c) {
+  for (Collider* col : c.gameObject->GetComponents<Collider>())
+    if (col->isTrigger) return col;
+  return nullptr;
+}
+
+// With every door open, a path over the navigation surface from the player's start reaches each
+// area's spawn points and a place inside each quest piece's volume where the player can stand.
+void CheckReach(Engine& e, std::vector<std::string>& out) {
+  GameObject* body = e.FindWithTag("Player");
+  if (!body) return;
+  NavMesh& nav = e.Service<NavMesh>();
+  std::vector<GameObject*> doors;
+  for (GameObject* go : e.AllObjects()) {
+    if (go->GetComponent<scenes::DoorBlock>() && go->ActiveSelf()) doors.push_back(go);
+    // A door for sale opens by sinking its solid parts: count them gone.
+    if (go->GetComponent<puerta>())
+      for (Collider* c : go->GetComponentsInChildren<Collider>())
+        if (!c->isTrigger && c->gameObject != go && c->gameObject->ActiveSelf()) doors.push_back(c->gameObject);
+  }
+  for (GameObject* d : doors) d->SetActive(false);
+  nav.Build();
+  const Vector3 start = body->transform.Position();
+  Vector3 from;
+  if (!nav.SamplePosition(start, from, 1.0f)) {
+    out.push_back("reach: the player's start is off the navigation surface");
+  } else {
+    auto reaches = [&](Vector3 to) {
+      NavMeshPath path;
+      return nav.CalculatePath(from, to, path) && path.status == NavMeshPathStatus::Complete;
+    };
+    for (GameObject* go : e.AllObjects())
+      for (SpawnActivator* gate : go->GetComponents<SpawnActivator>())
+        for (const auto& point : gate->spawnPoint) {
+          if (!point) continue;
+          Vector3 p = point->transform.Position(), on;
+          if (!nav.SamplePosition(p, on, 0.6f) || std::fabs(on.y - p.y) > 0.3f || !reaches(on))
+            out.push_back("reach: area " + go->name + ": " + point->name + " cannot be reached from the start");
+        }
+    auto piece = [&](const Component& c, const char* kind) {
+      const Collider* vol = VolumeOf(c);
+      if (!vol || !vol->IsEnabled() || !c.gameObject->ActiveInHierarchy()) return;
+      const Bounds b = vol->Bounds();
+      // Somewhere on the floor under the volume, within the player's radius of its sides, must be
+      // walkable and joined to the start (the top of a plinth inside it is not).
+      const float radius = 0.35f, step = 0.25f;
+      bool inside = false;
+      for (float x = b.Min().x - radius; x <= b.Max().x + radius && !inside; x += step)
+        for (float z = b.Min().z - radius; z <= b.Max().z + radius && !inside; z += step) {
+          Vector3 on;
+          if (!nav.SamplePosition({x, b.Min().y + 0.1f, z}, on, 0.2f)) continue;
+          if (on.y < b.Min().y - 0.5f || on.y > b.Max().y - 0.5f) continue;
+          inside = reaches(on);
+        }
+      if (!inside)
+        out.push_back(std::string("reach: ") + kind + " " + c.gameObject->name + " cannot be reached from the start");
+    };
+    for (GameObject* go : e.AllObjects()) {
+      for (FindRocks* c : go->GetComponents<FindRocks>()) piece(*c, "rock");
+      for (GrabSphere* c : go->GetComponents<GrabSphere>()) piece(*c, "sphere");
+      for (PutTheRock* c : go->GetComponents<PutTheRock>()) piece(*c, "rock slot");
+      for (PutTheSphere* c : go->GetComponents<PutTheSphere>()) piece(*c, "pedestal");
+      for (messageGift* c : go->GetComponents<messageGift>()) piece(*c, "gift");
+    }
+  }
+  for (GameObject* d : doors) d->SetActive(true);
+  nav.Build();
+}
+
 }  // namespace
 
 std::vector<std::string> CheckScene(Engine& e) {
@@ -187,6 +318,7 @@ std::vector<std::string> CheckScene(Engine& e) {
   for (const std::string& b : CheckBindings(e)) out.push_back("binding: " + b);
   CheckAnimation(e, out);
   CheckReferences(e, out);
+  CheckReach(e, out);
   return out;
 }
 

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/input/Input.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "player/Bot.h"
+#include "player/Player.h"
+#include "quest/DoNotTouch.h"
+#include "quest/PutTheSphere.h"
+#include "scenes/hangar/DoorBlock.h"
+#include "scenes/hangar/Hangar.h"
+#include "scenes/hangar/HangarDesign.h"
+#include "zombies/SpawnActivator.h"
+#include "zombies/Spawneador.h"
+
+using namespace platform;
+using namespace scenes;
+
+namespace {
+
+struct HangarScene {
+  Engine engine;
+  HangarObjects map;
+  HangarScene() {
+    engine.log.echoLevel = LogLevel::Error;
+    engine.scenes.Register(kHangar, [this](Engine& e) { map = BuildHangar(e); });
+    engine.LoadScene(kHangar);
+    engine.Frame(0.02);
+  }
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) engine.Frame(0.02);
+  }
+  bool Reaches(Vector3 from, Vector3 to) {
+    NavMeshPath path;
+    return engine.Service<NavMesh>().CalculatePath(from, to, path) && path.status == NavMeshPathStatus::Complete;
+  }
+};
+
+}  // namespace
+
+// The doors shut their areas off until they open: closed, only the hall's spawn points reach the
+// player; with the panels gone, every area does.
+TEST(Hangar, DoorsCloseTheSideAreasAndOpenThemWhenGone) {
+  HangarScene s;
+  ASSERT_EQ(s.map.doors.size(), hangar::kDoors.size());
+  for (std::size_t i = 0; i < s.map.doors.size(); ++i) {
+    EXPECT_EQ(s.map.doors[i]->name, std::string("Door_") + hangar::kDoors[i].name);
+    ASSERT_NE(s.map.doors[i]->GetComponent<DoorBlock>(), nullptr);
+  }
+  const Vector3 start = hangar::kPlayerStart;
+  for (std::size_t a = 0; a < s.map.gates.size(); ++a)
+    for (const auto& point : s.map.gates[a]->spawnPoint)
+      EXPECT_EQ(s.Reaches(start, point->transform.Position()), a == hangar::kStartArea) << point->name;
+  for (GameObject* d : s.map.doors) d->SetActive(false);
+  s.engine.Service<NavMesh>().Build();
+  for (GameObject* sp : s.map.spawnPoints) EXPECT_TRUE(s.Reaches(start, sp->transform.Position())) << sp->name;
+  for (GameObject* sp : s.map.extraSpawnPoints) EXPECT_TRUE(s.Reaches(start, sp->transform.Position())) << sp->name;
+}
+
+TEST(Hangar, SpawnPointsTheStartAndTheShopSpotsAreClearOfGeometry) {
+  HangarScene s;
+  Physics& physics = s.engine.Service<Physics>();
+  std::vector<std::pair<std::string, Vector3>> places;
+  for (GameObject* sp : s.map.spawnPoints) places.emplace_back(sp->name, sp->transform.Position());
+  for (GameObject* sp : s.map.extraSpawnPoints) places.emplace_back(sp->name, sp->transform.Position());
+  places.emplace_back("start", hangar::kPlayerStart);
+  const hangar::ShopPlacements& shop = hangar::kShop;
+  for (const hangar::Spot& w : shop.wallWeapons) places.emplace_back("wall weapon", w.at);
+  for (const hangar::Spot& w : shop.perkMachines) places.emplace_back("perk machine", w.at);
+  places.emplace_back("box", shop.weaponBox.at);
+  places.emplace_back("upgrade", shop.upgradeStation.at);
+  places.emplace_back("grenades", shop.grenadeStation.at);
+  for (const auto& [name, p] : places) {
+    // A stations' spot is against a wall: only its middle must be free, not a body's width round it.
+    const float r = name == "start" || name.rfind("Spawn", 0) == 0 || name.rfind("Extra", 0) == 0 ? 0.45f : 0.2f;
+    for (float h : {0.5f, 1.0f, 1.5f})
+      for (Collider* c : physics.OverlapSphere(p + Vector3{0, h, 0}, r, Layers::Mask(Layers::Default), false))
+        ADD_FAILURE() << name << " touches " << c->gameObject->name << " at " << p.x << " " << p.y << " " << p.z;
+    Vector3 on;
+    EXPECT_TRUE(s.engine.Service<NavMesh>().SamplePosition(p, on, 1.0f)) << name;
+  }
+}
+
+// Up the stairs on foot: with the door at the top gone, walking south from a stair's foot ends on
+// the mezzanine.
+TEST(Hangar, TheStairsLeadUpToTheMezzanine) {
+  for (float x : {-hangar::kStairX, hangar::kStairX}) {
+    SCOPED_TRACE(std::to_string(x));
+    HangarScene s;
+    for (GameObject* d : s.map.doors) d->SetActive(false);
+    GameObject* body = s.map.rig.body;
+    body->transform.SetPositionAndRotation({x, 0, hangar::kStairFoot + 1.0f}, Quaternion::Euler(0, 180, 0));
+    s.engine.Service<Physics>().SyncTransforms();
+    Input& in = s.engine.Service<Input>();
+    in.FeedKey(KeyCode::W, true);
+    s.Steps(150);  // 3 s at 4 m/s: up the 8 m of stairs and a little way on
+    in.FeedKey(KeyCode::W, false);
+    s.Steps(5);
+    const Vector3 end = body->transform.Position();
+    EXPECT_NEAR(end.y, hangar::kMezzanineHeight, 0.1f);
+    EXPECT_LT(end.z, hangar::kMezzanineFront - 0.5f);
+  }
+}
+
+// The first round comes in the hall, where the player stands; in the workshop its gate opens.
+TEST(Hangar, ZombiesComeInTheAreaThePlayerStandsIn) {
+  HangarScene s;
+  Spawneador* spawner = s.map.spawner;
+  s.map.rig.player->vida = 100000;
+  auto areaOf = [&](Vector3 p) {
+    for (std::size_t a = 0; a < s.map.gates.size(); ++a)
+      for (const auto& point : s.map.gates[a]->spawnPoint)
+        if (Vector3::Distance(point->transform.Position(), p) < 0.3f) return static_cast<int>(a);
+    return -1;
+  };
+  std::vector<const GameObject*> seen;
+  std::vector<int> areas;
+  for (int step = 0; step < 40 * 50 && spawner->z < 3; ++step) {
+    s.Steps(1);
+    for (GameObject* z : s.engine.FindGameObjectsWithTag("TargetFollow")) {
+      if (z->name == "Zombie_Fixed" || std::find(seen.begin(), seen.end(), z) != seen.end()) continue;
+      seen.push_back(z);
+      areas.push_back(areaOf(z->transform.Position()));
+    }
+  }
+  ASSERT_GE(areas.size(), 3u);
+  for (int a : areas) EXPECT_EQ(a, hangar::kStartArea);
+  const int workshop = 1;
+  ASSERT_STREQ(hangar::kAreas[workshop].name, "Workshop");
+  s.map.rig.body->transform.SetPosition({-27.0f, 0, 0.5f});
+  s.Steps(3);
+  EXPECT_TRUE(s.map.gates[workshop]->transformEnabled);
+  EXPECT_FALSE(s.map.gates[hangar::kStartArea]->transformEnabled);
+}
+
+// With the doors open (as bought), the bot walks every area of the hangar for the rocks and the
+// sphere and starts the ritual, between the rounds' fights.
+TEST(Hangar, WithTheDoorsOpenTheBotFinishesTheRitual) {
+  HangarScene s;
+  for (GameObject* d : s.map.doors) d->SetActive(false);
+  s.engine.Service<NavMesh>().Build();
+  s.map.rig.player->vida = 1000000;  // the walk, not the fight, is under test
+  Bot bot(s.engine, 5);
+  bot.quest = true;
+  PutTheSphere* pedestal = s.map.quest.pedestal;
+  int frames = 0;
+  for (; frames < 60 * 900 && !pedestal->ritual; ++frames) {
+    bot.Act();
+    s.engine.Frame(1.0 / 60.0);
+  }
+  EXPECT_TRUE(pedestal->ritual) << "rocks taken " << s.map.rig.player->findedTotalRocks << ", slots " << pedestal->rocks
+                                << ", sphere placed " << pedestal->PutSphere;
+  EXPECT_EQ(pedestal->rocks, 4);
+  EXPECT_TRUE(s.map.quest.guard->robbed);
+}
