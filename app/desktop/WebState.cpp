@@ -145,6 +145,7 @@ std::string WebState::Json(Engine& engine, int screenW, int screenH) const {
   j.Open('{');
   j.Field("scene", engine.ActiveSceneName());
   j.Field("frame", static_cast<double>(engine.time.frameCount));
+  j.Field("time", engine.time.time);
   j.Key("screen");
   j.Open('{');
   j.Field("w", screenW);
