@@ -1,6 +1,12 @@
 #pragma once
 // OpenGL 3.3 core entry points, loaded at run time through SDL so nothing links libGL directly.
+// The web build gets the same calls from WebGL2 (OpenGL ES 3.0), which has them all but DrawBuffer.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+typedef void (*PFNGLDRAWBUFFERPROC)(GLenum buf);
+#else
 #include <GL/glcorearb.h>
+#endif
 
 #include <string>
 
@@ -92,7 +98,8 @@ ZGL_FUNCTIONS(ZGL_DECLARE)
 /// Loads every entry point; returns the name of the first missing one, or null when all are there.
 const char* Load(void* (*getProc)(const char*));
 
-/// Compiles one shader stage; on failure returns 0 and writes the compiler's log (after what) to error.
+/// Compiles one shader stage (GLSL 3.30 source; the web build swaps its version line for ES 3.00's);
+/// on failure returns 0 and writes the compiler's log (after what) to error.
 GLuint CompileStage(GLenum type, const char* source, const char* what, std::string& error);
 
 }  // namespace zgl

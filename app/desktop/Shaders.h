@@ -1,5 +1,6 @@
 #pragma once
-// GLSL 3.30 sources of the desktop renderer.
+// GLSL 3.30 sources of the renderer, kept to what GLSL ES 3.00 shares with it: the web build swaps
+// the version line (zgl::CompileStage). No implicit int-to-float conversions, no desktop-only calls.
 
 namespace app::shaders {
 

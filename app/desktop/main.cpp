@@ -14,6 +14,12 @@
 
 #include <stb/stb_image_write.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <functional>
+#endif
+
 #include "app/common/CheckedNumber.h"
 #include "app/common/LogFlag.h"
 #include "app/desktop/Gl.h"
@@ -21,6 +27,7 @@
 #include "app/desktop/SdlAudio.h"
 #include "app/desktop/SdlInput.h"
 #include "app/desktop/UiRenderer.h"
+#include "app/desktop/WebState.h"
 #include "app/runner/GameState.h"
 #include "app/runner/Options.h"
 #include "app/runner/RecordingFile.h"
@@ -156,6 +163,31 @@ std::string FindAsset(const char* name) {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+namespace {
+
+// What the page's hook reads, kept up by the main loop.
+struct WebHook {
+  app::WebState state;
+  platform::Engine* engine = nullptr;
+  int width = 0, height = 0;
+  std::string json;
+};
+WebHook web;
+
+}  // namespace
+
+extern "C" {
+/// The game's state as JSON (see app::WebState); the text lives until the next call.
+EMSCRIPTEN_KEEPALIVE const char* zombies_state() {
+  web.json = web.engine ? web.state.Json(*web.engine, web.width, web.height) : std::string("null");
+  return web.json.c_str();
+}
+/// Starts the frame figures afresh.
+EMSCRIPTEN_KEEPALIVE void zombies_reset_figures() { web.state.ResetFigures(); }
+}
+#endif
+
 int main(int argc, char** argv) {
   Options opt;
   switch (Parse(argc, argv, opt)) {
@@ -210,9 +242,16 @@ int main(int argc, char** argv) {
   // Touches arrive as touches only; the mouse stays the mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+#ifdef __EMSCRIPTEN__
+  // WebGL2 is OpenGL ES 3.0, which has every call the renderer makes.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // every pass draws into our own targets
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -235,8 +274,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "OpenGL entry point missing: %s\n", missing);
     return 1;
   }
-  // Screenshots run as fast as they can; play waits for the display.
+  // Screenshots run as fast as they can; play waits for the display (in a browser, always).
+#ifndef __EMSCRIPTEN__
   SDL_GL_SetSwapInterval(capture ? 0 : 1);
+#endif
 
   app::GlRenderer renderer;
   std::string error;
@@ -297,7 +338,8 @@ int main(int argc, char** argv) {
   double statsCpu = 0.0;
   int frame = 0;
   bool running = true;
-  while (running && !engine.QuitRequested()) {
+  // One pass of the loop: events, a frame, the picture. Returns an exit status, 0 to go on.
+  auto step = [&]() -> int {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
       if (ev.type == SDL_QUIT) running = false;
@@ -380,13 +422,35 @@ int main(int argc, char** argv) {
     scene.stats.triangles = c.triangles;
     scene.stats.instances = c.instances;
 
+#ifndef __EMSCRIPTEN__
     // The game's frame-rate target (the pause menu lowers it); vsync already paces normal play.
     if (!capture && application.targetFrameRate > 0) {
       double budget = 1.0 / application.targetFrameRate;
       double spent = Seconds(Clock::now() - now);
       if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
     }
-  }
+#else
+    web.state.Observe(engine, cpuMs, emscripten_get_now());
+    web.width = drawW;
+    web.height = drawH;
+#endif
+    return 0;
+  };
+#ifdef __EMSCRIPTEN__
+  // The browser runs one pass per display frame. main does not return from here and its stack is
+  // not unwound, so everything the pass refers to stays alive.
+  web.engine = &engine;
+  static std::function<int()> pass;
+  pass = [&] {
+    int status = step();
+    if (status || !running || engine.QuitRequested()) emscripten_cancel_main_loop();
+    return status;
+  };
+  emscripten_set_main_loop([] { pass(); }, 0, 1);
+#else
+  while (running && !engine.QuitRequested())
+    if (int status = step()) return status;
+#endif
 
   int status = 0;
   if (recording.IsOpen()) {

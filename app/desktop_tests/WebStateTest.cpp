@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/desktop/WebState.h"
+#include "platform/app/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIRect.h"
+#include "weapons/Shooter.h"
+#include "weapons/WeaponController.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kW = 800, kH = 400;
+
+// A screen with one labelled button in the lower left corner, a HUD text, and a player's two guns.
+struct WebStateFixture : ::testing::Test {
+  Engine engine;
+  app::WebState web;
+  GameObject* button = nullptr;
+  Text* magazine = nullptr;
+  WeaponController* weapons = nullptr;
+  Shooter* pistol = nullptr;
+  Shooter* rifle = nullptr;
+
+  void SetUp() override {
+    auto& application = engine.Service<Application>();
+    application.screen.width = kW;
+    application.screen.height = kH;
+    GameObject* canvas = engine.CreateGameObject("Canvas");
+    canvas->AddComponent<UIRect>()->Stretch();
+    canvas->AddComponent<Canvas>();
+    button = engine.CreateGameObject("PlayButton", &canvas->transform);
+    auto* r = button->AddComponent<UIRect>();
+    r->anchorMin = r->anchorMax = r->pivot = {0, 0};
+    r->anchoredPosition = {10, 20};
+    r->sizeDelta = {200, 50};
+    button->AddComponent<Button>();
+    GameObject* label = engine.CreateGameObject("Label", &button->transform);
+    label->AddComponent<UIRect>()->Stretch();
+    label->AddComponent<Text>()->text = "Say \"go\"\\now";
+    GameObject* hud = engine.CreateGameObject("Magazine", &canvas->transform);
+    hud->AddComponent<UIRect>();
+    magazine = hud->AddComponent<Text>();
+    magazine->text = "8";
+
+    GameObject* body = engine.CreateGameObject("Player");
+    weapons = body->AddComponent<WeaponController>();
+    pistol = engine.CreateGameObject("M1911", &body->transform)->AddComponent<Shooter>();
+    rifle = engine.CreateGameObject("Rifle", &body->transform)->AddComponent<Shooter>();
+    weapons->arma1 = pistol;
+    weapons->arma2 = rifle;
+    weapons->a1s = true;
+    pistol->CargadorOculto = 8;
+    rifle->CargadorOculto = 30;
+  }
+
+  std::string Json() { return web.Json(engine, kW, kH); }
+};
+
+TEST_F(WebStateFixture, ControlsCarryTheirLabelAndATopLeftRectangle) {
+  const std::string j = Json();
+  // 20 px up from the bottom and 50 high: its top is 400 - 70 = 330 px down from the top.
+  EXPECT_NE(j.find(R"({"name":"PlayButton","text":"Say \"go\"\\now","x":10,"y":330,"w":200,"h":50})"),
+            std::string::npos)
+      << j;
+  EXPECT_NE(j.find(R"({"name":"Magazine","text":"8"})"), std::string::npos) << j;
+  EXPECT_NE(j.find(R"("screen":{"w":800,"h":400})"), std::string::npos) << j;
+  EXPECT_NE(j.find(R"("gun":{"name":"M1911","rounds":8,)"), std::string::npos) << j;
+
+  // A hidden control is not offered to a finger.
+  button->SetActive(false);
+  EXPECT_EQ(Json().find("PlayButton"), std::string::npos);
+}
+
+TEST_F(WebStateFixture, ShotsAreRoundsLeavingTheHeldGun) {
+  struct Case {
+    const char* what;
+    int pistolRounds;  // after the frame
+    bool rifleHeld;
+    long shots;        // counted so far
+  };
+  const Case cases[] = {
+      {"first frame only sets the mark", 8, false, 0},
+      {"one shot", 7, false, 1},
+      {"two in one frame", 5, false, 3},
+      {"a reload adds none", 8, false, 3},
+      {"a switch to a fuller gun adds none", 8, true, 3},
+  };
+  for (const Case& c : cases) {
+    pistol->CargadorOculto = c.pistolRounds;
+    weapons->a1s = !c.rifleHeld;
+    weapons->a2s = c.rifleHeld;
+    web.Observe(engine, 1.0, 100.0);
+    EXPECT_EQ(web.Shots(), c.shots) << c.what;
+  }
+  // Once held, the other gun's rounds count.
+  rifle->CargadorOculto = 29;
+  web.Observe(engine, 1.0, 100.0);
+  EXPECT_EQ(web.Shots(), 4);
+}
+
+TEST_F(WebStateFixture, FiguresAverageFromTheLastReset) {
+  web.Observe(engine, 10.0, 1500.0);
+  web.Observe(engine, 2.0, 1516.0);
+  EXPECT_NE(Json().find(R"("figures":{"frames":2,"cpuMsMean":6,"cpuMsMax":10,"firstFrameMs":1500})"),
+            std::string::npos)
+      << Json();
+  web.ResetFigures();
+  web.Observe(engine, 3.0, 1532.0);
+  // The first frame's time stays: it is when the page first drew, not part of the stretch.
+  EXPECT_NE(Json().find(R"("figures":{"frames":1,"cpuMsMean":3,"cpuMsMax":3,"firstFrameMs":1500})"),
+            std::string::npos)
+      << Json();
+}
+
+}  // namespace

@@ -1,0 +1,270 @@
+// End-to-end test of the web build in a real browser: Debian's Chromium, headless, with a phone's
+// landscape screen and touch. It plays through the page's touch screen only and reads the game
+// through the page's hook (Module.zombiesState(), see app/desktop/WebState.h).
+//
+//   node web/e2e.js [--site DIR] [--shot FILE.png] [--figures]
+//
+// --figures also measures the game's own CPU time per frame with the first round's zombies and
+// prints it with the load time (see the README's Web section).
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { serve } = require('./server');
+const { chromium, devices } = require('playwright-core');
+
+const argv = process.argv.slice(2);
+function option(name, fallback) {
+  const i = argv.indexOf(name);
+  if (i < 0) return fallback;
+  if (i + 1 >= argv.length || argv[i + 1].startsWith('--')) {
+    console.error(`e2e: ${name} needs a value`);
+    process.exit(2);
+  }
+  return argv[i + 1];
+}
+for (const a of argv)
+  if (a.startsWith('--') && !['--site', '--shot', '--figures'].includes(a)) {
+    console.error(`e2e: unknown argument '${a}' (--site DIR, --shot FILE.png, --figures)`);
+    process.exit(2);
+  }
+const site = path.resolve(option('--site', path.join(__dirname, '..', 'build-web', 'site')));
+const shotFile = path.resolve(option('--shot', path.join(path.dirname(site), 'e2e.png')));
+const figures = argv.includes('--figures');
+if (!fs.existsSync(path.join(site, 'zombies.wasm'))) {
+  console.error(`e2e: no web build in ${site} (run web/build)`);
+  process.exit(2);
+}
+
+// The game runs on SwiftShader here, a few frames a second: every wait is counted in frames of the
+// game, with a wall-clock limit so a stuck page fails instead of hanging.
+const kTimeoutMs = 120000;
+
+let server, browser, page, cdp;
+
+async function state() {
+  return page.evaluate(() => (window.Module && Module.zombiesState ? Module.zombiesState() : null));
+}
+
+async function until(what, check, timeoutMs = kTimeoutMs) {
+  const end = Date.now() + timeoutMs;
+  let s = null;
+  while (Date.now() < end) {
+    s = await state();
+    if (s && s.errors && s.errors.length) throw new Error(`the page reports: ${s.errors.join(' | ')}`);
+    if (s && check(s)) return s;
+    await page.waitForTimeout(100);
+  }
+  throw new Error(`timed out waiting for ${what}; last state: ${JSON.stringify(s && {
+    scene: s.scene, frame: s.frame, time: s.time, audio: s.audio, controls: s.controls.map((c) => c.name) })}`);
+}
+
+async function frames(n) {
+  const s = await state();
+  return until(`${n} frames`, (t) => t.frame >= s.frame + n);
+}
+
+// Fingers go down, move and lift through the browser's own touch input (CDP), so several can be on
+// the screen at once; each change waits for the game to see a frame.
+const fingers = new Map();
+async function touch(type) {
+  const points = [...fingers.entries()].map(([id, p]) => ({ x: p.x, y: p.y, id, radiusX: 4, radiusY: 4, force: 1 }));
+  await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+}
+async function down(id, x, y) {
+  fingers.set(id, { x, y });
+  await touch('touchStart');
+  await frames(1);
+}
+async function move(id, x, y) {
+  fingers.set(id, { x, y });
+  await touch('touchMove');
+  await frames(1);
+}
+async function up(id) {
+  // A lift lists the fingers still down; the lifted one is the one missing.
+  fingers.delete(id);
+  await touch('touchEnd');
+  await frames(1);
+}
+async function tap(x, y) {
+  await down(9, x, y);
+  await up(9);
+}
+
+function control(s, test) {
+  return s.controls.find((c) => test.test(c.name) || test.test(c.text));
+}
+async function tapControl(what, pattern) {
+  const s = await until(`the ${what}`, (t) => control(t, pattern));
+  const c = control(s, pattern);
+  await tap(c.page.cx, c.page.cy);
+  return c;
+}
+
+test.before(async () => {
+  server = await serve(site, 0);
+  browser = await chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    // Root needs --no-sandbox; WebGL2 without a GPU comes from SwiftShader through ANGLE.
+    // A phone's sound policy: nothing plays before the user touches the page.
+    args: ['--no-sandbox', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+           '--autoplay-policy=user-gesture-required'],
+  });
+  // A phone held sideways, with touch. One device pixel per CSS pixel keeps SwiftShader's frames
+  // quick enough to play; the layout is the phone's.
+  const phone = devices['Pixel 7 landscape'];
+  const context = await browser.newContext({ ...phone, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+  page = await context.newPage();
+  page.on('pageerror', (e) => console.error(`page error: ${e.message}`));
+  cdp = await context.newCDPSession(page);
+});
+
+test.after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+});
+
+test('the game plays with touch in a phone browser', async (t) => {
+  const started = Date.now();
+  await page.goto(`http://127.0.0.1:${server.address().port}/index.html`);
+  let s = await until('the first frames', (x) => x.frame >= 3);
+  const loadMs = s.figures.firstFrameMs;
+  assert.ok(loadMs > 0, 'the page reports when it drew its first frame');
+  const canvas = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { w: r.width, h: r.height, vw: innerWidth, vh: innerHeight };
+  });
+  assert.deepEqual([canvas.w, canvas.h], [canvas.vw, canvas.vh], 'the game fills the screen');
+
+  // Sound waits for the first touch, as browsers require.
+  const soundBefore = s.audio;
+
+  await t.test('the menu: map, difficulty, play', async () => {
+    if (s.scene !== 'Menu') return;  // a build whose first scene opens the map at once
+    await tapControl('map button', /map|mapa|skycity/i);
+    const dropdown = await tapControl('difficulty dropdown', /difficult|dificultad/i);
+    // The open list shows the difficulties; take one other than what the dropdown says.
+    const option = await until('a difficulty to pick', (x) =>
+      x.controls.find((c) => c !== dropdown && /^(easy|medium|hard|f[aá]cil|normal|dif[ií]cil)$/i.test(c.text.trim()) &&
+        c.text !== dropdown.text));
+    const pick = option.controls.find((c) => /^(easy|medium|hard|f[aá]cil|normal|dif[ií]cil)$/i.test(c.text.trim()) &&
+      c.text !== dropdown.text);
+    await tap(pick.page.cx, pick.page.cy);
+    await tapControl('play button', /play|jugar/i);
+    s = await until('a map after the menu', (x) => x.scene !== 'Menu' && x.player);
+  });
+
+  s = await until('the player and his controls', (x) =>
+    x.player && x.camera && x.gun && control(x, /^FireButton$/) && control(x, /^MoveJoystick$/));
+  const size = { w: canvas.w, h: canvas.h };
+
+  await t.test('the first touch starts the sound', async () => {
+    // A tap on empty ground on the right (the look pad) changes nothing else.
+    await tap(size.w * 0.62, size.h * 0.45);
+    // Headless Chromium may let a page play before any touch whatever its flags say; a phone
+    // would not, so only "running after the touch" is required here.
+    assert.notEqual(soundBefore, 'none', 'SDL opened its web audio device');
+    if (soundBefore !== 'running') console.log(`e2e: sound before the first touch: ${soundBefore}`);
+    await until('running sound', (x) => x.audio === 'running', 20000);
+  });
+
+  await t.test('a drag on the look pad turns the view', async () => {
+    const before = (await state()).camera;
+    const x0 = size.w * 0.6, y0 = size.h * 0.45;
+    await down(1, x0, y0);
+    for (let i = 1; i <= 6; ++i) await move(1, x0 + i * 25, y0 - i * 3);
+    await up(1);
+    const after = (await state()).camera;
+    const turned = Math.abs(((after.yaw - before.yaw + 540) % 360) - 180);
+    assert.ok(turned > 5, `the view turned ${turned.toFixed(1)} degrees (yaw ${before.yaw} -> ${after.yaw})`);
+  });
+
+  await t.test('the joystick walks while a second finger looks', async () => {
+    s = await state();
+    const stick = control(s, /^MoveJoystick$/);
+    const before = s.player;
+    const yawBefore = s.camera.yaw;
+    await down(2, stick.page.cx, stick.page.cy);
+    await move(2, stick.page.cx, stick.page.cy - stick.page.h * 0.4);
+    // Two fingers at once: the look finger drags while the stick is held forward.
+    const x0 = size.w * 0.6, y0 = size.h * 0.5;
+    await down(3, x0, y0);
+    for (let i = 1; i <= 4; ++i) await move(3, x0 - i * 20, y0);
+    await up(3);
+    await until('a second of walking', (x) => x.time >= s.time + 1.0);
+    const mid = await state();
+    await up(2);
+    const walked = Math.hypot(mid.player.x - before.x, mid.player.z - before.z);
+    assert.ok(walked > 0.5, `the player walked ${walked.toFixed(2)} m`);
+    const turned = Math.abs(((mid.camera.yaw - yawBefore + 540) % 360) - 180);
+    assert.ok(turned > 3, `the second finger turned the view ${turned.toFixed(1)} degrees`);
+  });
+
+  await t.test('holding fire shoots and the ammunition count falls', async () => {
+    s = await state();
+    const hudBefore = Number(s.texts.find((x) => x.name === 'Magazine').text);
+    const shotsBefore = s.shots;
+    assert.equal(hudBefore, s.gun.rounds, 'the HUD shows the magazine');
+    const fire = control(s, /^FireButton$/);
+    await down(4, fire.page.cx, fire.page.cy);
+    await until('a shot', (x) => x.shots > shotsBefore, 30000);
+    await frames(2);
+    await up(4);
+    s = await state();
+    const hudAfter = Number(s.texts.find((x) => x.name === 'Magazine').text);
+    assert.ok(s.shots > shotsBefore, 'a shot was fired');
+    assert.ok(hudAfter < hudBefore, `the HUD's ammunition fell from ${hudBefore} to ${hudAfter}`);
+  });
+
+  await t.test('the screen shows a rendered scene', async () => {
+    const png = await page.screenshot({ path: shotFile });
+    const look = await page.evaluate(async (b64) => {
+      const img = new Image();
+      img.src = `data:image/png;base64,${b64}`;
+      await img.decode();
+      const c = document.createElement('canvas');
+      c.width = img.width;
+      c.height = img.height;
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      const d = g.getImageData(0, 0, c.width, c.height).data;
+      const colours = new Set();
+      let sum = 0, sum2 = 0, n = 0;
+      for (let i = 0; i < d.length; i += 4 * 7) {
+        colours.add((d[i] >> 3) << 10 | (d[i + 1] >> 3) << 5 | (d[i + 2] >> 3));
+        const l = 0.299 * d[i] + 0.587 * d[i + 1] + 0.114 * d[i + 2];
+        sum += l;
+        sum2 += l * l;
+        ++n;
+      }
+      const mean = sum / n;
+      return { colours: colours.size, sd: Math.sqrt(sum2 / n - mean * mean), w: img.width, h: img.height };
+    }, png.toString('base64'));
+    assert.ok(look.colours >= 200, `${look.colours} colours in the picture`);
+    assert.ok(look.sd >= 20, `brightness varies by ${look.sd.toFixed(1)}`);
+  });
+
+  if (figures) {
+    await t.test('figures', async () => {
+      // The first round's zombies: wait until some are up and coming.
+      await until('the first zombies', (x) => x.zombies >= 3, 180000);
+      await page.evaluate(() => Module.zombiesResetFigures());
+      const a = await state();
+      await until('twenty seconds of play', (x) => x.time >= a.time + 20, 240000);
+      const b = await state();
+      const fps = (b.figures.frames) / (b.time - a.time);
+      const sizes = ['zombies.wasm', 'zombies.data', 'zombies.js'].map((f) => fs.statSync(path.join(site, f)).size);
+      const zlib = require('node:zlib');
+      const gz = ['zombies.wasm', 'zombies.data', 'zombies.js'].map((f) =>
+        zlib.gzipSync(fs.readFileSync(path.join(site, f)), { level: 9 }).length);
+      console.log(JSON.stringify({
+        cpuMsPerFrame: b.figures.cpuMsMean, cpuMsMax: b.figures.cpuMsMax, framesPerGameSecond: fps,
+        cpuMsPerGameSecond: b.figures.cpuMsMean * fps, zombies: b.zombies, round: b.round,
+        firstFrameMs: loadMs, bytes: sizes, gzipBytes: gz,
+      }));
+    });
+  }
+  console.log(`e2e: done in ${((Date.now() - started) / 1000).toFixed(0)} s; screenshot ${shotFile}`);
+});
