@@ -232,8 +232,10 @@ int main(int argc, char** argv) {
       // Screenshots take only their scripted input, so that they come out the same every time.
       if (!capture) sdlInput.Handle(ev, drawW, drawH);
     }
+    // Menus (the main menu, a pause) want the pointer: a captured mouse is let go.
+    if (application.wantsCursor && sdlInput.Captured()) sdlInput.Release();
     // The mouse looks only while captured; a scripted screenshot plays as if it were.
-    engine.Service<platform::Input>().cursorLocked = capture || sdlInput.Captured();
+    engine.Service<platform::Input>().cursorLocked = (capture && !application.wantsCursor) || sdlInput.Captured();
     SDL_GL_GetDrawableSize(window, &drawW, &drawH);
     if (capture) {
       // Screenshots draw at the asked size whatever the window manager did to the window.

@@ -10,11 +10,14 @@
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "scenes/common/Primitives.h"
 #include "scenes/menu/CreditsRoll.h"
 #include "scenes/menu/UiKit.h"
 
@@ -64,6 +67,46 @@ GameObject* Page(Engine& e, Transform* parent, const char* name, const std::stri
   return p;
 }
 
+// Behind the buttons: a dusk street in thick red haze with figures standing in it.
+void Backdrop(Engine& e) {
+  RenderSettings& rs = e.Service<RenderSettings>();
+  rs.fog = true;
+  rs.fogMode = FogMode::ExponentialSquared;
+  rs.fogDensity = 0.045f;
+  rs.fogColor = {0.32f, 0.08f, 0.07f, 1};
+  rs.skyColor = {0.18f, 0.04f, 0.05f, 1};
+  rs.ambientLight = {0.3f, 0.22f, 0.22f, 1};
+  GameObject* camObj = e.CreateGameObject("MenuCamera");
+  camObj->tag = "MainCamera";
+  camObj->transform.SetPosition({0, 1.6f, -6});
+  camObj->transform.SetEulerAngles({4, 0, 0});
+  auto* cam = camObj->AddComponent<Camera>();
+  cam->farClipPlane = 120.0f;
+  GameObject* sun = e.CreateGameObject("Sun");
+  sun->transform.SetEulerAngles({25, 160, 0});
+  auto* light = sun->AddComponent<Light>();
+  light->color = {1.0f, 0.55f, 0.4f, 1};
+  light->intensity = 0.8f;
+  GameObject* scene = e.CreateGameObject("Backdrop");
+  auto ground = Material::Make("menu ground", {0.25f, 0.22f, 0.2f, 1}, TextureKind::Noise, 0.5f);
+  auto wall = Material::Make("menu wall", {0.4f, 0.3f, 0.28f, 1}, TextureKind::Bricks, 1.0f);
+  auto skin = Material::Make("menu zombie", {0.35f, 0.45f, 0.3f, 1});
+  auto cloth = Material::Make("menu cloth", {0.25f, 0.2f, 0.3f, 1});
+  Transform* t = &scene->transform;
+  Part(e, "Ground", t, PrimitiveType::Plane, {0, 0, 20}, {8, 1, 8}, ground);
+  for (int side : {-1, 1})
+    for (int i = 0; i < 6; ++i)
+      Part(e, "House", t, PrimitiveType::Box, {side * 9.0f, 3.0f + (i % 3), 6.0f + i * 9.0f}, {6, 6.0f + 2 * (i % 3), 7},
+           wall);
+  // Figures at staggered distances, fading into the haze.
+  const float spots[][2] = {{-2.5f, 8}, {1.8f, 11}, {-0.6f, 15}, {3.5f, 19}, {-4.0f, 23}, {0.9f, 28}, {-2.0f, 34}};
+  for (const auto& sp : spots) {
+    Part(e, "Body", t, PrimitiveType::Capsule, {sp[0], 1.0f, sp[1]}, {0.6f, 0.75f, 0.45f}, cloth, {8, 180, 0});
+    Part(e, "Head", t, PrimitiveType::Sphere, {sp[0], 1.9f, sp[1] - 0.1f}, {0.38f, 0.42f, 0.38f}, skin);
+    Part(e, "Arms", t, PrimitiveType::Box, {sp[0], 1.45f, sp[1] - 0.35f}, {0.8f, 0.14f, 0.6f}, skin);
+  }
+}
+
 void AllowLinks(Engine& e, const MenuLinks& links) {
   Application& app = e.Service<Application>();
   for (const std::string* l : {&links.paypal, &links.mercadoPago, &links.itchio, &links.youTubeChannel,
@@ -75,11 +118,7 @@ void AllowLinks(Engine& e, const MenuLinks& links) {
 
 MenuObjects BuildMenu(Engine& e, const MenuLinks& links) {
   MenuObjects out;
-  GameObject* camObj = e.CreateGameObject("MenuCamera");
-  camObj->tag = "MainCamera";
-  auto* cam = camObj->AddComponent<Camera>();
-  cam->clearFlags = CameraClearFlags::SolidColor;
-  cam->backgroundColor = Color{0.12f, 0.03f, 0.03f, 1};
+  Backdrop(e);
   e.CreateGameObject("EventSystem")->AddComponent<EventSystem>();
 
   // The carrier of the difficulty. Its text starts empty: until the dropdown is used the map keeps

@@ -10,6 +10,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "player/FirstPersonController2.h"
@@ -33,11 +34,21 @@ PostProcessVolume* SceneVolume(Engine& e) {
   return e.CreateGameObject("PostProcess")->AddComponent<PostProcessVolume>();
 }
 
-GameObject* Tab(Engine& e, Transform* parent, const char* name) {
+// A tab's page, between the tab buttons and the back button. It lights its own tab button up with
+// a face that lets taps through to the button below.
+GameObject* Tab(Engine& e, Transform* parent, const char* name, float buttonX) {
   GameObject* go = e.CreateGameObject(name, parent);
   auto* r = go->AddComponent<UIRect>();
   r->Stretch();
-  r->sizeDelta = {0, -200};  // between the tab buttons and the back button
+  r->sizeDelta = {0, -200};
+  GameObject* face = e.CreateGameObject("SelectedTab", &go->transform);
+  Place(face, {0.5f, 1.0f}, {buttonX, 80}, {280, 70});
+  auto* img = face->AddComponent<Image>();
+  img->sprite = "rounded";
+  img->color = kAccent;
+  img->raycastTarget = false;
+  MakeText(e, &face->transform, "Label", name, kCentre, {0, 0}, {280, 70}, 30, TextAnchor::MiddleCenter,
+           Color{0.15f, 0.05f, 0.02f, 1});
   return go;
 }
 
@@ -80,15 +91,17 @@ PauseMenu* BuildPauseMenu(Engine& e, PlayerRig& rig) {
   panel->SetActive(false);
   pm->Panel = panel;
 
-  GameObject* options = MakeBackdrop(e, root, "OptionsPanel", Color{0, 0, 0, 0.6f});
-  GameObject* box = MakePanel(e, &options->transform, "OptionsBox", kCentre, {0, 0}, {1140, 660});
+  GameObject* options = MakeBackdrop(e, root, "OptionsPanel", Color{0, 0, 0, 0.0f});
+  // See-through, so the picture behind shows what a setting changes.
+  GameObject* box = MakePanel(e, &options->transform, "OptionsBox", kCentre, {0, 0}, {1140, 660},
+                              Color{0.06f, 0.05f, 0.05f, 0.72f});
   Transform* bt = &box->transform;
   MakeButton(e, bt, "GraphicsTab", "Graphics", {0.5f, 1.0f}, {-150, -20}, {280, 70}, pm, "ShowGraphicsSettings", 30);
   MakeButton(e, bt, "ControlsTab", "Controls", {0.5f, 1.0f}, {150, -20}, {280, 70}, pm, "ShowControlSettings", 30);
   MakeButton(e, bt, "BackButton", "Back", {0, 0}, {24, 24}, {180, 64}, pm, "HideOptionsPanel", 28);
 
   RenderSettings& settings = e.Service<RenderSettings>();
-  GameObject* graphics = Tab(e, bt, "Graphics");
+  GameObject* graphics = Tab(e, bt, "Graphics", -150);
   Transform* gt = &graphics->transform;
   const float left = -280.0f, right = 280.0f;
   pm->norm = MakeToggle(e, gt, "NormalQuality", "Normal quality", {left, -10}, true, pm, "normalt");
@@ -106,7 +119,7 @@ PauseMenu* BuildPauseMenu(Engine& e, PlayerRig& rig) {
                                 !pm->lightContainer || pm->lightContainer->ActiveSelf(), pm, "RealLights");
   pm->rpb = MakeToggle(e, gt, "Reflections", "Reflections", {right, -202}, true, pm, "reflections");
 
-  GameObject* controls = Tab(e, bt, "Controls");
+  GameObject* controls = Tab(e, bt, "Controls", 150);
   Transform* ct = &controls->transform;
   pm->aimAssist = MakeToggle(e, ct, "AimAssist", "Aim assist", {0, -10}, !pm->aimbot || pm->aimbot->IsEnabled(), pm,
                              "SetAimbot");

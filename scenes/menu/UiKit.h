@@ -22,7 +22,7 @@ class UIRect;
 namespace scenes::ui {
 
 /// Menu colours shared by the main menu and the pause menu.
-inline const platform::Color kPanel{0.06f, 0.05f, 0.05f, 0.86f};
+inline const platform::Color kPanel{0.06f, 0.05f, 0.05f, 0.97f};
 inline const platform::Color kButton{0.55f, 0.08f, 0.07f, 0.95f};
 inline const platform::Color kAccent{0.95f, 0.8f, 0.3f, 1.0f};
 
