@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -42,6 +43,12 @@ class Bot {
   /// Fastest turn per frame the bot's finger gives, degrees.
   float maxTurnPerFrame = 7.0f;
 
+  /// The map the bot picks in the main menu: "UFPS_SkyCity" or "Map_v2".
+  std::string menuMap = "UFPS_SkyCity";
+  /// The difficulty it picks in the menu's dropdown ("Easy", "Medium", "Hard"); empty leaves the
+  /// dropdown alone.
+  std::string menuDifficulty;
+
   Bot(platform::Engine& engine, std::uint64_t seed);
 
   /// Feeds this frame's touches; call once before every Engine::Frame.
@@ -73,6 +80,10 @@ class Bot {
   void Steer(float yawDeg, float pitchDeg);
   bool Blocked(const platform::Transform& body, platform::Vector3 direction, float distance) const;
   bool ButtonCentre(const char* name, platform::Vector2& out) const;
+  /// In the main menu: one step of the way to the chosen map through its buttons and dropdown.
+  /// Returns false when no menu is shown.
+  bool PlayMenu();
+  void Tap(platform::Vector2 at);
   bool FreeForLook(platform::Vector2 p) const;
   /// Zombies in sight (a ray from the eye meets a zombie) within radius of a point.
   int CrowdAround(platform::Vector3 eye, platform::Vector3 point, float radius) const;
@@ -109,4 +120,7 @@ class Bot {
   // A grenade throw under way: the throw control was pressed this long ago (seconds).
   bool thrown_ = false;
   float sinceThrow_ = 0.0f;
+  // The menu: the map button has been tapped; frames to wait for the screen to answer a tap.
+  bool mapChosen_ = false;
+  int menuWait_ = 0;
 };

@@ -32,7 +32,7 @@ std::string FormatNumber(double v) {
 
 std::string Usage() {
   return "usage: zombies-headless [--scene NAME] [--difficulty Easy|Medium|Hard] [--seconds N] [--seed S]\n"
-         "                        [--bot] [--record FILE | --replay FILE] [--restart-on-death]\n"
+         "                        [--bot [--map UFPS_SkyCity|Map_v2]] [--record FILE | --replay FILE] [--restart-on-death]\n"
          "                        [--fps N] [--log info|warning|error|none] [--quiet]\n";
 }
 
@@ -61,11 +61,14 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, const Optio
     } else if (a == "--quiet") {
       o.progress = false;
     } else if (a == "--scene" || a == "--difficulty" || a == "--seconds" || a == "--seed" || a == "--record" ||
-               a == "--replay" || a == "--fps" || a == "--log") {
+               a == "--replay" || a == "--fps" || a == "--log" || a == "--map") {
       if (!value(v)) return fail(a + " needs a value");
       if (a == "--scene") {
         if (v.empty()) return fail("--scene needs a scene name");
         o.scene = v;
+      } else if (a == "--map") {
+        if (v != "UFPS_SkyCity" && v != "Map_v2") return fail("--map must be UFPS_SkyCity or Map_v2, not '" + v + "'");
+        o.map = v;
       } else if (a == "--difficulty") {
         if (v != "Easy" && v != "Medium" && v != "Hard")
           return fail("--difficulty must be Easy, Medium or Hard, not '" + v + "'");
@@ -96,6 +99,10 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, const Optio
   // A replay is the recorded input alone; a bot on top would change the run it reproduces.
   if (!o.replayPath.empty() && o.bot) return fail("--bot cannot be combined with --replay");
   if (!o.replayPath.empty() && !o.recordPath.empty()) return fail("--record cannot be combined with --replay");
+  // The map is chosen in the menu, by the bot's taps.
+  // (No --scene is the menu too: runs start there by default.)
+  if (!o.map.empty() && ((!o.scene.empty() && o.scene != "Menu") || !o.bot))
+    return fail("--map needs --scene Menu and --bot");
   result.options = o;
   return result;
 }
@@ -108,6 +115,7 @@ std::vector<std::string> SettingsArguments(const Options& o) {
     out.push_back(o.difficulty);
   }
   if (o.restartOnDeath) out.push_back("--restart-on-death");
+  // A recording of a menu run holds the bot's taps, so the map needs no flag of its own.
   return out;
 }
 

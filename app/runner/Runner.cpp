@@ -66,6 +66,7 @@ struct FinishedGames {
 std::string ToJson(const RunResult& r) {
   std::string j = "{";
   j += "\"scene\":" + Quoted(r.scene);
+  j += ",\"map\":" + Quoted(r.map);
   j += ",\"difficulty\":" + Quoted(r.difficulty);
   j += ",\"seed\":" + std::to_string(r.seed);
   j += ",\"simSeconds\":" + Fixed(r.simSeconds, 2);
@@ -147,10 +148,20 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
     }
   }
 
-  // The difficulty reaches the spawner the way the menu's choice does: through the carrier.
-  GameObject* carrierObject = engine.CreateGameObject("adios");
-  auto* carrier = carrierObject->AddComponent<DataCatcherController>();
-  carrier->levelString = o.difficulty;
+  // From the menu the bot picks the map and the difficulty with the menu's own controls, and the
+  // menu's carrier takes them to the map. Straight into a map, the difficulty reaches the spawner
+  // the way the menu's choice does: through a carrier.
+  const bool fromMenu = scene == scenes::kFirstScene;
+  const std::string wantedMap = o.map.empty() ? std::string("UFPS_SkyCity") : o.map;
+  if (fromMenu && o.bot && !engine.scenes.Find(wantedMap)) {
+    err << "error: map '" << wantedMap << "' is not part of this build\n";
+    return 2;
+  }
+  if (!fromMenu) {
+    GameObject* carrierObject = engine.CreateGameObject("adios");
+    auto* carrier = carrierObject->AddComponent<DataCatcherController>();
+    carrier->levelString = o.difficulty;
+  }
 
   Input& input = engine.Service<Input>();
   if (replay) input.Play(*replay);
@@ -158,7 +169,13 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
   engine.LoadScene(scene);
 
   std::unique_ptr<Bot> bot;
-  if (o.bot) bot = std::make_unique<Bot>(engine, o.seed);
+  if (o.bot) {
+    bot = std::make_unique<Bot>(engine, o.seed);
+    bot->menuMap = wantedMap;
+    bot->menuDifficulty = o.difficulty;
+  }
+  // The map being played: the scene asked for, or from the menu the map it led to.
+  std::string played = fromMenu ? std::string() : scene;
 
   const double frameDelta = 1.0 / o.fps;
   const long frames = static_cast<long>(std::llround(o.seconds * o.fps));
@@ -188,6 +205,9 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
     sim += delta;
     r.peakLiveObjects = std::max(r.peakLiveObjects, engine.LiveObjectCount());
 
+    if (played.empty() && engine.ActiveSceneName() != scene) played = engine.ActiveSceneName();
+    if (played.empty()) continue;  // still in the menu
+
     // The player record is looked up once per game; the dead player's object is hidden.
     if (!player) player = engine.FindObjectOfType<Player>(true);
     const bool dead = player && player->murio;
@@ -200,16 +220,17 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
     deadFor = dead ? deadFor + delta : 0.0;
     // The game ends when it leaves the map by itself (the death camera's return to the menu) or when
     // the dead player has waited long enough; a restart starts a fresh game on the same map.
-    const bool gameOver = engine.ActiveSceneName() != scene || deadFor >= kPermanentDeathSeconds;
+    const bool gameOver = engine.ActiveSceneName() != played || deadFor >= kPermanentDeathSeconds;
     if (gameOver) {
       if (!o.restartOnDeath) break;
-      const GameSnapshot s = engine.ActiveSceneName() == scene ? Snapshot(engine) : atDeath;
+      const GameSnapshot s = engine.ActiveSceneName() == played ? Snapshot(engine) : atDeath;
       finished.kills += s.kills;
       finished.headshots += s.headshots;
       finished.knifeKills += s.knifeKills;
       finished.grenadesThrown += s.grenadesThrown;
       finished.totalPoints += s.totalPoints;
       engine.LoadScene(scene);
+      if (fromMenu) played.clear();
       player = nullptr;
       if (bot) bot->Reset();
       wasDead = false;
@@ -231,7 +252,8 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
     }
   }
 
-  GameSnapshot s = engine.ActiveSceneName() == scene ? Snapshot(engine) : atDeath;
+  GameSnapshot s = !played.empty() && engine.ActiveSceneName() == played ? Snapshot(engine) : atDeath;
+  r.map = played;
   r.difficulty = !s.difficulty.empty() ? s.difficulty : o.difficulty;
   r.simSeconds = sim;
   r.wallSeconds = wallNow();

@@ -8,8 +8,8 @@ namespace scenes {
 
 /// Name of the runner's own small scene.
 inline constexpr const char* kRunnerArena = "RunnerArena";
-/// The scene the headless runner plays when none is named.
-inline constexpr const char* kRunnerDefaultScene = "UFPS_SkyCity";
+/// The scene the headless runner starts in when none is named: the game's own first scene, the menu.
+inline constexpr const char* kRunnerDefaultScene = "Menu";
 
 /// A walled 36 x 36 m yard with crates for cover, the player rig in the middle, and the round
 /// spawner with its spawn points along the walls and the zombie templates: a stable scene for the

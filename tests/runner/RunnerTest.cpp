@@ -36,6 +36,10 @@ TEST(Runner, RejectsBadArguments) {
       {{"--fps", "0"}, "--fps must be a number"},
       {{"--log", "loud"}, "--log must be"},
       {{"--scene", "Nowhere", "--seconds", "1"}, "unknown scene 'Nowhere'"},
+      {{"--scene", "Menu", "--bot", "--map", "Hangar"}, "--map must be UFPS_SkyCity or Map_v2"},
+      {{"--scene", "UFPS_SkyCity", "--bot", "--map", "UFPS_SkyCity"}, "--map needs --scene Menu and --bot"},
+      {{"--scene", "Menu", "--map", "UFPS_SkyCity"}, "--map needs --scene Menu and --bot"},
+      {{"--scene", "Menu", "--bot", "--map", "Map_v2", "--seconds", "1"}, "map 'Map_v2' is not part of this build"},
       {{"--bot", "--replay", "x.rec"}, "--bot cannot be combined with --replay"},
       {{"--replay", "/nonexistent/run.rec"}, "cannot read replay file"},
       {{"--replay", TempPath("garbage.txt")}, "not a runner recording"},
@@ -59,11 +63,12 @@ TEST(Runner, PrintsOneJsonLineWithTheAgreedFields) {
   Outcome o = RunRunner({"--scene", "RunnerArena", "--seconds", "2", "--seed", "9", "--quiet"});
   ASSERT_EQ(o.status, 0) << o.err;
   ASSERT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 1) << o.out;
-  const std::vector<std::string> expected = {"scene",        "difficulty",     "seed",        "simSeconds",
+  const std::vector<std::string> expected = {"scene",        "map",            "difficulty",     "seed",        "simSeconds",
                                              "wallSeconds",  "round",          "kills",       "headshots",
                                              "knifeKills",   "grenadesThrown", "points",      "totalPoints",
                                              "deaths",       "zombiesAlive",   "liveObjects", "peakLiveObjects",
                                              "stateHash"};
+  EXPECT_EQ(Field(o.out, "map"), "\"RunnerArena\"");
   EXPECT_EQ(Keys(o.out), expected) << o.out;
   EXPECT_EQ(Field(o.out, "scene"), "\"RunnerArena\"");
   EXPECT_EQ(Field(o.out, "seed"), "9");
@@ -114,6 +119,33 @@ TEST(Runner, DifficultyAndDeaths) {
   EXPECT_GE(std::stoi(Field(again.out, "deaths")), 2) << again.out;
   EXPECT_GT(std::stoi(Field(again.out, "kills")), std::stoi(Field(once.out, "kills")));
   EXPECT_GT(std::stoi(Field(again.out, "totalPoints")), std::stoi(Field(again.out, "points")));
+}
+
+// From the menu (also where a run starts by default) the bot taps its way to the map with the
+// difficulty asked for; the line keeps the scene asked for and names the map played. Without a
+// difficulty the bot leaves the dropdown alone and the map keeps its own.
+TEST(Runner, BotPlaysFromTheMenu) {
+  const struct {
+    std::vector<std::string> args;
+    const char* difficulty;
+  } cases[] = {
+      {{"--scene", "Menu", "--difficulty", "Hard"}, "\"Hard\""},
+      {{"--difficulty", "Medium", "--map", "UFPS_SkyCity"}, "\"Medium\""},
+      {{"--scene", "Menu"}, "\"Easy\""},
+  };
+  for (const auto& c : cases) {
+    Outcome o = RunRunner(With(c.args, {"--bot", "--seconds", "25", "--quiet"}));
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(Field(o.out, "scene"), "\"Menu\"") << o.out;
+    EXPECT_EQ(Field(o.out, "map"), "\"UFPS_SkyCity\"") << o.out;
+    EXPECT_EQ(Field(o.out, "difficulty"), c.difficulty) << o.out;
+    EXPECT_GE(std::stoi(Field(o.out, "round")), 1) << o.out;
+  }
+  // Without the bot nobody taps: the run stays in the menu and plays no map.
+  Outcome idle = RunRunner({"--seconds", "2", "--quiet"});
+  ASSERT_EQ(idle.status, 0) << idle.err;
+  EXPECT_EQ(Field(idle.out, "scene"), "\"Menu\"");
+  EXPECT_EQ(Field(idle.out, "map"), "\"\"");
 }
 
 // Progress on standard error once per simulated minute.
