@@ -68,6 +68,11 @@ uniform int uPointCount;
 uniform vec3 uPointPos[8];
 uniform vec3 uPointColor[8];
 uniform float uPointRange[8];
+uniform samplerCube uProbe;
+uniform int uProbeOn;
+uniform float uProbeIntensity;
+uniform vec3 uProbeCenter;
+uniform vec3 uProbeExtent;
 out vec4 fragColor;
 
 float hash(vec3 p) {
@@ -155,6 +160,15 @@ void main() {
       lit += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * att * att;
     }
     colour = base * lit + uSunColor * highlight + emission;
+    if (uProbeOn != 0 && vParams.w > 0.0) {
+      // Glossy surfaces inside the probe's box mirror its capture, stronger at grazing angles.
+      vec3 q = abs(vWorld - uProbeCenter) / max(uProbeExtent, vec3(1e-3));
+      float inside = clamp((1.0 - max(q.x, max(q.y, q.z))) * 4.0, 0.0, 1.0);
+      vec3 r = reflect(-v, n);
+      float fresnel = 0.25 + 0.75 * pow(1.0 - max(dot(n, v), 0.0), 4.0);
+      float k = vParams.w * fresnel * uProbeIntensity * inside;
+      colour = mix(colour, texture(uProbe, r).rgb, clamp(k, 0.0, 0.85));
+    }
   }
   float dist = length(vWorld - uEye);
   float fog = 1.0;

@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <stb/stb_image_write.h>
 
@@ -21,6 +23,10 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
+#include "flow/ReflectionProbeController.h"
+#include "platform/render/Camera.h"
+#include "platform/render/PostProcessVolume.h"
+#include "platform/render/ReflectionProbe.h"
 #include "platform/render/RenderScene.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/UISystem.h"
@@ -41,12 +47,15 @@ struct Options {
   bool fullscreen = false;
   int quality = -1;
   float renderScale = 0.0f;
+  /// Effects switched on at start for measurements: "aa", "bloom", "blur", "reflections".
+  std::vector<std::string> effects;
+  bool effectsGiven = false;
 };
 
 const char* kUsage =
     "usage: zombies [--scene NAME] [--width W] [--height H] [--fullscreen] [--stats]\n"
     "               [--frames N] [--screenshot FILE.png] [--input FILE] [--record FILE]\n"
-    "               [--quality N] [--render-scale S]\n";
+    "               [--quality N] [--render-scale S] [--effects all|none|aa,bloom,blur,reflections]\n";
 
 bool Parse(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
@@ -75,6 +84,19 @@ bool Parse(int argc, char** argv, Options& o) {
       o.quality = std::atoi(v.c_str());
     } else if (a == "--render-scale" && next(v)) {
       o.renderScale = static_cast<float>(std::atof(v.c_str()));
+    } else if (a == "--effects" && next(v)) {
+      o.effectsGiven = true;
+      if (v == "all") v = "aa,bloom,blur,reflections";
+      if (v == "none") v.clear();
+      std::stringstream list(v);
+      std::string item;
+      while (std::getline(list, item, ',')) {
+        if (item != "aa" && item != "bloom" && item != "blur" && item != "reflections") {
+          std::fprintf(stderr, "--effects: unknown effect '%s' (aa, bloom, blur, reflections or all)\n", item.c_str());
+          return false;
+        }
+        o.effects.push_back(item);
+      }
     } else if (a == "--stats") {
       o.stats = true;
     } else if (a == "--fullscreen") {
@@ -108,6 +130,33 @@ std::string FindAsset(const char* name) {
     if (std::ifstream(path).good()) return path;
   }
   return std::string(ZOMBIES_ASSET_DIR) + "/" + name;
+}
+
+// For measuring the frame budget: the chosen effects of the settings, on from the start.
+void EffectsOn(platform::Engine& engine, const std::vector<std::string>& effects) {
+  auto has = [&](const char* e) { return std::find(effects.begin(), effects.end(), e) != effects.end(); };
+  for (platform::PostProcessVolume* v : engine.FindObjectsOfType<platform::PostProcessVolume>(true)) {
+    if (v->gameObject->name != "PostProcess") continue;  // the scene's settings volume, not the hurt flash
+    v->bloom.active = has("bloom");
+    v->motionBlur.active = has("blur");
+    v->SetEnabled(true);
+  }
+  for (platform::Camera* c : engine.FindObjectsOfType<platform::Camera>(true)) {
+    if (c->gameObject->tag != "MainCamera") continue;
+    if (has("aa")) c->antialiasing = platform::AntialiasingMode::SubpixelMorphological;
+    if (has("reflections") && engine.FindObjectsOfType<platform::ReflectionProbe>(true).empty()) {
+      platform::GameObject* probe = engine.CreateGameObject("ReflectionProbe");
+      probe->transform.SetPosition(c->transform->Position());
+      probe->AddComponent<platform::ReflectionProbe>()->size = {80, 40, 80};
+    }
+  }
+  for (platform::ReflectionProbe* p : engine.FindObjectsOfType<platform::ReflectionProbe>(true)) {
+    if (!has("reflections")) {
+      p->gameObject->SetActive(false);
+    } else if (!p->gameObject->GetComponent<ReflectionProbeController>()) {
+      p->gameObject->AddComponent<ReflectionProbeController>();
+    }
+  }
 }
 
 }  // namespace
@@ -198,6 +247,7 @@ int main(int argc, char** argv) {
   auto& settings = engine.Service<platform::RenderSettings>();
   if (opt.quality >= 0) settings.SetQualityLevel(opt.quality);
   if (opt.renderScale > 0.0f) settings.renderScale = opt.renderScale;
+  if (opt.effectsGiven) EffectsOn(engine, opt.effects);
 
   int drawW = opt.width, drawH = opt.height;
   using Clock = std::chrono::steady_clock;
