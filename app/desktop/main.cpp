@@ -308,6 +308,8 @@ int main(int argc, char** argv) {
     auto t0 = Clock::now();
     engine.Service<platform::Input>().NoteWallDelta(wall);
     engine.Frame(wall);
+    // A map's pause menu sets the normal quality when it starts; the start-up choice wins over that.
+    if (frame == 0 && opt.quality >= 0) settings.SetQualityLevel(opt.quality);
     double frameSeconds = Seconds(Clock::now() - t0);
     // Our own CPU time: the simulation plus draw-list building, without time spent in the GL driver.
     double cpuMs = (frameSeconds - drawSeconds) * 1000.0 + renderer.Counters().prepareMs;
