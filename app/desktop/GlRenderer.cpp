@@ -70,7 +70,9 @@ bool GlRenderer::Init(std::string& error) {
   if (!Build(lit_, s::kLitVertex, s::kLitFragment, error) || !Build(depth_, s::kDepthVertex, s::kDepthFragment, error) ||
       !Build(line_, s::kLineVertex, s::kLineFragment, error) ||
       !Build(sky_, s::kFullscreenVertex, s::kSkyFragment, error) ||
-      !Build(post_, s::kFullscreenVertex, s::kPostFragment, error))
+      !Build(post_, s::kFullscreenVertex, s::kPostFragment, error) ||
+      !Build(bright_, s::kFullscreenVertex, s::kBrightFragment, error) ||
+      !Build(blur_, s::kFullscreenVertex, s::kBlurFragment, error))
     return false;
   GenBuffers(1, &instanceVbo_);
   GenVertexArrays(1, &emptyVao_);
@@ -97,11 +99,12 @@ void GlRenderer::Shutdown() {
     DeleteBuffers(1, &m.ibo);
   }
   meshes_.clear();
-  for (Target* t : {&scene_, &resolve_, &history_, &output_, &shadow_}) EnsureTarget(*t, 0, 0, 0, false);
+  for (Target* t : {&scene_, &resolve_, &history_, &output_, &shadow_, &bloomA_, &bloomB_})
+    EnsureTarget(*t, 0, 0, 0, t == &shadow_);
   if (probeCube_) DeleteTextures(1, &probeCube_);
   if (probeFbo_) DeleteFramebuffers(1, &probeFbo_);
   if (probeDepth_) DeleteRenderbuffers(1, &probeDepth_);
-  for (Program* p : {&lit_, &depth_, &line_, &sky_, &post_})
+  for (Program* p : {&lit_, &depth_, &line_, &sky_, &post_, &bright_, &blur_})
     if (p->id) DeleteProgram(p->id);
   DeleteBuffers(1, &instanceVbo_);
   DeleteBuffers(1, &lineVbo_);
@@ -560,6 +563,7 @@ void GlRenderer::Render(platform::Engine& engine, int width, int height) {
   }
 
   const platform::PostEffects& fx = plan_.post;
+  if (fx.bloom > 0.0f) RenderBloom(src, fx.bloomThreshold);
   BindFramebuffer(GL_FRAMEBUFFER, output_.fbo);
   Viewport(0, 0, width, height);
   Disable(GL_DEPTH_TEST);
@@ -574,7 +578,10 @@ void GlRenderer::Render(platform::Engine& engine, int width, int height) {
   ActiveTexture(GL_TEXTURE0);
   Uniform1f(post_.U("uMotionBlur"), historyValid_ ? fx.motionBlur : 0.0f);
   Uniform1f(post_.U("uBloom"), fx.bloom);
-  Uniform1f(post_.U("uBloomThreshold"), fx.bloomThreshold);
+  ActiveTexture(GL_TEXTURE2);
+  BindTexture(GL_TEXTURE_2D, bloomA_.color);
+  Uniform1i(post_.U("uBloomTex"), 2);
+  ActiveTexture(GL_TEXTURE0);
   Uniform2f(post_.U("uTexel"), 1.0f / static_cast<float>(sceneW_), 1.0f / static_cast<float>(sceneH_));
   Uniform1f(post_.U("uVignette"), fx.vignette);
   SetColor3(post_.U("uVignetteColor"), fx.vignetteColor);
@@ -594,6 +601,38 @@ void GlRenderer::Render(platform::Engine& engine, int width, int height) {
     historyValid_ = false;
   }
   BindFramebuffer(GL_FRAMEBUFFER, output_.fbo);
+}
+
+void GlRenderer::FullscreenPass(const Target& to) {
+  BindFramebuffer(GL_FRAMEBUFFER, to.fbo);
+  Viewport(0, 0, to.width, to.height);
+  BindVertexArray(emptyVao_);
+  DrawArrays(GL_TRIANGLES, 0, 3);
+  CountDraw(1);
+}
+
+void GlRenderer::RenderBloom(const Target& src, float threshold) {
+  const int w = std::max(1, sceneW_ / 4), h = std::max(1, sceneH_ / 4);
+  EnsureTarget(bloomA_, w, h, 0, false);
+  EnsureTarget(bloomB_, w, h, 0, false);
+  Disable(GL_DEPTH_TEST);
+  Disable(GL_CULL_FACE);
+  Disable(GL_BLEND);
+  ActiveTexture(GL_TEXTURE0);
+  UseProgram(bright_.id);
+  BindTexture(GL_TEXTURE_2D, src.color);
+  Uniform1i(bright_.U("uSource"), 0);
+  Uniform2f(bright_.U("uTexel"), 1.0f / static_cast<float>(sceneW_), 1.0f / static_cast<float>(sceneH_));
+  Uniform1f(bright_.U("uThreshold"), threshold);
+  FullscreenPass(bloomA_);
+  UseProgram(blur_.id);
+  Uniform1i(blur_.U("uSource"), 0);
+  BindTexture(GL_TEXTURE_2D, bloomA_.color);
+  Uniform2f(blur_.U("uStep"), 1.0f / static_cast<float>(w), 0.0f);
+  FullscreenPass(bloomB_);
+  BindTexture(GL_TEXTURE_2D, bloomB_.color);
+  Uniform2f(blur_.U("uStep"), 0.0f, 1.0f / static_cast<float>(h));
+  FullscreenPass(bloomA_);
 }
 
 void GlRenderer::Present(int windowWidth, int windowHeight) {

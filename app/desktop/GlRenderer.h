@@ -91,7 +91,12 @@ class GlRenderer {
   void UpdateProbe(platform::Engine& engine, const platform::RenderSettings& settings);
   void RenderProbeFace(platform::Engine& engine, const platform::RenderSettings& settings, int face);
 
-  Program lit_, depth_, line_, sky_, post_;
+  void RenderBloom(const Target& src, float threshold);
+  void FullscreenPass(const Target& to);
+
+  Program lit_, depth_, line_, sky_, post_, bright_, blur_;
+  // Bloom's quarter-size targets: the bright part, then blurred across into the other and back.
+  Target bloomA_, bloomB_;
   // The reflection probe's cube: captured one face per frame after each render request.
   GLuint probeCube_ = 0, probeFbo_ = 0, probeDepth_ = 0;
   int probeRes_ = 0;

@@ -47,10 +47,13 @@ struct MenuFixture {
       if (g->name == name && (!go || g->ActiveInHierarchy())) go = g;
     return go ? go->GetComponent<Button>() : nullptr;
   }
+  // Inside a frame, as a tap would be: a scene load asked for by a click waits for the frame's end.
   void Click(const char* name) {
-    Button* b = button(name);
-    ASSERT_NE(b, nullptr) << name;
-    b->Click();
+    Ref<Button> b = button(name);
+    ASSERT_TRUE(b) << name;
+    e.Post([b] {
+      if (b) b->Click();
+    });
     e.Run(0.05);
   }
   Spawneador::SceneDifficult Level() { return e.Find("Spawner")->GetComponent<Spawneador>()->levelMode; }
