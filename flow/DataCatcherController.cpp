@@ -21,7 +21,13 @@ void DataCatcherController::OnDisable() { listening_ = false; }
 
 void DataCatcherController::Start() {
   if (instance && instance.get() != this) {
-    engine->Destroy(this);
+    // The menu scene's own "adios" on a later visit: a bare object would otherwise pile up, kept
+    // across loads, once per visit.
+    if (gameObject->Components().size() == 1) {
+      engine->Destroy(gameObject);
+    } else {
+      engine->Destroy(this);
+    }
     return;
   }
   instance = this;

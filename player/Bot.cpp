@@ -14,6 +14,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
 #include "player/Player.h"
@@ -118,6 +119,8 @@ void Bot::Reset() {
   questWalking_ = false;
   questHas_ = false;
   questChosenFrame_ = -1000;
+  mapChosen_ = false;
+  menuWait_ = 0;
 }
 
 bool Bot::QuestTarget(Vector3 from, Vector3& target, const char*& button) {
@@ -212,6 +215,58 @@ Vector3 Bot::PathDirection(Vector3 from, Vector3 target) {
   if (questPath_.empty()) return {};
   const Vector3 d{questPath_.front().x - from.x, 0.0f, questPath_.front().z - from.z};
   return d.normalized();
+}
+
+void Bot::Tap(Vector2 at) {
+  Down(tap_, at);
+  menuWait_ = kTapFrames;
+}
+
+bool Bot::PlayMenu() {
+  GameObject* menu = engine_.FindWithTag("Menu");
+  if (!menu) return false;
+  // A tap is a press held for a moment, then lifted; the screen gets a few frames to answer it.
+  if (tap_.down) {
+    if (--menuWait_ > 0) return true;
+    Up(tap_);
+    menuWait_ = kTapFrames + 2;
+    return true;
+  }
+  if (menuWait_ > 0) {
+    --menuWait_;
+    return true;
+  }
+  Vector2 at;
+  if (!engine_.Find("LevelsPanel")) {
+    mapChosen_ = false;
+    if (ButtonCentre("PlayMenuButton", at)) Tap(at);
+    return true;
+  }
+  // The dropdown is read as its caption shows it and set by tapping it open, then the row.
+  if (!menuDifficulty.empty())
+    if (GameObject* go = engine_.Find("LevelDropdown"))
+      if (auto* dd = go->GetComponent<Dropdown>()) {
+        const std::string shown = dd->captionText ? dd->captionText->text : "";
+        if (shown != menuDifficulty) {
+          if (!dd->IsExpanded()) {
+            if (ButtonCentre("LevelDropdown", at)) Tap(at);
+            return true;
+          }
+          for (int i = 0; i < static_cast<int>(dd->options.size()); ++i)
+            if (dd->options[static_cast<std::size_t>(i)].text == menuDifficulty) {
+              Tap(dd->OptionRect(i).center());
+              return true;
+            }
+          return true;  // no such row: the choice stays as it is
+        }
+      }
+  if (!mapChosen_ || !engine_.Find("PlayButton")) {
+    if (ButtonCentre(menuMap == "Map_v2" ? "HangarButton" : "SkyCityButton", at)) Tap(at);
+    mapChosen_ = true;
+    return true;
+  }
+  if (ButtonCentre("PlayButton", at)) Tap(at);
+  return true;
 }
 
 bool Bot::ButtonCentre(const char* name, Vector2& out) const {
@@ -542,6 +597,7 @@ bool Bot::ErrandHeading(const Transform& body, float dt, float& yawErr, bool& ar
 
 void Bot::Act() {
   ++frame_;
+  if (PlayMenu()) return;
   const float dt = engine_.time.unscaledDeltaTime > 0.0f ? engine_.time.unscaledDeltaTime : 1.0f / 60.0f;
   // The player's body and camera and the stick, found once per game (a new scene empties them).
   if (!body_ || !body_->ActiveInHierarchy()) {

@@ -52,6 +52,12 @@ class Bot {
   /// Do the ritual side quest between the fights.
   bool quest = false;
 
+  /// The map the bot picks in the main menu: "UFPS_SkyCity" or "Map_v2".
+  std::string menuMap = "UFPS_SkyCity";
+  /// The difficulty it picks in the menu's dropdown ("Easy", "Medium", "Hard"); empty leaves the
+  /// dropdown alone.
+  std::string menuDifficulty;
+
   Bot(platform::Engine& engine, std::uint64_t seed);
 
   /// Feeds this frame's touches; call once before every Engine::Frame.
@@ -87,6 +93,10 @@ class Bot {
   void Steer(float yawDeg, float pitchDeg);
   bool Blocked(const platform::Transform& body, platform::Vector3 direction, float distance) const;
   bool ButtonCentre(const char* name, platform::Vector2& out) const;
+  /// In the main menu: one step of the way to the chosen map through its buttons and dropdown.
+  /// Returns false when no menu is shown.
+  bool PlayMenu();
+  void Tap(platform::Vector2 at);
   bool FreeForLook(platform::Vector2 p) const;
   /// Taps an on-screen control with the tap finger: down on one frame, up on the next.
   void TapControl(const platform::GameObject& control);
@@ -163,4 +173,7 @@ class Bot {
   // A grenade throw under way: the throw control was pressed this long ago (seconds).
   bool thrown_ = false;
   float sinceThrow_ = 0.0f;
+  // The menu: the map button has been tapped; frames to wait for the screen to answer a tap.
+  bool mapChosen_ = false;
+  int menuWait_ = 0;
 };

@@ -2,16 +2,15 @@
 
 #include "platform/core/Engine.h"
 #include "scenes/hangar/Hangar.h"
-#include "scenes/skycity/LoadSceneOnStart.h"
+#include "scenes/menu/MenuScene.h"
 #include "scenes/skycity/SkyCity.h"
 
 namespace scenes {
 
 void RegisterAll(platform::Engine& engine) {
-  // Until the menu exists it opens the first map straight away.
-  engine.scenes.Register("Menu", [](platform::Engine& e) {
-    e.CreateGameObject("Menu")->AddComponent<LoadSceneOnStart>()->sceneName = kSkyCity;
-  });
+  // Only built scenes are offered: the second map joins the list when it has something in it (the
+  // menu shows its choice as unavailable until then).
+  RegisterMenu(engine);
   RegisterSkyCity(engine);
   RegisterHangar(engine);
 }

@@ -11,6 +11,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/ReflectionProbe.h"
 #include "platform/render/RenderScene.h"
 #include "platform/render/RenderSettings.h"
 
@@ -69,7 +70,9 @@ bool GlRenderer::Init(std::string& error) {
   if (!Build(lit_, s::kLitVertex, s::kLitFragment, error) || !Build(depth_, s::kDepthVertex, s::kDepthFragment, error) ||
       !Build(line_, s::kLineVertex, s::kLineFragment, error) ||
       !Build(sky_, s::kFullscreenVertex, s::kSkyFragment, error) ||
-      !Build(post_, s::kFullscreenVertex, s::kPostFragment, error))
+      !Build(post_, s::kFullscreenVertex, s::kPostFragment, error) ||
+      !Build(bright_, s::kFullscreenVertex, s::kBrightFragment, error) ||
+      !Build(blur_, s::kFullscreenVertex, s::kBlurFragment, error))
     return false;
   GenBuffers(1, &instanceVbo_);
   GenVertexArrays(1, &emptyVao_);
@@ -83,8 +86,9 @@ bool GlRenderer::Init(std::string& error) {
   VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(platform::LineVertex),
                       reinterpret_cast<void*>(offsetof(platform::LineVertex, color)));
   BindVertexArray(0);
-  // A tiny shadow map so the shadow sampler always has a complete texture behind it.
+  // A tiny shadow map and probe cube so both samplers always have a complete texture behind them.
   EnsureTarget(shadow_, 16, 16, 0, true);
+  EnsureProbeCube(4);
   return true;
 }
 
@@ -95,8 +99,12 @@ void GlRenderer::Shutdown() {
     DeleteBuffers(1, &m.ibo);
   }
   meshes_.clear();
-  for (Target* t : {&scene_, &resolve_, &history_, &output_, &shadow_}) EnsureTarget(*t, 0, 0, 0, false);
-  for (Program* p : {&lit_, &depth_, &line_, &sky_, &post_})
+  for (Target* t : {&scene_, &resolve_, &history_, &output_, &shadow_, &bloomA_, &bloomB_})
+    EnsureTarget(*t, 0, 0, 0, t == &shadow_);
+  if (probeCube_) DeleteTextures(1, &probeCube_);
+  if (probeFbo_) DeleteFramebuffers(1, &probeFbo_);
+  if (probeDepth_) DeleteRenderbuffers(1, &probeDepth_);
+  for (Program* p : {&lit_, &depth_, &line_, &sky_, &post_, &bright_, &blur_})
     if (p->id) DeleteProgram(p->id);
   DeleteBuffers(1, &instanceVbo_);
   DeleteBuffers(1, &lineVbo_);
@@ -275,6 +283,155 @@ void GlRenderer::RenderShadows() {
   Disable(GL_POLYGON_OFFSET_FILL);
 }
 
+void GlRenderer::SetLitUniforms(const platform::RenderSettings& settings, const Matrix4x4& vp, Vector3 eye,
+                                bool shadows, bool probe, const std::vector<platform::PointLightData>& points) {
+  const platform::Light* sun = plan_.sun;
+  Vector3 sunDir = sun ? sun->transform->Forward().normalized() : Vector3{0, -1, 0};
+  platform::Color sunColor = sun ? sun->color * sun->intensity : platform::Color::black();
+  UseProgram(lit_.id);
+  UniformMatrix4fv(lit_.U("uViewProj"), 1, GL_FALSE, vp.m);
+  UniformMatrix4fv(lit_.U("uLightViewProj"), 1, GL_FALSE, plan_.lightViewProjection.m);
+  Uniform3f(lit_.U("uEye"), eye.x, eye.y, eye.z);
+  Uniform3f(lit_.U("uSunDir"), sunDir.x, sunDir.y, sunDir.z);
+  SetColor3(lit_.U("uSunColor"), sunColor);
+  SetColor3(lit_.U("uAmbient"), settings.ambientLight);
+  SetColor3(lit_.U("uFogColor"), settings.fogColor);
+  Uniform1i(lit_.U("uFogMode"), settings.fog ? static_cast<int>(settings.fogMode) + 1 : 0);
+  Uniform3f(lit_.U("uFogParams"), settings.fogDensity, settings.fogStartDistance, settings.fogEndDistance);
+  Uniform1i(lit_.U("uShadowOn"), shadows ? 1 : 0);
+  Uniform1f(lit_.U("uShadowStrength"), sun ? platform::Mathf::Clamp01(sun->shadowStrength) : 0.0f);
+  Uniform1f(lit_.U("uShadowTexel"), sun && sun->shadows == platform::LightShadows::Soft
+                                         ? 1.5f / static_cast<float>(shadow_.width)
+                                         : 0.0f);
+  ActiveTexture(GL_TEXTURE1);
+  BindTexture(GL_TEXTURE_2D, shadow_.depth);
+  Uniform1i(lit_.U("uShadowMap"), 1);
+  ActiveTexture(GL_TEXTURE2);
+  BindTexture(GL_TEXTURE_CUBE_MAP, probeCube_);
+  Uniform1i(lit_.U("uProbe"), 2);
+  ActiveTexture(GL_TEXTURE0);
+  Uniform1i(lit_.U("uProbeOn"), probe ? 1 : 0);
+  Uniform1f(lit_.U("uProbeIntensity"), probeIntensity_);
+  Uniform3f(lit_.U("uProbeCenter"), probeCenter_.x, probeCenter_.y, probeCenter_.z);
+  Uniform3f(lit_.U("uProbeExtent"), probeExtent_.x, probeExtent_.y, probeExtent_.z);
+  float pos[3 * platform::FramePlan::kMaxPointLights] = {}, col[3 * platform::FramePlan::kMaxPointLights] = {},
+        range[platform::FramePlan::kMaxPointLights] = {};
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const platform::PointLightData& l = points[i];
+    pos[i * 3] = l.position.x, pos[i * 3 + 1] = l.position.y, pos[i * 3 + 2] = l.position.z;
+    col[i * 3] = l.color.r, col[i * 3 + 1] = l.color.g, col[i * 3 + 2] = l.color.b;
+    range[i] = l.range;
+  }
+  Uniform1i(lit_.U("uPointCount"), static_cast<GLint>(points.size()));
+  Uniform3fv(lit_.U("uPointPos"), platform::FramePlan::kMaxPointLights, pos);
+  Uniform3fv(lit_.U("uPointColor"), platform::FramePlan::kMaxPointLights, col);
+  Uniform1fv(lit_.U("uPointRange"), platform::FramePlan::kMaxPointLights, range);
+}
+
+namespace {
+// How far the probe sees, metres: beyond this the fog has taken everything anyway.
+constexpr float kProbeFar = 90.0f;
+}  // namespace
+
+void GlRenderer::EnsureProbeCube(int resolution) {
+  if (probeCube_ && probeRes_ == resolution) return;
+  if (!probeFbo_) GenFramebuffers(1, &probeFbo_);
+  if (!probeCube_) GenTextures(1, &probeCube_);
+  if (!probeDepth_) GenRenderbuffers(1, &probeDepth_);
+  probeRes_ = resolution;
+  BindTexture(GL_TEXTURE_CUBE_MAP, probeCube_);
+  for (int f = 0; f < 6; ++f)
+    TexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(f), 0, GL_RGBA8, resolution, resolution, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, nullptr);
+  TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+  BindTexture(GL_TEXTURE_CUBE_MAP, 0);
+  BindRenderbuffer(GL_RENDERBUFFER, probeDepth_);
+  RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, resolution, resolution);
+}
+
+void GlRenderer::UpdateProbe(platform::Engine& engine, const platform::RenderSettings& settings) {
+  const auto& probes = engine.Service<platform::RenderScene>().Probes();
+  // Only the first active probe is used; none active means no reflections at all.
+  if (probes.empty()) {
+    probeValid_ = false;
+    probeFace_ = 6;
+    probeSeen_ = -1;
+    return;
+  }
+  const platform::ReflectionProbe& p = *probes.front();
+  if (probeFace_ >= 6 && p.RenderCount() != probeSeen_ && p.RenderCount() > 0) {
+    probeSeen_ = p.RenderCount();
+    probeFace_ = 0;
+    probeCenter_ = p.transform->Position();
+    probeExtent_ = p.size * 0.5f;
+    probeIntensity_ = p.intensity;
+    EnsureProbeCube(std::clamp(p.resolution, 16, 512));
+  }
+  // One face a frame keeps the capture's cost flat: a whole cube every six frames at most.
+  if (probeFace_ < 6) {
+    RenderProbeFace(engine, settings, probeFace_);
+    if (++probeFace_ == 6) probeValid_ = true;
+  }
+}
+
+void GlRenderer::RenderProbeFace(platform::Engine& engine, const platform::RenderSettings& settings, int face) {
+  // Cube faces in the order and orientation GL samples them; the capture's x is mirrored (see the
+  // projection below), which makes our left-handed look rotation land on GL's face axes.
+  static const Vector3 kForward[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  static const Vector3 kUp[6] = {{0, -1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {0, -1, 0}, {0, -1, 0}};
+  const Matrix4x4 view = Matrix4x4::WorldToLocal(probeCenter_, platform::Quaternion::LookRotation(kForward[face], kUp[face]));
+  Matrix4x4 proj = Matrix4x4::Perspective(90.0f, 1.0f, 0.1f, kProbeFar);
+  for (int c = 0; c < 4; ++c) proj.m[c * 4] = -proj.m[c * 4];
+  const Matrix4x4 vp = proj * view;
+
+  BindFramebuffer(GL_FRAMEBUFFER, probeFbo_);
+  FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face),
+                       probeCube_, 0);
+  FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, probeDepth_);
+  Viewport(0, 0, probeRes_, probeRes_);
+  DepthMask(GL_TRUE);
+  Clear(GL_DEPTH_BUFFER_BIT);
+  Disable(GL_DEPTH_TEST);
+  Disable(GL_CULL_FACE);  // the mirrored projection turns the winding round
+  const platform::Light* sun = plan_.sun;
+  Vector3 sunDir = sun ? sun->transform->Forward().normalized() : Vector3{0, -1, 0};
+  UseProgram(sky_.id);
+  Matrix4x4 inv = vp.Inverse();
+  UniformMatrix4fv(sky_.U("uInvViewProj"), 1, GL_FALSE, inv.m);
+  SetColor3(sky_.U("uSky"), settings.skyColor);
+  SetColor3(sky_.U("uHorizon"), settings.fog ? settings.fogColor : settings.skyColor * 1.15f);
+  Uniform3f(sky_.U("uSunDir"), sunDir.x, sunDir.y, sunDir.z);
+  SetColor3(sky_.U("uSunColor"), sun ? sun->color * sun->intensity : platform::Color::black());
+  BindVertexArray(emptyVao_);
+  DrawArrays(GL_TRIANGLES, 0, 3);
+  CountDraw(1);
+
+  Enable(GL_DEPTH_TEST);
+  DepthFunc(GL_LESS);
+  // The world without the first-person gun, no shadows and no reflections of reflections. One list
+  // for the whole cube, gathered with its first face: every face draws it and the GPU clips.
+  if (face == 0) {
+    const float reach = kProbeFar;
+    const Matrix4x4 box = Matrix4x4::Ortho(-reach, reach, -reach, reach, -reach, reach) *
+                          Matrix4x4::WorldToLocal(probeCenter_, platform::Quaternion::identity());
+    unsigned mask = plan_.main ? plan_.main->cullingMask : platform::Layers::AllMask;
+    auto t0 = std::chrono::steady_clock::now();
+    probeList_.Build(engine.Service<platform::RenderScene>(), platform::Frustum::FromMatrix(box), mask,
+                     platform::DrawPass::Color, probeCenter_);
+    counters_.prepareMs += MsSince(t0);  // our own work, like the frame plan
+  }
+  static const std::vector<platform::PointLightData> kNoPoints;
+  SetLitUniforms(settings, vp, probeCenter_, false, false, kNoPoints);
+  UploadInstances(probeList_);
+  DrawBatches(probeList_, true, false);
+  Disable(GL_CULL_FACE);
+  BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void GlRenderer::RenderCamera(const platform::RenderSettings& settings, const platform::CameraPass& pass,
                               bool firstCamera) {
   const platform::Camera& cam = *pass.camera;
@@ -318,37 +475,7 @@ void GlRenderer::RenderCamera(const platform::RenderSettings& settings, const pl
   Enable(GL_CULL_FACE);
   CullFace(GL_BACK);
   FrontFace(GL_CW);  // our meshes wind clockwise seen from outside
-  UseProgram(lit_.id);
-  UniformMatrix4fv(lit_.U("uViewProj"), 1, GL_FALSE, vp.m);
-  UniformMatrix4fv(lit_.U("uLightViewProj"), 1, GL_FALSE, plan_.lightViewProjection.m);
-  Uniform3f(lit_.U("uEye"), pass.eye.x, pass.eye.y, pass.eye.z);
-  Uniform3f(lit_.U("uSunDir"), sunDir.x, sunDir.y, sunDir.z);
-  SetColor3(lit_.U("uSunColor"), sunColor);
-  SetColor3(lit_.U("uAmbient"), settings.ambientLight);
-  SetColor3(lit_.U("uFogColor"), settings.fogColor);
-  Uniform1i(lit_.U("uFogMode"), settings.fog ? static_cast<int>(settings.fogMode) + 1 : 0);
-  Uniform3f(lit_.U("uFogParams"), settings.fogDensity, settings.fogStartDistance, settings.fogEndDistance);
-  Uniform1i(lit_.U("uShadowOn"), pass.shadows ? 1 : 0);
-  Uniform1f(lit_.U("uShadowStrength"), sun ? platform::Mathf::Clamp01(sun->shadowStrength) : 0.0f);
-  Uniform1f(lit_.U("uShadowTexel"), sun && sun->shadows == platform::LightShadows::Soft
-                                         ? 1.5f / static_cast<float>(shadow_.width)
-                                         : 0.0f);
-  ActiveTexture(GL_TEXTURE1);
-  BindTexture(GL_TEXTURE_2D, shadow_.depth);
-  Uniform1i(lit_.U("uShadowMap"), 1);
-  ActiveTexture(GL_TEXTURE0);
-  float pos[3 * platform::FramePlan::kMaxPointLights] = {}, col[3 * platform::FramePlan::kMaxPointLights] = {},
-        range[platform::FramePlan::kMaxPointLights] = {};
-  for (std::size_t i = 0; i < pass.pointLights.size(); ++i) {
-    const platform::PointLightData& l = pass.pointLights[i];
-    pos[i * 3] = l.position.x, pos[i * 3 + 1] = l.position.y, pos[i * 3 + 2] = l.position.z;
-    col[i * 3] = l.color.r, col[i * 3 + 1] = l.color.g, col[i * 3 + 2] = l.color.b;
-    range[i] = l.range;
-  }
-  Uniform1i(lit_.U("uPointCount"), static_cast<GLint>(pass.pointLights.size()));
-  Uniform3fv(lit_.U("uPointPos"), platform::FramePlan::kMaxPointLights, pos);
-  Uniform3fv(lit_.U("uPointColor"), platform::FramePlan::kMaxPointLights, col);
-  Uniform1fv(lit_.U("uPointRange"), platform::FramePlan::kMaxPointLights, range);
+  SetLitUniforms(settings, vp, pass.eye, pass.shadows, probeValid_, pass.pointLights);
 
   UploadInstances(pass.list);
   DrawBatches(pass.list, true, false);
@@ -419,6 +546,7 @@ void GlRenderer::Render(platform::Engine& engine, int width, int height) {
   EnsureTarget(output_, width, height, 0, false);
 
   if (plan_.shadowPass) RenderShadows();
+  UpdateProbe(engine, settings);
 
   BindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
   Viewport(0, 0, sceneW_, sceneH_);
@@ -435,6 +563,7 @@ void GlRenderer::Render(platform::Engine& engine, int width, int height) {
   }
 
   const platform::PostEffects& fx = plan_.post;
+  if (fx.bloom > 0.0f) RenderBloom(src, fx.bloomThreshold);
   BindFramebuffer(GL_FRAMEBUFFER, output_.fbo);
   Viewport(0, 0, width, height);
   Disable(GL_DEPTH_TEST);
@@ -449,7 +578,10 @@ void GlRenderer::Render(platform::Engine& engine, int width, int height) {
   ActiveTexture(GL_TEXTURE0);
   Uniform1f(post_.U("uMotionBlur"), historyValid_ ? fx.motionBlur : 0.0f);
   Uniform1f(post_.U("uBloom"), fx.bloom);
-  Uniform1f(post_.U("uBloomThreshold"), fx.bloomThreshold);
+  ActiveTexture(GL_TEXTURE2);
+  BindTexture(GL_TEXTURE_2D, bloomA_.color);
+  Uniform1i(post_.U("uBloomTex"), 2);
+  ActiveTexture(GL_TEXTURE0);
   Uniform2f(post_.U("uTexel"), 1.0f / static_cast<float>(sceneW_), 1.0f / static_cast<float>(sceneH_));
   Uniform1f(post_.U("uVignette"), fx.vignette);
   SetColor3(post_.U("uVignetteColor"), fx.vignetteColor);
@@ -469,6 +601,38 @@ void GlRenderer::Render(platform::Engine& engine, int width, int height) {
     historyValid_ = false;
   }
   BindFramebuffer(GL_FRAMEBUFFER, output_.fbo);
+}
+
+void GlRenderer::FullscreenPass(const Target& to) {
+  BindFramebuffer(GL_FRAMEBUFFER, to.fbo);
+  Viewport(0, 0, to.width, to.height);
+  BindVertexArray(emptyVao_);
+  DrawArrays(GL_TRIANGLES, 0, 3);
+  CountDraw(1);
+}
+
+void GlRenderer::RenderBloom(const Target& src, float threshold) {
+  const int w = std::max(1, sceneW_ / 4), h = std::max(1, sceneH_ / 4);
+  EnsureTarget(bloomA_, w, h, 0, false);
+  EnsureTarget(bloomB_, w, h, 0, false);
+  Disable(GL_DEPTH_TEST);
+  Disable(GL_CULL_FACE);
+  Disable(GL_BLEND);
+  ActiveTexture(GL_TEXTURE0);
+  UseProgram(bright_.id);
+  BindTexture(GL_TEXTURE_2D, src.color);
+  Uniform1i(bright_.U("uSource"), 0);
+  Uniform2f(bright_.U("uTexel"), 1.0f / static_cast<float>(sceneW_), 1.0f / static_cast<float>(sceneH_));
+  Uniform1f(bright_.U("uThreshold"), threshold);
+  FullscreenPass(bloomA_);
+  UseProgram(blur_.id);
+  Uniform1i(blur_.U("uSource"), 0);
+  BindTexture(GL_TEXTURE_2D, bloomA_.color);
+  Uniform2f(blur_.U("uStep"), 1.0f / static_cast<float>(w), 0.0f);
+  FullscreenPass(bloomB_);
+  BindTexture(GL_TEXTURE_2D, bloomB_.color);
+  Uniform2f(blur_.U("uStep"), 0.0f, 1.0f / static_cast<float>(h));
+  FullscreenPass(bloomA_);
 }
 
 void GlRenderer::Present(int windowWidth, int windowHeight) {

@@ -85,8 +85,27 @@ class GlRenderer {
   void EnsureTarget(Target& t, int w, int h, int samples, bool depthTexture);
   void RenderShadows();
   void RenderCamera(const platform::RenderSettings& settings, const platform::CameraPass& pass, bool firstCamera);
+  void SetLitUniforms(const platform::RenderSettings& settings, const platform::Matrix4x4& viewProjection, platform::Vector3 eye,
+                      bool shadows, bool probe, const std::vector<platform::PointLightData>& points);
+  void EnsureProbeCube(int resolution);
+  void UpdateProbe(platform::Engine& engine, const platform::RenderSettings& settings);
+  void RenderProbeFace(platform::Engine& engine, const platform::RenderSettings& settings, int face);
 
-  Program lit_, depth_, line_, sky_, post_;
+  void RenderBloom(const Target& src, float threshold);
+  void FullscreenPass(const Target& to);
+
+  Program lit_, depth_, line_, sky_, post_, bright_, blur_;
+  // Bloom's quarter-size targets: the bright part, then blurred across into the other and back.
+  Target bloomA_, bloomB_;
+  // The reflection probe's cube: captured one face per frame after each render request.
+  GLuint probeCube_ = 0, probeFbo_ = 0, probeDepth_ = 0;
+  int probeRes_ = 0;
+  int probeFace_ = 6;  // next face to capture; 6 when no capture is under way
+  int probeSeen_ = -1;  // render request taken last
+  bool probeValid_ = false;
+  float probeIntensity_ = 1.0f;
+  platform::Vector3 probeCenter_, probeExtent_;
+  platform::DrawList probeList_;
   GLuint instanceVbo_ = 0, lineVao_ = 0, lineVbo_ = 0, emptyVao_ = 0;
   std::size_t instanceCapacity_ = 0, lineCapacity_ = 0;
   std::unordered_map<std::uint64_t, GpuMesh> meshes_;

@@ -69,6 +69,11 @@ uniform int uPointCount;
 uniform vec3 uPointPos[8];
 uniform vec3 uPointColor[8];
 uniform float uPointRange[8];
+uniform samplerCube uProbe;
+uniform int uProbeOn;
+uniform float uProbeIntensity;
+uniform vec3 uProbeCenter;
+uniform vec3 uProbeExtent;
 out vec4 fragColor;
 
 float hash(vec3 p) {
@@ -156,6 +161,15 @@ void main() {
       lit += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * att * att;
     }
     colour = base * lit + uSunColor * highlight + emission;
+    if (uProbeOn != 0 && vParams.w > 0.0) {
+      // Glossy surfaces inside the probe's box mirror its capture, stronger at grazing angles.
+      vec3 q = abs(vWorld - uProbeCenter) / max(uProbeExtent, vec3(1e-3));
+      float inside = clamp((1.0 - max(q.x, max(q.y, q.z))) * 4.0, 0.0, 1.0);
+      vec3 r = reflect(-v, n);
+      float fresnel = 0.25 + 0.75 * pow(1.0 - max(dot(n, v), 0.0), 4.0);
+      float k = vParams.w * fresnel * uProbeIntensity * inside;
+      colour = mix(colour, texture(uProbe, r).rgb, clamp(k, 0.0, 0.85));
+    }
   }
   float dist = length(vWorld - uEye);
   float fog = 1.0;
@@ -230,27 +244,51 @@ uniform sampler2D uScene;
 uniform sampler2D uHistory;
 uniform float uMotionBlur;
 uniform float uBloom;
-uniform float uBloomThreshold;
+uniform sampler2D uBloomTex;
 uniform vec2 uTexel;
 uniform float uVignette;
 uniform vec3 uVignetteColor;
 out vec4 fragColor;
 void main() {
   vec3 c = texture(uScene, vUv).rgb;
-  if (uBloom > 0.0) {
-    vec3 glow = vec3(0.0);
-    for (int i = 0; i < 8; ++i) {
-      float a = float(i) * 0.785398;
-      vec2 o = vec2(cos(a), sin(a)) * uTexel * (6.0 + float(i % 2) * 6.0);
-      glow += max(texture(uScene, vUv + o).rgb - vec3(uBloomThreshold), vec3(0.0));
-    }
-    c += glow * (uBloom * 0.25);
-  }
+  if (uBloom > 0.0) c += texture(uBloomTex, vUv).rgb * uBloom;
   if (uMotionBlur > 0.0) c = mix(c, texture(uHistory, vUv).rgb, uMotionBlur * 0.6);
   if (uVignette > 0.0) {
     float d = length(vUv - 0.5) * 1.414;
     c = mix(c, uVignetteColor, uVignette * smoothstep(0.35, 1.0, d));
   }
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+// Bloom, step one at a quarter of the picture: a 4-tap average of the bright part. The picture is
+// 8-bit, so the knee starts below the threshold and rises smoothly instead of cutting at it.
+inline constexpr const char* kBrightFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uTexel;
+uniform float uThreshold;
+out vec4 fragColor;
+void main() {
+  vec3 c = texture(uSource, vUv + uTexel * vec2(-1.0, -1.0)).rgb + texture(uSource, vUv + uTexel * vec2(1.0, -1.0)).rgb +
+           texture(uSource, vUv + uTexel * vec2(-1.0, 1.0)).rgb + texture(uSource, vUv + uTexel * vec2(1.0, 1.0)).rgb;
+  c *= 0.25;
+  float b = max(c.r, max(c.g, c.b));
+  float knee = smoothstep(uThreshold * 0.78, uThreshold + 0.05, b);
+  fragColor = vec4(c * knee, 1.0);
+}
+)";
+
+// Bloom, step two: a 9-tap Gaussian along one axis (run once across, once down).
+inline constexpr const char* kBlurFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uStep;
+out vec4 fragColor;
+void main() {
+  vec3 c = texture(uSource, vUv).rgb * 0.227027;
+  c += (texture(uSource, vUv + uStep * 1.384615).rgb + texture(uSource, vUv - uStep * 1.384615).rgb) * 0.316216;
+  c += (texture(uSource, vUv + uStep * 3.230769).rgb + texture(uSource, vUv - uStep * 3.230769).rgb) * 0.070270;
   fragColor = vec4(c, 1.0);
 }
 )";

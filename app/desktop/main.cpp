@@ -11,6 +11,7 @@
 #include <cstring>
 #include <type_traits>
 #include <string>
+#include <vector>
 
 #include <stb/stb_image_write.h>
 
@@ -38,6 +39,10 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
+#include "flow/ReflectionProbeController.h"
+#include "platform/render/Camera.h"
+#include "platform/render/PostProcessVolume.h"
+#include "platform/render/ReflectionProbe.h"
 #include "platform/render/RenderScene.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/UISystem.h"
@@ -61,6 +66,9 @@ struct Options {
   std::string log = "warning";
   /// Every advert load fails, as with no network: the game's no-advert paths.
   bool adsFail = false;
+  /// Effects switched on at start for measurements: "aa", "bloom", "blur", "reflections".
+  std::vector<std::string> effects;
+  bool effectsGiven = false;
 };
 
 // Bounds of the numeric flags (the renderer clamps its scale to the same range).
@@ -72,7 +80,7 @@ const char* kUsage =
     "usage: zombies [--scene NAME] [--width W] [--height H] [--fullscreen] [--stats]\n"
     "               [--frames N] [--screenshot FILE.png] [--input FILE] [--record FILE]\n"
     "               [--quality N] [--render-scale S] [--log info|warning|error|none]\n"
-    "               [--ads offline|fail]\n";
+    "               [--ads offline|fail] [--effects all|none|aa,bloom,blur,reflections]\n";
 
 enum class ParseResult { Run, Help, Error };
 
@@ -93,7 +101,8 @@ ParseResult Parse(int argc, char** argv, Options& o) {
       continue;
     }
     static const char* const kValued[] = {"--scene", "--frames", "--screenshot", "--input", "--record", "--width",
-                                          "--height", "--quality", "--render-scale", "--log", "--ads"};
+                                          "--height", "--quality", "--render-scale", "--log", "--ads",
+                                          "--effects"};
     if (std::find_if(std::begin(kValued), std::end(kValued), [&](const char* f) { return a == f; }) ==
         std::end(kValued))
       return fail("unknown argument '" + a + "'");
@@ -129,6 +138,15 @@ ParseResult Parse(int argc, char** argv, Options& o) {
     } else if (a == "--ads") {
       if (v != "offline" && v != "fail") return fail("--ads must be offline or fail, not '" + v + "'");
       o.adsFail = v == "fail";
+    } else if (a == "--effects") {
+      o.effectsGiven = true;
+      std::stringstream list(v == "all" ? std::string("aa,bloom,blur,reflections") : v == "none" ? std::string() : v);
+      std::string item;
+      while (std::getline(list, item, ',')) {
+        if (item != "aa" && item != "bloom" && item != "blur" && item != "reflections")
+          return fail("--effects: unknown effect '" + item + "' (aa, bloom, blur, reflections, all or none)");
+        o.effects.push_back(item);
+      }
     } else if (v.empty()) {
       return fail(a + " needs a file name");
     } else if (a == "--screenshot") {
@@ -159,6 +177,33 @@ std::string FindAsset(const char* name) {
     if (std::ifstream(path).good()) return path;
   }
   return std::string(ZOMBIES_ASSET_DIR) + "/" + name;
+}
+
+// For measuring the frame budget: the chosen effects of the settings, on from the start.
+void EffectsOn(platform::Engine& engine, const std::vector<std::string>& effects) {
+  auto has = [&](const char* e) { return std::find(effects.begin(), effects.end(), e) != effects.end(); };
+  for (platform::PostProcessVolume* v : engine.FindObjectsOfType<platform::PostProcessVolume>(true)) {
+    if (v->gameObject->name != "PostProcess") continue;  // the scene's settings volume, not the hurt flash
+    v->bloom.active = has("bloom");
+    v->motionBlur.active = has("blur");
+    v->SetEnabled(true);
+  }
+  for (platform::Camera* c : engine.FindObjectsOfType<platform::Camera>(true)) {
+    if (c->gameObject->tag != "MainCamera") continue;
+    if (has("aa")) c->antialiasing = platform::AntialiasingMode::SubpixelMorphological;
+    if (has("reflections") && engine.FindObjectsOfType<platform::ReflectionProbe>(true).empty()) {
+      platform::GameObject* probe = engine.CreateGameObject("ReflectionProbe");
+      probe->transform.SetPosition(c->transform->Position());
+      probe->AddComponent<platform::ReflectionProbe>()->size = {80, 40, 80};
+    }
+  }
+  for (platform::ReflectionProbe* p : engine.FindObjectsOfType<platform::ReflectionProbe>(true)) {
+    if (!has("reflections")) {
+      p->gameObject->SetActive(false);
+    } else if (!p->gameObject->GetComponent<ReflectionProbeController>()) {
+      p->gameObject->AddComponent<ReflectionProbeController>();
+    }
+  }
 }
 
 }  // namespace
@@ -312,6 +357,7 @@ int main(int argc, char** argv) {
   // Start-up overrides for slow machines and measurements; the game may change them again.
   if (opt.quality >= 0) settings.SetQualityLevel(opt.quality);
   if (opt.renderScale > 0.0f) settings.renderScale = opt.renderScale;
+  if (opt.effectsGiven) EffectsOn(engine, opt.effects);
   // What the UI saw of the window, kept in the recording whenever it changes.
   std::optional<platform::InputScript::View> lastView;
   std::vector<platform::InputScript::View> views;
@@ -350,8 +396,10 @@ int main(int argc, char** argv) {
       // Screenshots take only their scripted input, so that they come out the same every time.
       if (!capture) sdlInput.Handle(ev, drawW, drawH);
     }
+    // Menus (the main menu, a pause) want the pointer: a captured mouse is let go.
+    if (application.wantsCursor && sdlInput.Captured()) sdlInput.Release();
     // The mouse looks only while captured; a scripted screenshot plays as if it were.
-    const bool cursorLocked = capture || sdlInput.Captured();
+    const bool cursorLocked = (capture && !application.wantsCursor) || sdlInput.Captured();
     engine.Service<platform::Input>().cursorLocked = cursorLocked;
     SDL_GL_GetDrawableSize(window, &drawW, &drawH);
     if (capture) {
@@ -384,6 +432,8 @@ int main(int argc, char** argv) {
     auto t0 = Clock::now();
     engine.Service<platform::Input>().NoteWallDelta(wall);
     engine.Frame(wall);
+    // A map's pause menu sets the normal quality when it starts; the start-up choice wins over that.
+    if (frame == 0 && opt.quality >= 0) settings.SetQualityLevel(opt.quality);
     double frameSeconds = Seconds(Clock::now() - t0);
     // Our own CPU time: the simulation plus draw-list building, without time spent in the GL driver.
     double cpuMs = (frameSeconds - drawSeconds) * 1000.0 + renderer.Counters().prepareMs;

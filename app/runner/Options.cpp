@@ -15,8 +15,8 @@ std::string Text(double v) { return app::FormatNumber(v); }
 
 std::string Usage() {
   return "usage: zombies-headless [--scene NAME] [--difficulty Easy|Medium|Hard] [--seconds N] [--seed S]\n"
-         "                        [--bot [--quest]] [--record FILE | --replay FILE] [--restart-on-death]\n"
-         "                        [--fps N] [--log info|warning|error|none] [--quiet]\n"
+         "                        [--bot [--quest] [--map UFPS_SkyCity|Map_v2]] [--record FILE | --replay FILE]\n"
+         "                        [--restart-on-death] [--fps N] [--log info|warning|error|none] [--quiet]\n"
          "                        [--ads offline|fail]\n";
 }
 
@@ -47,11 +47,15 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, const Optio
     } else if (a == "--quiet") {
       o.progress = false;
     } else if (a == "--scene" || a == "--difficulty" || a == "--seconds" || a == "--seed" || a == "--record" ||
-               a == "--replay" || a == "--fps" || a == "--log" || a == "--ads") {
+               a == "--replay" || a == "--fps" || a == "--log" || a == "--ads" ||
+               a == "--map") {
       if (!value(v)) return fail(a + " needs a value");
       if (a == "--scene") {
         if (v.empty()) return fail("--scene needs a scene name");
         o.scene = v;
+      } else if (a == "--map") {
+        if (v != "UFPS_SkyCity" && v != "Map_v2") return fail("--map must be UFPS_SkyCity or Map_v2, not '" + v + "'");
+        o.map = v;
       } else if (a == "--difficulty") {
         if (v != "Easy" && v != "Medium" && v != "Hard")
           return fail("--difficulty must be Easy, Medium or Hard, not '" + v + "'");
@@ -97,6 +101,10 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, const Optio
     return fail("--seconds cannot be combined with --replay (a replay runs the recorded frames)");
   if (o.replayPath.empty() && std::llround(o.seconds * o.fps) < 1)
     return fail("--seconds " + Text(o.seconds) + " is shorter than one frame at " + Text(o.fps) + " frames a second");
+  // The map is chosen in the menu, by the bot's taps.
+  // (No --scene is the menu too: runs start there by default.)
+  if (!o.map.empty() && ((!o.scene.empty() && o.scene != "Menu") || !o.bot))
+    return fail("--map needs --scene Menu and --bot");
   result.options = o;
   return result;
 }
@@ -112,6 +120,7 @@ std::vector<std::string> SettingsArguments(const Options& o) {
     out.push_back("--ads");
     out.push_back(o.ads);
   }
+  // A recording of a menu run holds the bot's taps, so the map needs no flag of its own.
   return out;
 }
 

@@ -17,6 +17,9 @@ struct Options {
   std::string scene;
   /// "Easy", "Medium" or "Hard"; empty leaves the scene's own difficulty.
   std::string difficulty;
+  /// The map a bot picks when the run starts in the menu ("UFPS_SkyCity" or "Map_v2"); empty
+  /// takes the first map.
+  std::string map;
   /// Simulated seconds to run (wall time fed to the engine).
   double seconds = 60.0;
   /// --seconds was given (a replay refuses it: it runs the recorded frames).

@@ -63,6 +63,7 @@ struct FinishedGames {
 std::string ToJson(const RunResult& r) {
   std::string j = "{";
   j += "\"scene\":" + Quoted(r.scene);
+  j += ",\"map\":" + Quoted(r.map);
   j += ",\"difficulty\":" + Quoted(r.difficulty);
   j += ",\"seed\":" + std::to_string(r.seed);
   j += ",\"simSeconds\":" + Fixed(r.simSeconds, 2);
@@ -117,9 +118,17 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
       return 2;
     }
   }
-  // The difficulty reaches the spawner the way the menu's choice does: through the carrier. Without
-  // one the scene's own holds, as in the desktop game (whose recordings must replay here alike).
-  if (!o.difficulty.empty()) {
+  // From the menu the bot picks the map and the difficulty with the menu's own controls, and the
+  // menu's carrier takes them to the map. Straight into a map, the difficulty reaches the spawner
+  // the way the menu's choice does: through a carrier; without one the scene's own holds, as in the
+  // desktop game (whose recordings must replay here alike).
+  const bool fromMenu = scene == scenes::kFirstScene;
+  const std::string wantedMap = o.map.empty() ? std::string("UFPS_SkyCity") : o.map;
+  if (fromMenu && o.bot && !engine.scenes.Find(wantedMap)) {
+    err << "error: map '" << wantedMap << "' is not part of this build\n";
+    return 2;
+  }
+  if (!fromMenu && !o.difficulty.empty()) {
     GameObject* carrierObject = engine.CreateGameObject("adios");
     carrierObject->AddComponent<DataCatcherController>()->levelString = o.difficulty;
   }
@@ -131,8 +140,8 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
   if (replay) input.Play(replay->script);
   if (!o.recordPath.empty()) input.StartRecording();
   engine.LoadScene(scene);
-  // Only a recorded session may drive a scene without a player (a menu, say): nothing else plays it.
-  if (!replay && !engine.FindObjectOfType<Player>(true)) {
+  // Only a recorded session, or the bot from the menu, may drive a scene without a player.
+  if (!replay && !(fromMenu && o.bot) && !engine.FindObjectOfType<Player>(true)) {
     err << "error: scene '" << scene << "' has no player; the runner plays a map (such as '"
         << scenes::kRunnerDefaultScene << "' or 'RunnerArena'), or replays a recording\n";
     return 2;
@@ -151,7 +160,11 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
   if (o.bot) {
     bot = std::make_unique<Bot>(engine, o.seed);
     bot->quest = o.quest;
+    bot->menuMap = wantedMap;
+    bot->menuDifficulty = o.difficulty;
   }
+  // The map being played: the scene asked for, or from the menu the map it led to.
+  std::string played = fromMenu ? std::string() : scene;
 
   const double frameDelta = 1.0 / o.fps;
   const long frames = replay ? replay->end.frames : static_cast<long>(std::llround(o.seconds * o.fps));
@@ -191,6 +204,9 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
     sim += delta;
     r.peakLiveObjects = std::max(r.peakLiveObjects, engine.LiveObjectCount());
 
+    if (played.empty() && engine.ActiveSceneName() != scene) played = engine.ActiveSceneName();
+    if (played.empty()) continue;  // still in the menu
+
     // The player record is looked up once per game; the dead player's object is hidden.
     if (!player) player = engine.FindObjectOfType<Player>(true);
     const bool dead = player && player->murio;
@@ -210,12 +226,12 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
     deadFor = dead ? deadFor + delta : 0.0;
     // The game ends when it leaves the map by itself (the death camera's return to the menu) or when
     // the dead player has waited long enough; a restart starts a fresh game on the same map.
-    const bool gameOver = engine.ActiveSceneName() != scene || deadFor >= kPermanentDeathSeconds;
+    const bool gameOver = engine.ActiveSceneName() != played || deadFor >= kPermanentDeathSeconds;
     if (gameOver) {
       // A replay runs to the recorded end: a desktop session goes on from the menu after a game.
       if (!o.restartOnDeath && replay) continue;
       if (!o.restartOnDeath) break;
-      const GameSnapshot s = engine.ActiveSceneName() == scene ? Snapshot(engine) : atDeath;
+      const GameSnapshot s = engine.ActiveSceneName() == played ? Snapshot(engine) : atDeath;
       finished.kills += s.kills;
       finished.headshots += s.headshots;
       finished.knifeKills += s.knifeKills;
@@ -223,6 +239,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
       finished.totalPoints += s.totalPoints;
       finished.purchases += s.purchases;
       engine.LoadScene(scene);
+      if (fromMenu) played.clear();
       player = nullptr;
       if (bot) bot->Reset();
       wasDead = false;
@@ -245,7 +262,9 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
   }
 
   GameSnapshot s = Snapshot(engine);
-  if (engine.ActiveSceneName() != scene && !(replay && s.hasPlayer)) s = atDeath;
+  const bool onMap = !played.empty() && engine.ActiveSceneName() == played;
+  if (!onMap && !(replay && s.hasPlayer)) s = atDeath;
+  r.map = played;
   r.difficulty = !s.difficulty.empty() ? s.difficulty : o.difficulty;
   r.simSeconds = sim;
   r.wallSeconds = wallNow();
@@ -261,7 +280,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
   r.purchases += s.purchases;
   r.liveObjects = engine.LiveObjectCount();
   r.stateHash = StateHash(engine);
-  r.quest = engine.ActiveSceneName() == scene ? QuestStage(engine) : questAtDeath;
+  r.quest = onMap ? QuestStage(engine) : questAtDeath;
 
   if (recordFile.IsOpen()) {
     Options settings = o;

@@ -10,7 +10,9 @@ namespace runner {
 
 /// The figures of a finished run, as the JSON line reports them.
 struct RunResult {
+  /// The scene asked for, and the map played (the same, or the one chosen in the menu).
   std::string scene;
+  std::string map;
   std::string difficulty;
   std::uint64_t seed = 0;
   double simSeconds = 0.0;

@@ -11,13 +11,28 @@ void Application::Quit() {
   engine_.Quit();
 }
 
+namespace {
+
+bool IsWebAddress(std::string_view url) {
+  for (std::string_view scheme : {std::string_view("http://"), std::string_view("https://")})
+    if (url.size() > scheme.size() && url.substr(0, scheme.size()) == scheme) return true;
+  return false;
+}
+
+}  // namespace
+
 void Application::AllowLink(std::string url) {
   if (url.empty()) return;
+  // Only web pages: a setting must never make the system run a file or another program.
+  if (!IsWebAddress(url)) {
+    engine_.log.Error("link setting is not an http or https address: " + url);
+    return;
+  }
   if (std::find(allowed_.begin(), allowed_.end(), url) == allowed_.end()) allowed_.push_back(std::move(url));
 }
 
 bool Application::OpenURL(std::string_view url) {
-  if (std::find(allowed_.begin(), allowed_.end(), url) == allowed_.end()) {
+  if (!IsWebAddress(url) || std::find(allowed_.begin(), allowed_.end(), url) == allowed_.end()) {
     engine_.log.Error("refused to open a link that is not in the game's settings: " + std::string(url));
     return false;
   }

@@ -26,7 +26,12 @@ class Application : public Subsystem {
 
   /// Asks the front end to stop after this frame.
   void Quit();
-  /// Adds a link from the game's settings to the links that may be opened.
+  /// Whether the game wants the pointer free for its menus (paused): the front end then lets go of
+  /// a captured mouse.
+  bool wantsCursor = false;
+
+  /// Adds a link from the game's settings to the links that may be opened (http and https only;
+  /// anything else is refused with an error line).
   void AllowLink(std::string url);
   /// Opens a configured link (hands it to openUrlHandler, or logs it headless). A link that is not
   /// configured is refused with an error line. Returns whether it was opened.

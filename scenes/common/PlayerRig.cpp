@@ -33,6 +33,7 @@
 #include "player/RunDetect.h"
 #include "scenes/common/Explosives.h"
 #include "scenes/common/Guns.h"
+#include "scenes/menu/PauseMenuRig.h"
 #include "weapons/Aimbot.h"
 #include "weapons/GrenadeScript.h"
 #include "weapons/Recoil.h"
@@ -509,6 +510,7 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   grenades->text = rig.hud.grenades;
   rig.knife = p->knife.get();
   rig.grenades = grenades;
+  rig.pause = BuildPauseMenu(e, rig);
   return rig;
 }
 

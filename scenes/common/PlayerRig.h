@@ -5,6 +5,7 @@ class FirstPersonController;
 class GrenadeScript;
 class knife;
 class FirstPersonController2;
+class PauseMenu;
 class Player;
 class RunDetect;
 class Shooter;
@@ -51,6 +52,8 @@ struct PlayerRig {
   platform::Camera* camera = nullptr;
   platform::Camera* weaponCamera = nullptr;
   HudTexts hud;
+  /// The pause menu on the body (its panels on the canvas "PauseCanvas").
+  PauseMenu* pause = nullptr;
 };
 
 /// Builds the player (body, cameras, two starting guns: a semi-automatic pistol in slot 1 and an

@@ -8,7 +8,7 @@ namespace scenes {
 
 /// Name of the runner's own small scene.
 inline constexpr const char* kRunnerArena = "RunnerArena";
-/// The scene the headless runner plays when none is named.
+/// The scene the headless runner starts in when none is named: the game's own first scene, the menu.
 inline constexpr const char* kRunnerDefaultScene = "UFPS_SkyCity";
 
 /// A walled 36 x 36 m yard with crates for cover, the player rig in the middle, and the round

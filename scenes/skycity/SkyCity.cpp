@@ -14,9 +14,12 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PostProcessVolume.h"
+#include "platform/render/ReflectionProbe.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/Text.h"
+#include "flow/CountLightsInChildren.h"
+#include "flow/ReflectionProbeController.h"
 #include "player/Player.h"
 #include "scenes/common/Quest.h"
 #include "scenes/skycity/NavMeshBaker.h"
@@ -531,7 +534,10 @@ void Lighting(Engine& e) {
   s.fogMode = FogMode::ExponentialSquared;
   s.fogColor = {0.68f, 0.72f, 0.78f, 1};
   s.fogDensity = 0.0085f;
-  GameObject* sun = e.CreateGameObject("Sun");
+  // The real-time lights hang under "Lights", which the lights setting shows and hides.
+  GameObject* lights = e.CreateGameObject("Lights");
+  lights->AddComponent<CountLightsInChildren>();
+  GameObject* sun = e.CreateGameObject("Sun", &lights->transform);
   sun->transform.SetEulerAngles({42, -38, 0});
   auto* light = sun->AddComponent<Light>();
   light->color = {1.0f, 0.91f, 0.76f, 1};
@@ -543,6 +549,11 @@ void Lighting(Engine& e) {
   volume->bloom.intensity = 0.35f;
   volume->vignette.active = true;
   volume->vignette.intensity = 0.3f;
+  // One probe over the roofs gives the glossy surfaces their reflections, re-rendered on a timer.
+  GameObject* probe = e.CreateGameObject("ReflectionProbe");
+  probe->transform.SetPosition({0, 3.0f, 0});
+  probe->AddComponent<ReflectionProbe>()->size = {70, 30, 70};
+  probe->AddComponent<ReflectionProbeController>();
 }
 
 // Spawn points face the middle of the roof, so a zombie steps off the parapet toward the player.

@@ -71,7 +71,7 @@ std::string Field(const std::string& json, const std::string& key) {
 
 const std::vector<std::string>& ResultKeys() {
   static const std::vector<std::string> keys = {
-      "scene",      "difficulty",     "seed",   "simSeconds",  "wallSeconds", "round",        "kills",
+      "scene",      "map",       "difficulty",     "seed",   "simSeconds",  "wallSeconds", "round",        "kills",
       "headshots",  "knifeKills",     "grenadesThrown", "points", "totalPoints", "deaths", "revivals", "chance", "advert", "zombiesAlive",
       "liveObjects", "peakLiveObjects", "purchases", "weapon", "ammo", "box", "upgrade", "perk", "grenades",
       "door", "quest", "stateHash"};

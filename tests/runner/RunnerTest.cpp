@@ -45,6 +45,9 @@ TEST(Runner, RejectsBadArguments) {
       {{"--log", "loud"}, "--log must be"},
       {{"--ads", "online"}, "--ads must be offline or fail"},
       {{"--scene", "Nowhere", "--seconds", "1"}, "unknown scene 'Nowhere'"},
+      {{"--scene", "Menu", "--bot", "--map", "Hangar"}, "--map must be UFPS_SkyCity or Map_v2"},
+      {{"--scene", "UFPS_SkyCity", "--bot", "--map", "UFPS_SkyCity"}, "--map needs --scene Menu and --bot"},
+      {{"--scene", "Menu", "--map", "UFPS_SkyCity"}, "--map needs --scene Menu and --bot"},
       {{"--bot", "--replay", "x.rec"}, "--bot cannot be combined with --replay"},
       {{"--quest", "--seconds", "1"}, "--quest needs --bot"},
       {{"--replay", "/nonexistent/run.rec"}, "cannot read replay file"},
@@ -74,6 +77,7 @@ TEST(Runner, PrintsOneJsonLineWithTheAgreedFields) {
   Outcome o = RunRunner({"--scene", "RunnerArena", "--seconds", "2", "--seed", "9", "--quiet"});
   ASSERT_EQ(o.status, 0) << o.err;
   ASSERT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 1) << o.out;
+  EXPECT_EQ(Field(o.out, "map"), "\"RunnerArena\"");
   EXPECT_EQ(Keys(o.out), ResultKeys()) << o.out;
   EXPECT_EQ(Field(o.out, "scene"), "\"RunnerArena\"");
   EXPECT_EQ(Field(o.out, "seed"), "9");
@@ -144,6 +148,32 @@ TEST(Runner, DifficultyAndDeaths) {
   EXPECT_GE(std::stoi(Field(again.out, "deaths")), 2) << again.out;
   EXPECT_GT(std::stoi(Field(again.out, "kills")), std::stoi(Field(once.out, "kills")));
   EXPECT_GT(std::stoi(Field(again.out, "totalPoints")), std::stoi(Field(again.out, "points")));
+}
+
+// From the menu the bot taps its way to the map with the
+// difficulty asked for; the line keeps the scene asked for and names the map played. Without a
+// difficulty the bot leaves the dropdown alone and the map keeps its own.
+TEST(Runner, BotPlaysFromTheMenu) {
+  const struct {
+    std::vector<std::string> args;
+    const char* difficulty;
+  } cases[] = {
+      {{"--scene", "Menu", "--difficulty", "Hard"}, "\"Hard\""},
+      {{"--scene", "Menu", "--difficulty", "Medium", "--map", "UFPS_SkyCity"}, "\"Medium\""},
+      {{"--scene", "Menu"}, "\"Easy\""},
+  };
+  for (const auto& c : cases) {
+    Outcome o = RunRunner(With(c.args, {"--bot", "--seconds", "25", "--quiet"}));
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(Field(o.out, "scene"), "\"Menu\"") << o.out;
+    EXPECT_EQ(Field(o.out, "map"), "\"UFPS_SkyCity\"") << o.out;
+    EXPECT_EQ(Field(o.out, "difficulty"), c.difficulty) << o.out;
+    EXPECT_GE(std::stoi(Field(o.out, "round")), 1) << o.out;
+  }
+  // Without the bot nobody taps: a menu with no player to play is refused.
+  Outcome idle = RunRunner({"--scene", "Menu", "--seconds", "2", "--quiet"});
+  EXPECT_EQ(idle.status, 2);
+  EXPECT_NE(idle.err.find("has no player"), std::string::npos) << idle.err;
 }
 
 // Progress on standard error once per simulated minute.

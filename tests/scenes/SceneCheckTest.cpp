@@ -59,17 +59,6 @@ TEST(SceneCheck, EveryRegisteredSceneIsComplete) {
   }
 }
 
-// The menu stands in for itself until it exists: it opens the first map at once.
-TEST(SceneCheck, MenuOpensTheFirstMap) {
-  Engine e;
-  e.log.echoLevel = LogLevel::Error;
-  scenes::RegisterAll(e);
-  ASSERT_TRUE(e.LoadScene(scenes::kFirstScene));
-  e.Run(0.1);
-  EXPECT_EQ(e.ActiveSceneName(), "UFPS_SkyCity");
-  EXPECT_NE(e.FindWithTag("Player"), nullptr);
-}
-
 // The checker itself: a scene with each kind of mistake gets a line for each.
 TEST(SceneCheck, CheckerReportsWhatIsMissing) {
   Engine e;

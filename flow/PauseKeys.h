@@ -1,0 +1,14 @@
+#pragma once
+#include "platform/core/Engine.h"
+
+class PauseMenu;
+
+/// The desktop keys of the pause menu: Esc or P pauses, a second press continues.
+class PauseKeys : public platform::Behaviour {
+ public:
+  /// The pause menu; found on the same object when left empty.
+  platform::Ref<PauseMenu> menu;
+
+  void Start() override;
+  void Update() override;
+};

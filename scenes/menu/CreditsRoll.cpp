@@ -1,0 +1,12 @@
+#include "scenes/menu/CreditsRoll.h"
+
+#include "platform/ui/UIRect.h"
+
+using namespace platform;
+
+void CreditsRoll::LateUpdate() {
+  if (auto* r = gameObject->GetComponent<UIRect>()) {
+    Vector3 p = transform->LocalPosition();
+    r->anchoredPosition = {p.x, p.y};
+  }
+}

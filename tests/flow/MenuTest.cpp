@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "flow/DataCatcherController.h"
+#include "flow/Menu.h"
+#include "platform/app/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/UIRect.h"
+#include "scenes/SceneList.h"
+#include "scenes/menu/MenuScene.h"
+#include "zombies/Spawneador.h"
+
+using namespace platform;
+
+namespace {
+
+// The menu scene as built, and small stand-in maps whose spawners start on Medium, so that a
+// difficulty left alone can be told apart from one written.
+struct MenuFixture {
+  Engine e;
+  bool hangarBuilt;
+
+  explicit MenuFixture(bool hangar = false, scenes::MenuLinks links = {}) : hangarBuilt(hangar) {
+    e.log.echoLevel = LogLevel::Error;
+    e.scenes.Register("Menu", [links](Engine& en) { scenes::BuildMenu(en, links); });
+    auto map = [](Engine& en) {
+      auto* s = en.CreateGameObject("Spawner")->AddComponent<Spawneador>();
+      s->levelMode = Spawneador::Medium;
+      s->SetEnabled(false);  // the spawner's own round logic is not under test here
+    };
+    e.scenes.Register("UFPS_SkyCity", map);
+    if (hangar) e.scenes.Register("Map_v2", map);
+    e.LoadScene("Menu");
+    e.Run(0.05);
+  }
+  ~MenuFixture() { DataCatcherController::instance = nullptr; }
+
+  Menu* menu() { return e.FindWithTag("Menu")->GetComponent<Menu>(); }
+  Button* button(const char* name) {
+    GameObject* go = nullptr;
+    for (GameObject* g : e.AllObjects())
+      if (g->name == name && (!go || g->ActiveInHierarchy())) go = g;
+    return go ? go->GetComponent<Button>() : nullptr;
+  }
+  // Inside a frame, as a tap would be: a scene load asked for by a click waits for the frame's end.
+  void Click(const char* name) {
+    Ref<Button> b = button(name);
+    ASSERT_TRUE(b) << name;
+    e.Post([b] {
+      if (b) b->Click();
+    });
+    e.Run(0.05);
+  }
+  Spawneador::SceneDifficult Level() { return e.Find("Spawner")->GetComponent<Spawneador>()->levelMode; }
+};
+
+}  // namespace
+
+// The dropdown's last choice before the play button decides the map's difficulty; left alone, the
+// map keeps its own.
+TEST(Menu, DifficultyChosenInTheMenuReachesTheMap) {
+  const struct {
+    std::vector<int> options;  // none: dropdown untouched
+    Spawneador::SceneDifficult expected;
+  } cases[] = {{{2}, Spawneador::Hard}, {{2, 0}, Spawneador::Easy}, {{}, Spawneador::Medium}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options.size());
+    MenuFixture f;
+    Menu* m = f.menu();
+    ASSERT_FALSE(m->playButton->gameObject->ActiveSelf());
+    f.Click("PlayMenuButton");
+    ASSERT_TRUE(m->LevelsPanel->ActiveSelf());
+    for (int o : c.options) m->levelDropdown->SetValue(o);
+    f.Click("SkyCityButton");
+    EXPECT_TRUE(m->playButton->gameObject->ActiveSelf());
+    f.Click("PlayButton");
+    ASSERT_EQ(f.e.ActiveSceneName(), "UFPS_SkyCity");
+    EXPECT_EQ(f.Level(), c.expected);
+  }
+}
+
+// After a game the menu binds to the carrier that survived; its second carrier removes itself (and
+// its bare object), and the new choice reaches the next map.
+TEST(Menu, SecondVisitUsesTheSurvivingCarrier) {
+  MenuFixture f;
+  DataCatcherController* first = DataCatcherController::instance.get();
+  ASSERT_NE(first, nullptr);
+  f.menu()->levelDropdown->SetValue(2);
+  f.Click("PlayMenuButton");
+  f.Click("SkyCityButton");
+  f.Click("PlayButton");
+  ASSERT_EQ(f.Level(), Spawneador::Hard);
+
+  f.e.LoadScene("Menu");
+  f.e.Run(0.05);
+  EXPECT_EQ(f.menu()->dataCatcher.get(), first);
+  EXPECT_EQ(f.e.FindObjectsOfType<DataCatcherController>().size(), 1u);
+  int adios = 0;
+  for (GameObject* g : f.e.AllObjects()) adios += g->name == "adios";
+  EXPECT_EQ(adios, 1);
+  f.menu()->levelDropdown->SetValue(1);
+  f.menu()->levelDropdown->SetValue(0);
+  f.Click("PlayMenuButton");
+  f.Click("SkyCityButton");
+  f.Click("PlayButton");
+  ASSERT_EQ(f.e.ActiveSceneName(), "UFPS_SkyCity");
+  EXPECT_EQ(f.Level(), Spawneador::Easy);
+}
+
+TEST(Menu, PlayBeforeChoosingAMapDoesNothing) {
+  MenuFixture f;
+  Menu* m = f.menu();
+  m->ReadSelectedLevel();
+  f.e.Run(0.05);
+  EXPECT_EQ(f.e.ActiveSceneName(), "Menu");
+  EXPECT_FALSE(m->text->ActiveSelf());
+}
+
+// The second map is offered only once it is part of the build; until then its choice cannot be
+// taken and, called anyway, loads nothing.
+TEST(Menu, SecondMapOnlyWhenItIsBuilt) {
+  {
+    MenuFixture f(false);
+    Button* hangar = f.button("HangarButton");
+    ASSERT_NE(hangar, nullptr);
+    EXPECT_FALSE(hangar->interactable);
+    f.menu()->selectHangar();
+    f.menu()->ReadSelectedLevel();
+    f.e.Run(0.05);
+    EXPECT_EQ(f.e.ActiveSceneName(), "Menu");
+    EXPECT_FALSE(f.menu()->text->ActiveSelf());
+  }
+  {
+    MenuFixture f(true);
+    EXPECT_TRUE(f.button("HangarButton")->interactable);
+    f.Click("PlayMenuButton");
+    f.menu()->levelDropdown->SetValue(2);
+    f.Click("HangarButton");
+    f.Click("PlayButton");
+    EXPECT_EQ(f.e.ActiveSceneName(), "Map_v2");
+    EXPECT_EQ(f.Level(), Spawneador::Hard);
+  }
+}
+
+// Through the screen: taps on the menu's buttons and on the dropdown's rows.
+TEST(Menu, PlayedWithTouches) {
+  MenuFixture f;
+  Input& in = f.e.Service<Input>();
+  auto tap = [&](Vector2 p) {
+    in.FeedTouch(0, TouchAction::Down, p);
+    f.e.Run(1.0 / 60.0);
+    in.FeedTouch(0, TouchAction::Up, p);
+    f.e.Run(1.0 / 60.0);
+  };
+  auto centre = [&](const char* name) {
+    Rect r = f.button(name)->GetComponent<UIRect>()->ScreenRect();
+    return Vector2{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+  };
+  tap(centre("PlayMenuButton"));
+  Dropdown* dd = f.menu()->levelDropdown.get();
+  Rect box = dd->GetComponent<UIRect>()->ScreenRect();
+  tap({box.x + box.width * 0.5f, box.y + box.height * 0.5f});
+  ASSERT_TRUE(dd->IsExpanded());
+  Rect hard = dd->OptionRect(2);
+  tap({hard.x + hard.width * 0.5f, hard.y + hard.height * 0.5f});
+  EXPECT_EQ(dd->Value(), 2);
+  EXPECT_EQ(DataCatcherController::instance->levelString, "Hard");
+  tap(centre("SkyCityButton"));
+  tap(centre("PlayButton"));
+  EXPECT_EQ(f.e.ActiveSceneName(), "UFPS_SkyCity");
+  EXPECT_EQ(f.Level(), Spawneador::Hard);
+}
+
+TEST(Menu, PanelsOpenAndCloseAsTheirButtonsSay) {
+  MenuFixture f;
+  Menu* m = f.menu();
+  m->TutorialP1();
+  EXPECT_TRUE(m->TutorialPanel1->ActiveSelf());
+  m->TutorialP2();
+  EXPECT_FALSE(m->TutorialPanel1->ActiveSelf());
+  EXPECT_TRUE(m->TutorialPanel2->ActiveSelf());
+  m->TutorialP4();
+  EXPECT_FALSE(m->TutorialPanel2->ActiveSelf());
+  EXPECT_TRUE(m->TutorialPanel4->ActiveSelf());
+  m->TutorialP3();
+  EXPECT_FALSE(m->TutorialPanel4->ActiveSelf());
+  EXPECT_TRUE(m->TutorialPanel3->ActiveSelf());
+  m->Credits();
+  m->Question();
+  m->Donate();
+  m->ShowBugPanel();
+  m->ShowLevelPanel();
+  EXPECT_TRUE(m->textObject->ActiveSelf());
+  f.e.Run(3.0);
+  // The credits are rolling: the text has moved up from where it waits.
+  EXPECT_GT(m->textObject->transform.Find("CreditsText")->LocalPosition().y, -100.0f);
+  m->ReturnToMenu();
+  for (GameObject* p : {m->LevelsPanel.get(), m->textObject.get(), m->DonatePanel.get(), m->TutorialPanel1.get(),
+                        m->TutorialPanel2.get(), m->TutorialPanel3.get(), m->TutorialPanel4.get(),
+                        m->QuestionPanel.get()})
+    EXPECT_FALSE(p->ActiveSelf()) << p->name;
+  EXPECT_TRUE(m->bugPanel->ActiveSelf());
+  m->HideBugPanel();
+  EXPECT_FALSE(m->bugPanel->ActiveSelf());
+  f.Click("ExitButton");
+  EXPECT_TRUE(f.e.QuitRequested());
+}
+
+// Only a web address from the game's settings is ever opened; an empty setting does nothing.
+TEST(Menu, LinksOpenOnlyWhatTheSettingsList) {
+  scenes::MenuLinks links;
+  links.paypal = "https://example.org/donate";
+  links.itchio = "file:///etc/passwd";  // not a web page: refused when the settings are read
+  MenuFixture f(false, links);
+  Application& app = f.e.Service<Application>();
+  Menu* m = f.menu();
+  m->OpenPaypalLink();
+  m->OpenItchioLink();
+  m->OpenMercadoPagoLink();
+  m->youTubeChannelLink = "https://example.org/not-in-the-settings";
+  m->OpenYouTubeChannelLink();
+  ASSERT_EQ(app.OpenedLinks().size(), 1u);
+  EXPECT_EQ(app.OpenedLinks()[0], "https://example.org/donate");
+  EXPECT_FALSE(app.OpenURL("ftp://example.org/donate"));
+}
+
+// The game as shipped: the application's first scene is this menu, and its way into the first map.
+TEST(Menu, GameStartsInTheMenu) {
+  Engine e;
+  e.log.echoLevel = LogLevel::Error;
+  scenes::RegisterAll(e);
+  ASSERT_TRUE(e.LoadScene(scenes::kFirstScene));
+  e.Run(1.0);
+  ASSERT_EQ(e.ActiveSceneName(), "Menu");
+  Menu* m = e.FindWithTag("Menu")->GetComponent<Menu>();
+  m->ShowLevelPanel();
+  m->levelDropdown->SetValue(1);
+  m->selectSkyCity();
+  m->ReadSelectedLevel();
+  e.Run(0.1);
+  EXPECT_EQ(e.ActiveSceneName(), "UFPS_SkyCity");
+  EXPECT_EQ(e.Find("Spawner")->GetComponent<Spawneador>()->levelMode, Spawneador::Medium);
+  EXPECT_NE(e.FindWithTag("Player"), nullptr);
+  DataCatcherController::instance = nullptr;
+}
