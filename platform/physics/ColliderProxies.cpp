@@ -123,6 +123,18 @@ void SyncCollider(PhysicsWorld& w, ColliderProxy* p) {
     Collider* c = p->collider;
     p->listensStay = p->go->AnyOverrides(Hook::OnTriggerStay);
     bool readd = false;
+    // A new tag or a new handler may make pairs wanted (or unwanted): the broadphase decides again.
+    bool requery = false;
+    if (p->tagSeen != p->go->tag) {
+      p->tagSeen = p->go->tag;
+      const std::uint64_t bit = w.TagBit(p->tagSeen);
+      requery = bit != p->tagBit;
+      p->tagBit = bit;
+    }
+    if (const std::uint64_t wants = WantsOf(w, *p->go); wants != p->wants) {
+      p->wants = wants;
+      requery = true;
+    }
     if (p->go->layer != p->layer) {
       p->layer = p->go->layer;
       readd = true;
@@ -159,8 +171,14 @@ void SyncCollider(PhysicsWorld& w, ColliderProxy* p) {
     }
     if (moved) {
       p->version = p->transform->Version();
-      PlaceInQuery(w, *p, detail::PoseOf(*p));
       MarkObstacleStale(w, *p);
+    }
+    if (requery) {
+      // Only the query world's pairs depend on tags; the dynamics world's stand-in stays.
+      w.query.removeCollisionObject(&p->object);
+      AddToQuery(w, *p);
+    } else if (moved) {
+      PlaceInQuery(w, *p, detail::PoseOf(*p));
     }
   }
 }
@@ -189,6 +207,9 @@ void Physics::Register(Collider* c) {
   p->trigger = c->isTrigger && !p->controller;
   p->center = c->center;
   p->version = p->transform->Version();
+  p->tagSeen = p->go->tag;
+  p->tagBit = w_->TagBit(p->tagSeen);
+  p->wants = detail::WantsOf(*w_, *p->go);
   p->key = detail::KeyOf(*p);
   detail::BuildShape(*p);
   p->object.setUserPointer(static_cast<detail::Entry*>(p));
@@ -250,13 +271,20 @@ void Physics::Unregister(Collider* c) {
   // owed is delivered even if a handler switches the other collider off meanwhile.
   auto always = [] { return true; };
   for (const Exit& e : exits) {
-    if (e.toOther) Deliver(Hook::OnTriggerExit, *e.other, *c, always, deliveryObserver);
-    if (e.toSelf) Deliver(Hook::OnTriggerExit, *c, *e.other, always, deliveryObserver);
+    if (e.toOther) Deliver(Hook::OnTriggerExit, *e.other, *c, always, deliveryObserver, w_->filtering);
+    if (e.toSelf) Deliver(Hook::OnTriggerExit, *c, *e.other, always, deliveryObserver, w_->filtering);
   }
 }
 
 void Physics::SyncTransforms() {
   PhysicsWorld& w = *w_;
+  if (w.filtering != filterTriggers) {
+    w.filtering = filterTriggers;
+    for (ColliderProxy* p : w.colliders) {
+      w.query.removeCollisionObject(&p->object);
+      AddToQuery(w, *p);
+    }
+  }
   if (w.matrixDirty) {
     w.matrixDirty = false;
     for (ColliderProxy* p : w.colliders) Readd(w, *p);

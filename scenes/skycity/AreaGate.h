@@ -21,6 +21,11 @@ class AreaGate : public platform::Behaviour {
   void OnTriggerEnter(platform::Collider& other) override;
   void OnTriggerStay(platform::Collider& other) override;
   void OnTriggerExit(platform::Collider& other) override;
+  /// Every hook reacts to the player alone.
+  const platform::TagFilter* TriggerTags() const override {
+    static const platform::TagFilter tags{"Player"};
+    return &tags;
+  }
 
  private:
   void Switch(bool on);
