@@ -22,7 +22,7 @@ bool QueryPairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphas
   return w->Collides(a->layer, b->layer) && w->Wanted(*a, *b);
 }
 
-std::uint64_t MaskOf(PhysicsWorld& w, const TagFilter& f) {
+std::uint64_t FindMask(PhysicsWorld& w, const TagFilter& f) {
   for (const auto& [filter, mask] : w.filterMasks)
     if (filter == &f) return mask;
   std::uint64_t mask = 0;

@@ -210,6 +210,9 @@ struct PhysicsWorld {
   bool filtering = true;
   std::vector<std::string> filterTags;
   std::vector<std::pair<const TagFilter*, std::uint64_t>> filterMasks;
+  // The filter looked up last: the hit zones of a crowd all share one.
+  const TagFilter* lastFilter = nullptr;
+  std::uint64_t lastMask = 0;
 
   PhysicsWorld() {
     std::fill(std::begin(collides), std::end(collides), 0xFFFFFFFFu);
@@ -267,7 +270,14 @@ struct PhysicsWorld {
 
 // Trigger filters (PhysicsWorld.cpp).
 /// The tag bits a filter accepts; a filter seen for the first time names its tags.
-std::uint64_t MaskOf(PhysicsWorld& w, const TagFilter& f);
+std::uint64_t FindMask(PhysicsWorld& w, const TagFilter& f);
+inline std::uint64_t MaskOf(PhysicsWorld& w, const TagFilter& f) {
+  if (&f == w.lastFilter) return w.lastMask;
+  const std::uint64_t mask = FindMask(w, f);
+  w.lastFilter = &f;
+  w.lastMask = mask;
+  return mask;
+}
 /// The tag bits the trigger handlers on an object act on, from their declared filters.
 std::uint64_t WantsOf(PhysicsWorld& w, const GameObject& go);
 
