@@ -29,8 +29,9 @@ void AddToQuery(PhysicsWorld& w, ColliderProxy& p) {
 }
 
 // A moving collider keeps a loose box in the query broadphase, so the tree is only touched when
-// the shape leaves it; every query and trigger test checks the exact shape anyway. A walking zombie
-// leaves a 0.35 m margin about every 20 steps; wider boxes cost the queries more than they save.
+// the shape leaves it; every query and trigger test checks the exact shape anyway. A walking crowd
+// leaves 0.35 m boxes about half as often as 0.2 m ones; wider boxes cost the queries more than
+// they save.
 constexpr float kLooseMargin = 0.35f;
 
 void PlaceInQuery(PhysicsWorld& w, ColliderProxy& p, const btTransform& pose) {
