@@ -209,9 +209,10 @@ void Physics::Register(Collider* c) {
   p->trigger = c->isTrigger && !p->controller;
   p->center = c->center;
   p->version = p->transform->Version();
+  // Wants first: a filter seen for the first time may name this object's tag.
+  p->wants = detail::WantsOf(*w_, *p->go);
   p->tagSeen = p->go->tag;
   p->tagBit = w_->TagBit(p->tagSeen);
-  p->wants = detail::WantsOf(*w_, *p->go);
   p->key = detail::KeyOf(*p);
   detail::BuildShape(*p);
   p->object.setUserPointer(static_cast<detail::Entry*>(p));

@@ -133,6 +133,21 @@ TEST(TriggerFilters, PairsAreDecidedAgainWhenATagAHandlerOrActivityChanges) {
     // Off, the player probe hears the cat too, in the middle of the contact.
     EXPECT_EQ(s.Step(), (Log{"Gate.Stay:Visitor", "Gate.Stay:Visitor"}));
   }
+  {
+    // The filter first appears with the collider of an object whose own tag it names; a listener
+    // made later must still find that object by its tag.
+    PhysicsFixture f;
+    Log log;
+    GameObject* cat = f.engine.CreateGameObject("Cat");
+    cat->tag = "Cat";
+    cat->AddComponent<CatProbe>();
+    cat->AddComponent<SphereCollider>()->radius = 0.5f;
+    f.Steps(1);
+    GameObject* gate = f.Box("Gate", {0, 0, 0}, {2, 2, 2}, true);
+    gate->AddComponent<CatProbe>()->log = &log;
+    f.Steps(1);
+    EXPECT_EQ(log, Log{"Gate.Enter:Cat"});
+  }
 }
 
 // A moving visitor with a tag nobody wants passes through without a pair; one that is wanted
