@@ -120,22 +120,25 @@ void Readd(PhysicsWorld& w, ColliderProxy& p) {
 
 
 // Brings one collider up to date with its component and transform.
-void SyncCollider(PhysicsWorld& w, ColliderProxy* p) {
+void SyncCollider(PhysicsWorld& w, ColliderProxy* p, bool poll) {
   {
     Collider* c = p->collider;
     p->listensStay = p->go->AnyOverrides(Hook::OnTriggerStay);
     bool readd = false;
     // A new tag or a new handler may make pairs wanted (or unwanted): the broadphase decides again.
     bool requery = false;
-    if (p->tagSeen != p->go->tag) {
-      p->tagSeen = p->go->tag;
-      const std::uint64_t bit = w.TagBit(p->tagSeen);
-      requery = bit != p->tagBit;
-      p->tagBit = bit;
-    }
-    if (const std::uint64_t wants = WantsOf(w, *p->go); wants != p->wants) {
-      p->wants = wants;
-      requery = true;
+    if (poll) {
+      if (!SameText(p->tagSeen, p->go->tag)) {
+        p->tagSeen = p->go->tag;
+        const std::uint64_t bit = w.TagBit(p->tagSeen);
+        requery = bit != p->tagBit;
+        p->tagBit = bit;
+      }
+      const std::uint64_t wants = ListensTriggers(*p->go) ? WantsOf(w, *p->go) : 0;
+      if (wants != p->wants) {
+        p->wants = wants;
+        requery = true;
+      }
     }
     if (p->go->layer != p->layer) {
       p->layer = p->go->layer;
@@ -190,7 +193,7 @@ void SyncFresh(PhysicsWorld& w) {
   if (w.fresh.empty()) return;
   std::vector<ColliderProxy*> fresh;
   fresh.swap(w.fresh);
-  for (ColliderProxy* p : fresh) SyncCollider(w, p);
+  for (ColliderProxy* p : fresh) SyncCollider(w, p, true);
 }
 
 }  // namespace detail
@@ -279,7 +282,9 @@ void Physics::Unregister(Collider* c) {
   }
 }
 
-void Physics::SyncTransforms() {
+void Physics::SyncTransforms() { Sync(false); }
+
+void Physics::Sync(bool pollListeners) {
   PhysicsWorld& w = *w_;
   if (w.filtering != filterTriggers) {
     w.filtering = filterTriggers;
@@ -294,7 +299,7 @@ void Physics::SyncTransforms() {
     for (BodyProxy* b : w.bodies) b->dirty = true;
   }
   w.fresh.clear();
-  for (ColliderProxy* p : w.colliders) SyncCollider(w, p);
+  for (ColliderProxy* p : w.colliders) SyncCollider(w, p, pollListeners);
   for (BodyProxy* b : w.bodies) {
     if (b->kinematic && b->inWorld && !b->dirty && b->transform->Version() != b->version) {
       b->version = b->transform->Version();

@@ -112,6 +112,8 @@ class Physics final : public Subsystem {
   void Register(CharacterJoint* j);
   void Unregister(CharacterJoint* j);
   unsigned MoveController(CharacterController& cc, Vector3 motion);
+  // SyncTransforms; with pollListeners, also tags and trigger handlers (once a step).
+  void Sync(bool pollListeners);
 
   Engine& engine_;
   std::unique_ptr<detail::PhysicsWorld> w_;

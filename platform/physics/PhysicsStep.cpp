@@ -42,7 +42,7 @@ void SortContacts(std::vector<Contact>& v, std::size_t colliders, std::vector<st
 void Physics::FixedStep(float dt) {
   PhysicsWorld& w = *w_;
   auto ProxyAlive = [](const Collider* x, std::uint64_t serial) { return x->proxy_ && x->proxy_->serial == serial; };
-  SyncTransforms();
+  Sync(true);
 
   bool simulated = false;
   if (!w.bodies.empty()) {
@@ -110,7 +110,7 @@ void Physics::FixedStep(float dt) {
       b->rb->angularVelocity = detail::Pv(b->body->getAngularVelocity());
     }
     for (BodyProxy* b : moving) b->version = b->transform->Version();
-    SyncTransforms();
+    Sync(false);
   }
 
   // Trigger bookkeeping.

@@ -46,9 +46,7 @@ std::uint64_t FindMask(PhysicsWorld& w, const TagFilter& f) {
 }
 
 std::uint64_t WantsOf(PhysicsWorld& w, const GameObject& go) {
-  if (!go.AnyOverrides(Hook::OnTriggerEnter) && !go.AnyOverrides(Hook::OnTriggerStay) &&
-      !go.AnyOverrides(Hook::OnTriggerExit))
-    return 0;
+  if (!ListensTriggers(go)) return 0;
   std::uint64_t wants = 0;
   // Disabled handlers count too: enabling one needs no new decision.
   for (const auto& k : go.Components()) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -269,6 +270,35 @@ struct PhysicsWorld {
 };
 
 // Trigger filters (PhysicsWorld.cpp).
+/// Whether any component ever added to the object has a trigger hook.
+inline bool ListensTriggers(const GameObject& go) {
+  return go.AnyOverrides(Hook::OnTriggerEnter) || go.AnyOverrides(Hook::OnTriggerStay) ||
+         go.AnyOverrides(Hook::OnTriggerExit);
+}
+/// Two tags compare equal; short ones without a call (every collider's tag is checked every step).
+inline bool SameText(const std::string& a, const std::string& b) {
+  const std::size_t n = a.size();
+  if (n != b.size()) return false;
+  const char* x = a.data();
+  const char* y = b.data();
+  if (n >= 8 && n <= 16) {
+    std::uint64_t x0, y0, x1, y1;
+    std::memcpy(&x0, x, 8);
+    std::memcpy(&y0, y, 8);
+    std::memcpy(&x1, x + n - 8, 8);
+    std::memcpy(&y1, y + n - 8, 8);
+    return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+  }
+  if (n >= 4 && n < 8) {
+    std::uint32_t x0, y0, x1, y1;
+    std::memcpy(&x0, x, 4);
+    std::memcpy(&y0, y, 4);
+    std::memcpy(&x1, x + n - 4, 4);
+    std::memcpy(&y1, y + n - 4, 4);
+    return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+  }
+  return std::memcmp(x, y, n) == 0;
+}
 /// The tag bits a filter accepts; a filter seen for the first time names its tags.
 std::uint64_t FindMask(PhysicsWorld& w, const TagFilter& f);
 inline std::uint64_t MaskOf(PhysicsWorld& w, const TagFilter& f) {
@@ -309,7 +339,9 @@ void AttachToBody(PhysicsWorld& w, ColliderProxy& p);
 /// Takes a collider out of both worlds and puts it back (layer, trigger flag or shape changed).
 void Readd(PhysicsWorld& w, ColliderProxy& p);
 /// Brings one collider up to date with its component and transform.
-void SyncCollider(PhysicsWorld& w, ColliderProxy* p);
+/// With poll, also notices a changed tag or trigger handlers (once a step is enough: only the trigger
+/// pairs depend on them).
+void SyncCollider(PhysicsWorld& w, ColliderProxy* p, bool poll);
 /// Brings the colliders registered since the last sync up to date.
 void SyncFresh(PhysicsWorld& w);
 
