@@ -24,4 +24,9 @@ class DoNotTouch : public platform::Behaviour {
   void FixedUpdate() override;
   void OnTriggerEnter(platform::Collider& other) override;
   void OnTriggerExit(platform::Collider& other) override;
+  /// Its volume reacts to the player only.
+  const platform::TagFilter* TriggerTags() const override {
+    static const platform::TagFilter tags{"Player"};
+    return &tags;
+  }
 };

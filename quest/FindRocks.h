@@ -28,6 +28,11 @@ class FindRocks : public platform::Behaviour {
   void FixedUpdate() override;
   void OnTriggerEnter(platform::Collider& other) override;
   void OnTriggerExit(platform::Collider& other) override;
+  /// Its volume reacts to the player only.
+  const platform::TagFilter* TriggerTags() const override {
+    static const platform::TagFilter tags{"Player"};
+    return &tags;
+  }
 
   /// Grab button: takes the rock when the player stands at it.
   void grabRock();

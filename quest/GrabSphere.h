@@ -21,6 +21,11 @@ class GrabSphere : public platform::Behaviour {
   void Update() override;
   void OnTriggerEnter(platform::Collider& other) override;
   void OnTriggerExit(platform::Collider& other) override;
+  /// Its volume reacts to the player only.
+  const platform::TagFilter* TriggerTags() const override {
+    static const platform::TagFilter tags{"Player"};
+    return &tags;
+  }
 
   /// Grab button: the player takes the sphere, which the guard notices.
   void grabSphere();

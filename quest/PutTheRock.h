@@ -26,6 +26,11 @@ class PutTheRock : public platform::Behaviour {
 
   void OnTriggerEnter(platform::Collider& other) override;
   void OnTriggerExit(platform::Collider& other) override;
+  /// Its volume reacts to the player only.
+  const platform::TagFilter* TriggerTags() const override {
+    static const platform::TagFilter tags{"Player"};
+    return &tags;
+  }
 
   /// Put button: places one carried rock in the slot.
   void PutRock();

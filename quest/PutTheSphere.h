@@ -31,6 +31,11 @@ class PutTheSphere : public platform::Behaviour {
 
   void OnTriggerEnter(platform::Collider& other) override;
   void OnTriggerExit(platform::Collider& other) override;
+  /// Its volume reacts to the player only.
+  const platform::TagFilter* TriggerTags() const override {
+    static const platform::TagFilter tags{"Player"};
+    return &tags;
+  }
 
   /// Put button: places the carried sphere.
   void PutRock();

@@ -33,6 +33,11 @@ class BuildWeapon : public platform::Behaviour {
   void Update() override;
   void OnTriggerEnter(platform::Collider& other) override;
   void OnTriggerExit(platform::Collider& other) override;
+  /// Its volume reacts to the player only.
+  const platform::TagFilter* TriggerTags() const override {
+    static const platform::TagFilter tags{"Player"};
+    return &tags;
+  }
 
   /// Build button: hands the gun in hand over.
   void Build();

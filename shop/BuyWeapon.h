@@ -28,6 +28,11 @@ class BuyWeapon : public platform::Behaviour {
   void Start() override;
   void OnTriggerEnter(platform::Collider& other) override;
   void OnTriggerExit(platform::Collider& other) override;
+  /// Its volume reacts to the player only.
+  const platform::TagFilter* TriggerTags() const override {
+    static const platform::TagFilter tags{"Player"};
+    return &tags;
+  }
 
   /// Buy button.
   void Comprar();

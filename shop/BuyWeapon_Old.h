@@ -23,6 +23,11 @@ class BuyWeapon_Old : public platform::Behaviour {
   void Update() override;
   void OnTriggerStay(platform::Collider& other) override;
   void OnTriggerExit(platform::Collider& other) override;
+  /// Its volume reacts to the player only.
+  const platform::TagFilter* TriggerTags() const override {
+    static const platform::TagFilter tags{"Player"};
+    return &tags;
+  }
 
  private:
   std::string BuyPrompt() const;

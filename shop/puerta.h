@@ -25,6 +25,11 @@ class puerta : public platform::Behaviour {
 
   void OnTriggerEnter(platform::Collider& other) override;
   void OnTriggerExit(platform::Collider& other) override;
+  /// Its volume reacts to the player only.
+  const platform::TagFilter* TriggerTags() const override {
+    static const platform::TagFilter tags{"Player"};
+    return &tags;
+  }
 
   /// Buy button: pays and opens this door and its pair.
   void Action();

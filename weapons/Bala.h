@@ -14,6 +14,11 @@ class Bala : public platform::Behaviour {
 
   void FixedUpdate() override;
   void OnTriggerEnter(platform::Collider& other) override;
+  /// The tags Touch reacts to.
+  const platform::TagFilter* TriggerTags() const override {
+    static const platform::TagFilter tags{"Enemy", "Enviroment", "Sphere"};
+    return &tags;
+  }
 
  private:
   // Reacts to one tagged collider; false for any other tag.

@@ -19,6 +19,11 @@ class GrenadeRange : public platform::Behaviour {
 
   void LateUpdate() override;
   void OnTriggerEnter(platform::Collider& other) override;
+  /// The only tags the handler reacts to.
+  const platform::TagFilter* TriggerTags() const override {
+    static const platform::TagFilter tags{"Enemy", "Player"};
+    return &tags;
+  }
 
  private:
   // Zombies this blast marked; a mark no hit zone settled by the frame's end is dropped.

@@ -10,4 +10,9 @@ class balaCuchillo : public platform::Behaviour {
  public:
   void Update() override;
   void OnTriggerEnter(platform::Collider& other) override;
+  /// Only zombies' hit zones end the volume.
+  const platform::TagFilter* TriggerTags() const override {
+    static const platform::TagFilter tags{"Enemy"};
+    return &tags;
+  }
 };

@@ -19,6 +19,11 @@ class DamageRange : public platform::Behaviour {
 
   /// Zombie, player or level geometry touching the blast.
   void OnTriggerEnter(platform::Collider& other) override;
+  /// The only tags the handler reacts to.
+  const platform::TagFilter* TriggerTags() const override {
+    static const platform::TagFilter tags{"Enemy", "Player", "Enviroment"};
+    return &tags;
+  }
   /// Removes the blast once it has touched something.
   void LateUpdate() override;
 };

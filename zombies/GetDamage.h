@@ -28,6 +28,11 @@ class GetDamage : public platform::Behaviour {
   void Start() override;
   /// Knife and grenade blows arrive through the zone's trigger volume.
   void OnTriggerEnter(platform::Collider& other) override;
+  /// Only knives and grenade blasts: the zone's handler ignores every other tag.
+  const platform::TagFilter* TriggerTags() const override {
+    static const platform::TagFilter tags{"knife", "GrenadeRange"};
+    return &tags;
+  }
 
   /// Settles a gun hit: the ray has already taken the health and raised cbody or chead.
   void Tuvak();

@@ -48,6 +48,11 @@ class InstaKill : public platform::Behaviour {
   void Update() override;
   /// The player walks in.
   void OnTriggerEnter(platform::Collider& other) override;
+  /// Its volume reacts to the player only.
+  const platform::TagFilter* TriggerTags() const override {
+    static const platform::TagFilter tags{"Player"};
+    return &tags;
+  }
 
   /// Taken: every small zombie down to 1 health, the spawner told, the icon animated.
   void Activate();

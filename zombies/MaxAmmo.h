@@ -30,4 +30,9 @@ class MaxAmmo : public platform::Behaviour {
   void Update() override;
   /// The player walks in: both guns refilled.
   void OnTriggerEnter(platform::Collider& other) override;
+  /// Its volume reacts to the player only.
+  const platform::TagFilter* TriggerTags() const override {
+    static const platform::TagFilter tags{"Player"};
+    return &tags;
+  }
 };

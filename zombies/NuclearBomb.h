@@ -39,4 +39,9 @@ class NuclearBomb : public platform::Behaviour {
   void Update() override;
   /// The player walks in: the blast.
   void OnTriggerEnter(platform::Collider& other) override;
+  /// Its volume reacts to the player only.
+  const platform::TagFilter* TriggerTags() const override {
+    static const platform::TagFilter tags{"Player"};
+    return &tags;
+  }
 };

@@ -22,6 +22,11 @@ class SpawnActivator : public platform::Behaviour {
   void OnTriggerEnter(platform::Collider& other) override;
   void OnTriggerStay(platform::Collider& other) override;
   void OnTriggerExit(platform::Collider& other) override;
+  /// Its volume reacts to the player only.
+  const platform::TagFilter* TriggerTags() const override {
+    static const platform::TagFilter tags{"Player"};
+    return &tags;
+  }
 
  private:
   void Switch(bool on);

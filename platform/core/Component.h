@@ -1,5 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -29,6 +32,24 @@ enum class Hook : std::uint8_t {
   Count
 };
 
+/// The tags of other objects whose trigger events a component's hooks act on (Component::TriggerTags).
+class TagFilter {
+ public:
+  /// The tags, compared exactly.
+  TagFilter(std::initializer_list<std::string_view> tags) : tags_(tags.begin(), tags.end()) {}
+  /// Whether a tag is one of them.
+  bool Accepts(std::string_view tag) const {
+    for (const std::string& t : tags_)
+      if (t == tag) return true;
+    return false;
+  }
+  /// The tags, as given.
+  const std::vector<std::string>& Tags() const { return tags_; }
+
+ private:
+  std::vector<std::string> tags_;
+};
+
 /// Base of every component. The lifecycle, once for all:
 ///  - Awake: once, when the object is first active in the hierarchy (at creation if it is active;
 ///    after the whole scene is built when loading a scene). Runs even if the component is disabled.
@@ -36,7 +57,8 @@ enum class Hook : std::uint8_t {
 ///  - OnDisable: each time it stops being active and enabled, and before OnDestroy on removal.
 ///  - Start: once, before the first FixedUpdate / Update / LateUpdate, when first active and enabled.
 ///  - FixedUpdate: every fixed step; Update: every frame; LateUpdate: every frame after animation.
-///  - OnTriggerEnter / Stay / Exit: after each physics step, with the other collider.
+///  - OnTriggerEnter / Stay / Exit: after each physics step, with the other collider; only for other
+///    objects whose tag TriggerTags accepts (all when it is null).
 ///  - OnDestroy: on removal, if Awake ran.
 /// An inactive object or a disabled component receives none of these but OnDisable/OnDestroy.
 /// Hooks are public so the engine can tell at registration which ones a type overrides.
@@ -62,6 +84,13 @@ class Component : public Object {
   virtual void OnTriggerStay(Collider& /*other*/) {}
   virtual void OnTriggerExit(Collider& /*other*/) {}
   virtual void OnDestroy() {}
+
+  /// The tags of the other collider's object that this type's trigger hooks act on; null (the default)
+  /// for every tag. A trigger event whose other object's tag is not in it is not delivered, and a pair
+  /// of colliders that no component on either side wants is not tracked at all. Return one filter of
+  /// static storage per type, the same for the component's whole life, and declare one only when the
+  /// handlers provably ignore every other tag.
+  virtual const TagFilter* TriggerTags() const { return nullptr; }
 
   /// Operations that animation events and UI controls may call by name (none by default).
   virtual const OperationTable* Operations() const { return nullptr; }

@@ -29,8 +29,10 @@ void AddToQuery(PhysicsWorld& w, ColliderProxy& p) {
 }
 
 // A moving collider keeps a loose box in the query broadphase, so the tree is only touched when
-// the shape leaves it; every query and trigger test checks the exact shape anyway.
-constexpr float kLooseMargin = 0.2f;
+// the shape leaves it; every query and trigger test checks the exact shape anyway. A walking crowd
+// leaves 0.35 m boxes about half as often as 0.2 m ones; wider boxes cost the queries more than
+// they save.
+constexpr float kLooseMargin = 0.35f;
 
 void PlaceInQuery(PhysicsWorld& w, ColliderProxy& p, const btTransform& pose) {
   p.object.setWorldTransform(pose);
@@ -118,11 +120,26 @@ void Readd(PhysicsWorld& w, ColliderProxy& p) {
 
 
 // Brings one collider up to date with its component and transform.
-void SyncCollider(PhysicsWorld& w, ColliderProxy* p) {
+void SyncCollider(PhysicsWorld& w, ColliderProxy* p, bool poll) {
   {
     Collider* c = p->collider;
     p->listensStay = p->go->AnyOverrides(Hook::OnTriggerStay);
     bool readd = false;
+    // A new tag or a new handler may make pairs wanted (or unwanted): the broadphase decides again.
+    bool requery = false;
+    if (poll) {
+      if (!SameText(p->tagSeen, p->go->tag)) {
+        p->tagSeen = p->go->tag;
+        const std::uint64_t bit = w.TagBit(p->tagSeen);
+        requery = bit != p->tagBit;
+        p->tagBit = bit;
+      }
+      const std::uint64_t wants = ListensTriggers(*p->go) ? WantsOf(w, *p->go) : 0;
+      if (wants != p->wants) {
+        p->wants = wants;
+        requery = true;
+      }
+    }
     if (p->go->layer != p->layer) {
       p->layer = p->go->layer;
       readd = true;
@@ -159,8 +176,14 @@ void SyncCollider(PhysicsWorld& w, ColliderProxy* p) {
     }
     if (moved) {
       p->version = p->transform->Version();
-      PlaceInQuery(w, *p, detail::PoseOf(*p));
       MarkObstacleStale(w, *p);
+    }
+    if (requery) {
+      // Only the query world's pairs depend on tags; the dynamics world's stand-in stays.
+      w.query.removeCollisionObject(&p->object);
+      AddToQuery(w, *p);
+    } else if (moved) {
+      PlaceInQuery(w, *p, detail::PoseOf(*p));
     }
   }
 }
@@ -170,7 +193,7 @@ void SyncFresh(PhysicsWorld& w) {
   if (w.fresh.empty()) return;
   std::vector<ColliderProxy*> fresh;
   fresh.swap(w.fresh);
-  for (ColliderProxy* p : fresh) SyncCollider(w, p);
+  for (ColliderProxy* p : fresh) SyncCollider(w, p, true);
 }
 
 }  // namespace detail
@@ -189,6 +212,10 @@ void Physics::Register(Collider* c) {
   p->trigger = c->isTrigger && !p->controller;
   p->center = c->center;
   p->version = p->transform->Version();
+  // Wants first: a filter seen for the first time may name this object's tag.
+  p->wants = detail::WantsOf(*w_, *p->go);
+  p->tagSeen = p->go->tag;
+  p->tagBit = w_->TagBit(p->tagSeen);
   p->key = detail::KeyOf(*p);
   detail::BuildShape(*p);
   p->object.setUserPointer(static_cast<detail::Entry*>(p));
@@ -250,20 +277,29 @@ void Physics::Unregister(Collider* c) {
   // owed is delivered even if a handler switches the other collider off meanwhile.
   auto always = [] { return true; };
   for (const Exit& e : exits) {
-    if (e.toOther) Deliver(Hook::OnTriggerExit, *e.other, *c, always, deliveryObserver);
-    if (e.toSelf) Deliver(Hook::OnTriggerExit, *c, *e.other, always, deliveryObserver);
+    if (e.toOther) Deliver(Hook::OnTriggerExit, *e.other, *c, always, deliveryObserver, w_->filtering);
+    if (e.toSelf) Deliver(Hook::OnTriggerExit, *c, *e.other, always, deliveryObserver, w_->filtering);
   }
 }
 
-void Physics::SyncTransforms() {
+void Physics::SyncTransforms() { Sync(false); }
+
+void Physics::Sync(bool pollListeners) {
   PhysicsWorld& w = *w_;
+  if (w.filtering != filterTriggers) {
+    w.filtering = filterTriggers;
+    for (ColliderProxy* p : w.colliders) {
+      w.query.removeCollisionObject(&p->object);
+      AddToQuery(w, *p);
+    }
+  }
   if (w.matrixDirty) {
     w.matrixDirty = false;
     for (ColliderProxy* p : w.colliders) Readd(w, *p);
     for (BodyProxy* b : w.bodies) b->dirty = true;
   }
   w.fresh.clear();
-  for (ColliderProxy* p : w.colliders) SyncCollider(w, p);
+  for (ColliderProxy* p : w.colliders) SyncCollider(w, p, pollListeners);
   for (BodyProxy* b : w.bodies) {
     if (b->kinematic && b->inWorld && !b->dirty && b->transform->Version() != b->version) {
       b->version = b->transform->Version();

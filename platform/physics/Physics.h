@@ -33,7 +33,10 @@ struct PhysicsWorld;
 /// Trigger events: for every pair of overlapping colliders in which at least one is a trigger and
 /// whose layers collide (colliders on the same object never pair), enter on the first step, stay on
 /// every later step, exit on the step they part. They go to every live component of both objects that
-/// overrides the hook, the lower-registered collider's side first, pairs in registration order.
+/// overrides the hook and whose TriggerTags accepts the other object's tag, the lower-registered
+/// collider's side first, pairs in registration order. A pair whose objects have no such component
+/// on either side is not tracked at all (neither tested nor counted); when a tag or a new handler
+/// makes it wanted while the shapes touch, it begins with enter, as if they had just met.
 /// When a collider is disabled, or its object deactivated or removed, its contacts end at once: exit
 /// goes to the other side, and also to the collider's own object if that stays active (a disabled
 /// trigger tells its owner the player is gone). An object being removed never receives an event, and a
@@ -50,6 +53,9 @@ class Physics final : public Subsystem {
   /// Touching trigger pairs that moved less, relative to each other, than a margin proven at their
   /// last exact test keep their answer; off, every moving pair is tested exactly (for checks).
   bool proveContacts = true;
+  /// Pairs that no handler's TriggerTags wants are not tracked and events reach only the handlers that
+  /// want the other's tag; off, every pair is tracked and every handler called (for checks).
+  bool filterTriggers = true;
   /// Sees every trigger hook just before a component receives it (for checks and tools).
   using DeliveryObserver = std::function<void(Hook, Component& receiver, Collider& other)>;
   DeliveryObserver deliveryObserver;
@@ -106,6 +112,8 @@ class Physics final : public Subsystem {
   void Register(CharacterJoint* j);
   void Unregister(CharacterJoint* j);
   unsigned MoveController(CharacterController& cc, Vector3 motion);
+  // SyncTransforms; with pollListeners, also tags and trigger handlers (once a step).
+  void Sync(bool pollListeners);
 
   Engine& engine_;
   std::unique_ptr<detail::PhysicsWorld> w_;

@@ -42,7 +42,7 @@ void SortContacts(std::vector<Contact>& v, std::size_t colliders, std::vector<st
 void Physics::FixedStep(float dt) {
   PhysicsWorld& w = *w_;
   auto ProxyAlive = [](const Collider* x, std::uint64_t serial) { return x->proxy_ && x->proxy_->serial == serial; };
-  SyncTransforms();
+  Sync(true);
 
   bool simulated = false;
   if (!w.bodies.empty()) {
@@ -110,7 +110,7 @@ void Physics::FixedStep(float dt) {
       b->rb->angularVelocity = detail::Pv(b->body->getAngularVelocity());
     }
     for (BodyProxy* b : moving) b->version = b->transform->Version();
-    SyncTransforms();
+    Sync(false);
   }
 
   // Trigger bookkeeping.
@@ -201,8 +201,8 @@ void Physics::FixedStep(float dt) {
       // A parted pair is no longer on the books, so a collider switched off by an earlier handler
       // of this step still owes this exit. Nothing is freed during the step.
       auto always = [] { return true; };
-      if (e.toA) Deliver(e.hook, *e.a, *e.b, always, deliveryObserver);
-      if (e.toB) Deliver(e.hook, *e.b, *e.a, always, deliveryObserver);
+      if (e.toA) Deliver(e.hook, *e.a, *e.b, always, deliveryObserver, w.filtering);
+      if (e.toB) Deliver(e.hook, *e.b, *e.a, always, deliveryObserver, w.filtering);
       continue;
     }
     // A contact leaves the books only with a collider unregistered by an earlier handler.
@@ -214,12 +214,12 @@ void Physics::FixedStep(float dt) {
         Contact* c = alive() ? findContact(e.sa, e.sb) : nullptr;
         if (!c) break;
         (side == 0 ? c->enteredA : c->enteredB) = true;
-        if (side == 0) Deliver(e.hook, *e.a, *e.b, alive, deliveryObserver);
-        else Deliver(e.hook, *e.b, *e.a, alive, deliveryObserver);
+        if (side == 0) Deliver(e.hook, *e.a, *e.b, alive, deliveryObserver, w.filtering);
+        else Deliver(e.hook, *e.b, *e.a, alive, deliveryObserver, w.filtering);
       }
     } else {
-      if (e.toA && alive()) Deliver(e.hook, *e.a, *e.b, alive, deliveryObserver);
-      if (e.toB && alive()) Deliver(e.hook, *e.b, *e.a, alive, deliveryObserver);
+      if (e.toA && alive()) Deliver(e.hook, *e.a, *e.b, alive, deliveryObserver, w.filtering);
+      if (e.toB && alive()) Deliver(e.hook, *e.b, *e.a, alive, deliveryObserver, w.filtering);
     }
   }
 }

@@ -18,7 +18,46 @@ bool QueryPairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphas
   if (!a || !b || a == b) return false;
   if (!a->trigger && !b->trigger) return false;
   if (a->go == b->go) return false;
-  return w->Collides(a->layer, b->layer);
+  // A pair no handler on either side wants (a zombie's own capsule and hit zones) is never made.
+  return w->Collides(a->layer, b->layer) && w->Wanted(*a, *b);
+}
+
+std::uint64_t FindMask(PhysicsWorld& w, const TagFilter& f) {
+  for (const auto& [filter, mask] : w.filterMasks)
+    if (filter == &f) return mask;
+  std::uint64_t mask = 0;
+  bool named = false;
+  for (const std::string& tag : f.Tags()) {
+    std::uint64_t bit = w.TagBit(tag);
+    if (bit == kOtherTag && w.filterTags.size() < kMaxFilterTags) {
+      w.filterTags.push_back(tag);
+      bit = 1ull << (w.filterTags.size() - 1);
+      named = true;
+    }
+    // Past the last bit a tag shares the others' bit: more pairs tracked, never fewer.
+    mask |= bit;
+  }
+  w.filterMasks.emplace_back(&f, mask);
+  // A newly named tag leaves the others' bit. No existing decision changes: filters seen before did
+  // not name it, and a handler without a filter wants every bit.
+  if (named)
+    for (ColliderProxy* p : w.colliders) p->tagBit = w.TagBit(p->tagSeen);
+  return mask;
+}
+
+std::uint64_t WantsOf(PhysicsWorld& w, const GameObject& go) {
+  if (!ListensTriggers(go)) return 0;
+  std::uint64_t wants = 0;
+  // Disabled handlers count too: enabling one needs no new decision.
+  for (const auto& k : go.Components()) {
+    if (!k->Overrides(Hook::OnTriggerEnter) && !k->Overrides(Hook::OnTriggerStay) &&
+        !k->Overrides(Hook::OnTriggerExit))
+      continue;
+    const TagFilter* f = k->TriggerTags();
+    if (!f) return kAllTags;
+    wants |= MaskOf(w, *f);
+  }
+  return wants;
 }
 
 bool DynamicsPairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {

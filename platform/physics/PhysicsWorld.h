@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -57,6 +61,9 @@ struct ColliderProxy : Entry {
   std::uint32_t shapeEpoch = 0;  // advances with every shape built for it
   std::uint64_t placed = 0;  // the world's step stamp when it was last put in the query world
   int layer = 0;
+  // Its object's tag as one of the world's filter-tag bits, and the bits its trigger handlers want.
+  std::uint64_t tagBit = 0;
+  std::uint64_t wants = 0;
   ColliderShape shape = ColliderShape::Box;
   bool controller = false;
   bool trigger = false;
@@ -70,6 +77,7 @@ struct ColliderProxy : Entry {
   // The shape's own box where it was last placed: trigger pairs whose boxes miss skip the exact test.
   btVector3 tightMin{0, 0, 0}, tightMax{0, 0, 0};
   BodyProxy* body = nullptr;
+  std::string tagSeen;  // its object's tag when tagBit was taken
   std::unique_ptr<btCollisionShape> btShape;
   btCollisionObject object;
   std::unique_ptr<btCollisionObject> obstacle;  // stand-in inside the dynamics world
@@ -118,6 +126,11 @@ struct OverlapProof {
 };
 
 inline constexpr std::uint32_t kNoProof = 0xFFFFFFFFu;
+
+// A tag no declared filter names, and every tag (a handler with no filter).
+inline constexpr std::uint64_t kOtherTag = 1ull << 63;
+inline constexpr std::uint64_t kAllTags = ~0ull;
+inline constexpr std::size_t kMaxFilterTags = 63;
 
 struct Contact {
   std::uint64_t lo, hi;
@@ -193,6 +206,14 @@ struct PhysicsWorld {
   std::uint64_t removals = 0;  // colliders unregistered so far; their contacts go with them
   int triggers = 0;
   bool matrixDirty = false;
+  // Declared trigger filters (Physics::filterTriggers): the tags they name get one bit each, in the
+  // order first seen; each filter's bits are kept by its address (filters are static, one per type).
+  bool filtering = true;
+  std::vector<std::string> filterTags;
+  std::vector<std::pair<const TagFilter*, std::uint64_t>> filterMasks;
+  // The filter looked up last: the hit zones of a crowd all share one.
+  const TagFilter* lastFilter = nullptr;
+  std::uint64_t lastMask = 0;
 
   PhysicsWorld() {
     std::fill(std::begin(collides), std::end(collides), 0xFFFFFFFFu);
@@ -232,11 +253,63 @@ struct PhysicsWorld {
     return p.valid && p.lo == lo && p.hi == hi ? k : kNoProof;
   }
 
+  std::uint64_t TagBit(std::string_view tag) const {
+    for (std::size_t i = 0; i < filterTags.size(); ++i)
+      if (filterTags[i] == tag) return 1ull << i;
+    return kOtherTag;
+  }
+  // Whether some component on either side wants the other's tag: only such pairs are tracked.
+  bool Wanted(const ColliderProxy& a, const ColliderProxy& b) const {
+    return !filtering || (a.wants & b.tagBit) != 0 || (b.wants & a.tagBit) != 0;
+  }
+
   bool Collides(int a, int b) const {
     if (a < 0 || a >= Layers::Count || b < 0 || b >= Layers::Count) return true;
     return (collides[a] >> b) & 1u;
   }
 };
+
+// Trigger filters (PhysicsWorld.cpp).
+/// Whether any component ever added to the object has a trigger hook.
+inline bool ListensTriggers(const GameObject& go) {
+  return go.AnyOverrides(Hook::OnTriggerEnter) || go.AnyOverrides(Hook::OnTriggerStay) ||
+         go.AnyOverrides(Hook::OnTriggerExit);
+}
+/// Two tags compare equal; short ones without a call (every collider's tag is checked every step).
+inline bool SameText(const std::string& a, const std::string& b) {
+  const std::size_t n = a.size();
+  if (n != b.size()) return false;
+  const char* x = a.data();
+  const char* y = b.data();
+  if (n >= 8 && n <= 16) {
+    std::uint64_t x0, y0, x1, y1;
+    std::memcpy(&x0, x, 8);
+    std::memcpy(&y0, y, 8);
+    std::memcpy(&x1, x + n - 8, 8);
+    std::memcpy(&y1, y + n - 8, 8);
+    return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+  }
+  if (n >= 4 && n < 8) {
+    std::uint32_t x0, y0, x1, y1;
+    std::memcpy(&x0, x, 4);
+    std::memcpy(&y0, y, 4);
+    std::memcpy(&x1, x + n - 4, 4);
+    std::memcpy(&y1, y + n - 4, 4);
+    return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+  }
+  return std::memcmp(x, y, n) == 0;
+}
+/// The tag bits a filter accepts; a filter seen for the first time names its tags.
+std::uint64_t FindMask(PhysicsWorld& w, const TagFilter& f);
+inline std::uint64_t MaskOf(PhysicsWorld& w, const TagFilter& f) {
+  if (&f == w.lastFilter) return w.lastMask;
+  const std::uint64_t mask = FindMask(w, f);
+  w.lastFilter = &f;
+  w.lastMask = mask;
+  return mask;
+}
+/// The tag bits the trigger handlers on an object act on, from their declared filters.
+std::uint64_t WantsOf(PhysicsWorld& w, const GameObject& go);
 
 // Shapes and poses (PhysicsWorld.cpp).
 /// The values that decide a collider's shape; the scale is only read again when rescale is set.
@@ -266,7 +339,9 @@ void AttachToBody(PhysicsWorld& w, ColliderProxy& p);
 /// Takes a collider out of both worlds and puts it back (layer, trigger flag or shape changed).
 void Readd(PhysicsWorld& w, ColliderProxy& p);
 /// Brings one collider up to date with its component and transform.
-void SyncCollider(PhysicsWorld& w, ColliderProxy* p);
+/// With poll, also notices a changed tag or trigger handlers (once a step is enough: only the trigger
+/// pairs depend on them).
+void SyncCollider(PhysicsWorld& w, ColliderProxy* p, bool poll);
 /// Brings the colliders registered since the last sync up to date.
 void SyncFresh(PhysicsWorld& w);
 
@@ -279,8 +354,10 @@ void RebuildBody(PhysicsWorld& w, BodyProxy& b);
 void BuildJoint(PhysicsWorld& w, JointProxy& j, BodyProxy* a, BodyProxy* b);
 
 // Runs one trigger hook on every live component of self's object that overrides it.
+// With filter set, a component whose TriggerTags leaves out the other's tag is passed over.
 template <class Alive>
-void Deliver(Hook h, Collider& self, Collider& other, Alive&& alive, const Physics::DeliveryObserver& observer) {
+void Deliver(Hook h, Collider& self, Collider& other, Alive&& alive, const Physics::DeliveryObserver& observer,
+             bool filter) {
   GameObject* go = self.gameObject;
   if (!go->AnyOverrides(h)) return;
   const auto& comps = go->Components();
@@ -290,6 +367,8 @@ void Deliver(Hook h, Collider& self, Collider& other, Alive&& alive, const Physi
     if (!k->Overrides(h)) continue;
     if (!go->ActiveInHierarchy() || go->IsDestroying() || !alive()) return;
     if (!k->IsActiveAndEnabled() || k->IsDestroying()) continue;
+    if (filter)
+      if (const TagFilter* f = k->TriggerTags(); f && !f->Accepts(other.gameObject->tag)) continue;
     if (observer) observer(h, *k, other);
     switch (h) {
       case Hook::OnTriggerEnter: k->OnTriggerEnter(other); break;

@@ -209,6 +209,8 @@ TEST(Triggers, ExactShapeOverlapDecidesThePair) {
     PhysicsFixture f;
     auto make = [&](const char* name, Kind k, Vector3 pos, Vector3 euler, bool trigger) {
       GameObject* go = f.engine.CreateGameObject(name);
+      // Someone must listen, or the pair is not tracked at all.
+      if (trigger) go->AddComponent<TriggerProbe>();
       go->transform.SetPositionAndRotation(pos, Quaternion::Euler(euler));
       Collider* col = nullptr;
       if (k == Sphere) col = go->AddComponent<SphereCollider>();
