@@ -143,8 +143,9 @@ test('the game plays with touch in a phone browser', async (t) => {
 
   await t.test('the menu: map, difficulty, play', async () => {
     if (s.scene !== 'Menu') return;  // a build whose first scene opens the map at once
-    await tapControl('map button', /map|mapa|skycity/i);
-    const dropdown = await tapControl('difficulty dropdown', /difficult|dificultad/i);
+    await tapControl('play menu button', /^PlayMenuButton$/);
+    await tapControl('map button', /^SkyCityButton$/);
+    const dropdown = await tapControl('difficulty dropdown', /^LevelDropdown$/);
     // The open list shows the difficulties; take one other than what the dropdown says.
     const option = await until('a difficulty to pick', (x) =>
       x.controls.find((c) => c !== dropdown && /^(easy|medium|hard|f[aá]cil|normal|dif[ií]cil)$/i.test(c.text.trim()) &&
@@ -152,7 +153,7 @@ test('the game plays with touch in a phone browser', async (t) => {
     const pick = option.controls.find((c) => /^(easy|medium|hard|f[aá]cil|normal|dif[ií]cil)$/i.test(c.text.trim()) &&
       c.text !== dropdown.text);
     await tap(pick.page.cx, pick.page.cy);
-    await tapControl('play button', /play|jugar/i);
+    await tapControl('play button', /^PlayButton$/);
     s = await until('a map after the menu', (x) => x.scene !== 'Menu' && x.player);
   });
 

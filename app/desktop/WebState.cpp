@@ -7,6 +7,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
@@ -237,6 +238,16 @@ std::string WebState::Json(Engine& engine, int screenW, int screenH) const {
     j.Field("text", label ? label->text : std::string());
     rect(ui->ScreenRect());
     j.Close('}');
+    // An open dropdown's rows are pressed where the dropdown draws them.
+    if (const auto* dd = r->gameObject->GetComponent<Dropdown>(); dd && dd->IsExpanded()) {
+      for (int i = 0; i < static_cast<int>(dd->options.size()); ++i) {
+        j.Open('{');
+        j.Field("name", r->gameObject->name + "/Option" + std::to_string(i));
+        j.Field("text", dd->options[static_cast<std::size_t>(i)].text);
+        rect(dd->OptionRect(i));
+        j.Close('}');
+      }
+    }
   }
   j.Close(']');
   j.Close('}');
