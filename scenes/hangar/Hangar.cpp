@@ -22,6 +22,7 @@
 #include "zombies/Enemy.h"
 #include "zombies/SpawnActivator.h"
 #include "zombies/Spawneador.h"
+#include "zombies/Spawner2.h"
 
 using namespace platform;
 
@@ -471,8 +472,14 @@ HangarObjects BuildHangar(Engine& e) {
   e.CreateGameObject("Navigation")->AddComponent<NavMeshBaker>();
   out.rig = BuildPlayer(e, kPlayerStart, kPlayerYaw);
   Rounds(e, out);
-  // The extra spawner comes with the shop's stations; the guard is wired to it then.
-  out.quest = BuildQuest(e, out.rig, kQuest, nullptr);
+  // The extra spawner: a giant from the hall's far corners once the guard wakes.
+  {
+    auto* s2 = e.CreateGameObject("Spawner2")->AddComponent<Spawner2>();
+    if (out.zombies.giant) s2->enemy = out.zombies.giant->gameObject;
+    for (GameObject* point : out.extraSpawnPoints) s2->spawnPoint.emplace_back(point);
+    out.extraSpawner = s2;
+  }
+  out.quest = BuildQuest(e, out.rig, kQuest, out.extraSpawner);
   return out;
 }
 

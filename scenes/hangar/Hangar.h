@@ -7,6 +7,7 @@
 
 class SpawnActivator;
 class Spawneador;
+class Spawner2;
 
 namespace platform {
 class Engine;
@@ -31,6 +32,8 @@ struct HangarObjects {
   /// The extra spawner's spawn points ("ExtraSpawnPoint_1", "ExtraSpawnPoint_2").
   std::vector<platform::GameObject*> extraSpawnPoints;
   Spawneador* spawner = nullptr;
+  /// The extra spawner the ritual's guard starts.
+  Spawner2* extraSpawner = nullptr;
   ZombieTemplates zombies;
   QuestObjects quest;
 };

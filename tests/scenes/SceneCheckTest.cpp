@@ -47,9 +47,6 @@ TEST(SceneCheck, EveryRegisteredSceneIsComplete) {
     ASSERT_TRUE(e.LoadScene(name));
     e.Run(3.0);
     std::vector<std::string> problems = CheckScene(e);
-    // The extra spawner comes with the shop's stations: until it is in the tree the ritual's guards
-    // have nothing to start. Wire DoNotTouch.spawn in both maps then and drop this line.
-    std::erase(problems, std::string("DoNotTouch: DoNotTouch.spawn is empty"));
     EXPECT_TRUE(problems.empty()) << "scene " << e.ActiveSceneName() << ":\n" << Lines(problems);
     // The menu aside, an offered scene is a map that can be played: an empty one is a black
     // screen in round 0.
