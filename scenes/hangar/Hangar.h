@@ -8,6 +8,7 @@
 class SpawnActivator;
 class Spawneador;
 class Spawner2;
+class puerta;
 
 namespace platform {
 class Engine;
@@ -27,8 +28,8 @@ struct HangarObjects {
   std::vector<platform::GameObject*> spawnPoints;
   /// The spawn gates, one per area, the hall first.
   std::vector<SpawnActivator*> gates;
-  /// The doors' blocking panels ("Door_Workshop_A" ...), in the order of the design's list.
-  std::vector<platform::GameObject*> doors;
+  /// The doors for sale ("Door_Workshop_A" ...), pair by pair in kDoorPairs order.
+  std::vector<puerta*> doors;
   /// The extra spawner's spawn points ("ExtraSpawnPoint_1", "ExtraSpawnPoint_2").
   std::vector<platform::GameObject*> extraSpawnPoints;
   Spawneador* spawner = nullptr;

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "platform/math/Vector3.h"
+#include "scenes/common/Stations.h"
 #include "scenes/common/Quest.h"
 
 namespace scenes::hangar {
@@ -30,15 +31,11 @@ inline constexpr float kStairWidth = 2.4f;
 inline constexpr platform::Vector3 kPlayerStart{0.0f, 0.0f, -5.0f};
 inline constexpr float kPlayerYaw = 0.0f;
 
-/// A doorway closed by a door: blocking geometry named "Door_" + name until the shop's door
-/// replaces it. Doors of one area form a pair, bought together.
-struct DoorDesign {
-  const char* name;
-  /// Centre of the door panel (its foot at the floor below) and its full size.
-  platform::Vector3 center;
-  platform::Vector3 size;
-  /// Which area it opens (index into kAreas).
+/// A pair of doors for sale opening one area (index into kAreas); one payment opens both.
+struct DoorPairDesign {
   int area;
+  int costo;
+  std::array<SaleDoorDesign, 2> doors;
 };
 
 /// One player area: the trigger volume of its spawn gate and its spawn points.
@@ -69,14 +66,16 @@ inline constexpr std::array<AreaDesign, 4> kAreas{{
 
 inline constexpr int kStartArea = 0;
 
-/// Doorways: two in each side wall of the hall, one at the top of each stair.
-inline constexpr std::array<DoorDesign, 6> kDoors{{
-    {"Workshop_A", {-20, 1.5f, -5.5f}, {0.3f, 3.0f, 3.0f}, 1},
-    {"Workshop_B", {-20, 1.5f, 3.5f}, {0.3f, 3.0f, 3.0f}, 1},
-    {"Offices_A", {20, 1.5f, -5.5f}, {0.3f, 3.0f, 3.0f}, 2},
-    {"Offices_B", {20, 1.5f, 3.5f}, {0.3f, 3.0f, 3.0f}, 2},
-    {"Mezzanine_A", {-kStairX, kMezzanineHeight + 1.5f, kMezzanineFront - 0.3f}, {kStairWidth + 0.4f, 3.0f, 0.3f}, 3},
-    {"Mezzanine_B", {kStairX, kMezzanineHeight + 1.5f, kMezzanineFront - 0.3f}, {kStairWidth + 0.4f, 3.0f, 0.3f}, 3},
+/// Doorways: two in each side wall of the hall, one at the top of each stair. The workshop is
+/// cheap and near, the offices dearer, the mezzanine (the gift's floor) the dearest. The side
+/// doors sink under the floor; the mezzanine's rise into the hall's high roof.
+inline constexpr std::array<DoorPairDesign, 3> kDoorPairs{{
+    {1, 750, {{{"Workshop_A", {-20, 0, -5.5f}, 3.0f, 3.0f, 90, 4.6f}, {"Workshop_B", {-20, 0, 3.5f}, 3.0f, 3.0f, 90, 4.6f}}}},
+    {2, 1000, {{{"Offices_A", {20, 0, -5.5f}, 3.0f, 3.0f, 90, 4.6f}, {"Offices_B", {20, 0, 3.5f}, 3.0f, 3.0f, 90, 4.6f}}}},
+    {3,
+     1250,
+     {{{"Mezzanine_A", {-kStairX, kMezzanineHeight, kMezzanineFront - 0.3f}, kStairWidth + 0.4f, 3.0f, 0, -4.0f},
+       {"Mezzanine_B", {kStairX, kMezzanineHeight, kMezzanineFront - 0.3f}, kStairWidth + 0.4f, 3.0f, 0, -4.0f}}}},
 }};
 
 /// Round spawner: the first round's quota and base interval.

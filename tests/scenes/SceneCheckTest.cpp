@@ -7,9 +7,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Button.h"
 #include "player/FirstPersonController2.h"
+#include "shop/puerta.h"
 #include "quest/FindRocks.h"
 #include "quest/messageGift.h"
-#include "scenes/hangar/DoorBlock.h"
 #include "scenes/SceneList.h"
 #include "tests/scenes/SceneChecker.h"
 #include "weapons/Shooter.h"
@@ -116,8 +116,13 @@ TEST(SceneCheck, CheckerReportsWhatThePlayerCannotReach) {
       // A wall across the floor whose only doorway is closed by a door panel.
       solid("Wall", {-5.5f, 1.5f, 5}, {9, 3, 0.4f});
       solid("Wall", {5.5f, 1.5f, 5}, {9, 3, 0.4f});
-      GameObject* door = solid("Door_Test", {0, 1.5f, 5}, {2, 3, 0.4f});
-      if (marked) door->AddComponent<scenes::DoorBlock>();
+      GameObject* panel = solid("Door_Test", {0, 1.5f, 5}, {2, 3, 0.4f});
+      // A door for sale: the panel under the door's own object.
+      if (marked) {
+        GameObject* sale = s.CreateGameObject("Door");
+        sale->AddComponent<puerta>();
+        panel->transform.SetParent(&sale->transform);
+      }
       GameObject* body = s.CreateGameObject("Body");
       body->tag = "Player";
       auto* gate = s.CreateGameObject("Gate")->AddComponent<SpawnActivator>();
