@@ -7,6 +7,7 @@
 #include "platform/audio/SoundSynth.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
+#include "platform/math/Mathf.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Light.h"
@@ -308,6 +309,34 @@ void Offices(Builder& b, const Palette& p) {
   for (float z : {-10.0f, 1.0f}) b.Lamp({27.0f, kRoomHeight - 0.3f, z}, 11.0f, 1.0f);
 }
 
+// The stations at the spots kept for them.
+StationsLayout ShopLayout() {
+  StationsLayout l;
+  // A board hangs on the wall behind its floor spot.
+  auto board = [](const WallGunDesign& gun, const Spot& spot) {
+    const float rad = spot.yaw * Mathf::Deg2Rad;
+    WallGunDesign d = gun;
+    d.board = spot.at + Vector3{-std::sin(rad) * kBoardInset, kBoardHeight, -std::cos(rad) * kBoardInset};
+    d.yaw = spot.yaw;
+    return d;
+  };
+  l.walls = {board(kWallGuns[0], kShop.wallWeapons[0]), board(kWallGuns[1], kShop.wallWeapons[1])};
+  l.keyboard = board(kWallGuns[2], kShop.wallWeapons[2]);
+  l.boxCost = kBoxCost;
+  l.boxAt = kShop.weaponBox.at;
+  l.boxYaw = kShop.weaponBox.yaw;
+  l.boxGuns = kBoxGuns;
+  l.upgradeAt = kShop.upgradeStation.at;
+  l.upgradeYaw = kShop.upgradeStation.yaw;
+  for (std::size_t i = 0; i < l.perks.size(); ++i)
+    l.perks[i] = {kPerkPrices[i].name, kPerkPrices[i].drink, kPerkPrices[i].cost, kShop.perkMachines[i].at,
+                  kShop.perkMachines[i].yaw};
+  l.grenadeCost = kGrenadeCost;
+  l.grenadeAt = kShop.grenadeStation.at;
+  l.grenadeYaw = kShop.grenadeStation.yaw;
+  return l;
+}
+
 // The doors for sale, pair by pair; each area's gate waits for its pair.
 void Doors(Engine& e, HangarObjects& out) {
   const AudioClipPtr sound = DoorSound();
@@ -470,8 +499,10 @@ HangarObjects BuildHangar(Engine& e) {
   ZombiePen(e);
   e.CreateGameObject("Navigation")->AddComponent<NavMeshBaker>();
   out.rig = BuildPlayer(e, kPlayerStart, kPlayerYaw);
-  BuildShopRig(e, out.rig);
+  ShopStations shop = BeginShop(e, out.rig);
   Doors(e, out);
+  BuildStations(e, out.rig, ShopLayout(), shop);
+  out.shop = shop;
   Rounds(e, out);
   // The extra spawner: a giant from the hall's far corners once the guard wakes.
   {

@@ -3,6 +3,7 @@
 
 #include "scenes/common/PlayerRig.h"
 #include "scenes/common/Quest.h"
+#include "scenes/common/Stations.h"
 #include "scenes/zombies/ZombieTemplates.h"
 
 class SpawnActivator;
@@ -33,6 +34,8 @@ struct HangarObjects {
   /// The extra spawner's spawn points ("ExtraSpawnPoint_1", "ExtraSpawnPoint_2").
   std::vector<platform::GameObject*> extraSpawnPoints;
   Spawneador* spawner = nullptr;
+  /// The shop's stations at hangar::kShop.
+  ShopStations shop;
   /// The extra spawner the ritual's guard starts.
   Spawner2* extraSpawner = nullptr;
   ZombieTemplates zombies;

@@ -130,4 +130,31 @@ inline constexpr ShopPlacements kShop{
     {{19.4f, 0, 10.0f}, -90.0f},
 };
 
+/// The shop at those spots. The MP5 on the hall's west wall for a first buy, the shotgun in the
+/// workshop, the M14 on the offices' keyboard board; the box on the mezzanine, the upgrade station
+/// in the offices; prices as on the roof.
+inline constexpr std::array<WallGunDesign, 3> kWallGuns{{
+    {"MP5", 1000, {}, 0},
+    {"Remington", 1250, {}, 0},
+    {"M14", 1500, {}, 0},
+}};
+/// How far from the floor spot toward the wall a gun board hangs, and how high.
+inline constexpr float kBoardInset = 0.35f;
+inline constexpr float kBoardHeight = 1.6f;
+inline constexpr int kBoxCost = 950;
+inline constexpr std::array<const char*, 6> kBoxGuns{"AK47", "MP5", "Remington", "M14", "M79", "M1911"};
+/// In kShop.perkMachines order: object name, drink, price.
+struct PerkPrice {
+  const char* name;
+  Drink drink;
+  int cost;
+};
+inline constexpr std::array<PerkPrice, 4> kPerkPrices{{
+    {"Health", Drink::Juggernaut, 2500},
+    {"FastHands", Drink::VelocidadCola, 3000},
+    {"Powered", Drink::Powered, 2000},
+    {"Chance", Drink::Chance, 1500},
+}};
+inline constexpr int kGrenadeCost = 250;
+
 }  // namespace scenes::hangar

@@ -12,6 +12,12 @@
 #include "quest/DoNotTouch.h"
 #include "quest/PutTheSphere.h"
 #include "platform/ui/Button.h"
+#include "shop/BebidasXD.h"
+#include "shop/BoxController.h"
+#include "shop/BuildWeapon.h"
+#include "shop/BuyExplosive.h"
+#include "shop/BuyWeapon.h"
+#include "shop/BuyWeapon_Old.h"
 #include "shop/puerta.h"
 #include "zombies/Enemy.h"
 #include "scenes/hangar/Hangar.h"
@@ -73,6 +79,13 @@ TEST(Hangar, DoorsCloseTheSideAreasAndOpenThemWhenGone) {
   for (GameObject* sp : s.map.extraSpawnPoints) EXPECT_TRUE(s.Reaches(start, sp->transform.Position())) << sp->name;
 }
 
+// A part of a shop station (what the spots are kept free for).
+bool OfAStation(const Collider& c) {
+  const GameObject* root = c.gameObject->transform.Root()->gameObject;
+  return root->GetComponent<BuyWeapon>() || root->GetComponent<BuyWeapon_Old>() || root->GetComponent<BoxController>() ||
+         root->GetComponent<BuildWeapon>() || root->GetComponent<BebidasXD>() || root->GetComponent<BuyExplosive>();
+}
+
 TEST(Hangar, SpawnPointsTheStartAndTheShopSpotsAreClearOfGeometry) {
   HangarScene s;
   Physics& physics = s.engine.Service<Physics>();
@@ -91,6 +104,7 @@ TEST(Hangar, SpawnPointsTheStartAndTheShopSpotsAreClearOfGeometry) {
     const float r = name == "start" || name.rfind("Spawn", 0) == 0 || name.rfind("Extra", 0) == 0 ? 0.45f : 0.2f;
     for (float h : {0.5f, 1.0f, 1.5f})
       for (Collider* c : physics.OverlapSphere(p + Vector3{0, h, 0}, r, Layers::Mask(Layers::Default), false))
+        if (!OfAStation(*c))
         ADD_FAILURE() << name << " touches " << c->gameObject->name << " at " << p.x << " " << p.y << " " << p.z;
     Vector3 on;
     EXPECT_TRUE(s.engine.Service<NavMesh>().SamplePosition(p, on, 1.0f)) << name;
