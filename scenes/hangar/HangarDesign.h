@@ -87,10 +87,11 @@ inline constexpr float kSpawnTimeRandom = 3.0f;
 /// The main zombie waits in a closed pen under the hangar.
 inline constexpr platform::Vector3 kZombiePen{0.0f, -30.0f, 0.0f};
 
-/// The ritual: a rock in every area, the sphere in the workshop's back corner, the ritual site in
-/// front of the hangar door, the gift on the mezzanine behind the crates.
+/// The ritual: rocks in the hall, the workshop and the offices (two: one by the open-plan desks),
+/// the sphere in the workshop's back corner, the ritual site in front of the hangar door, the gift
+/// on the mezzanine behind the crates (the dearest door buys only the gift).
 inline const QuestDesign kQuest{
-    {{{-14.0f, 0, 9.0f}, {-31.0f, 0, 4.5f}, {31.0f, 0, -12.5f}, {-6.0f, kMezzanineHeight, -13.5f}}},
+    {{{-14.0f, 0, 9.0f}, {-31.0f, 0, 4.5f}, {31.0f, 0, -12.5f}, {24.0f, 0, 0.0f}}},
     {-28.0f, 0, -10.0f},
     3.5f,
     {8.0f, 0, 8.5f},
