@@ -117,6 +117,7 @@ void Bot::Reset() {
   questPath_.clear();
   questReplan_ = 0.0f;
   questWalking_ = false;
+  questBlocked_ = false;
   questHas_ = false;
   questChosenFrame_ = -1000;
   mapChosen_ = false;
@@ -171,6 +172,15 @@ bool Bot::QuestTarget(Vector3 from, Vector3& target, const char*& button) {
     if (auto* p = go->GetComponent<PutTheSphere>()) pedestal = p;
     if (auto* g = go->GetComponent<messageGift>()) gift = g;
   }
+  // A rock or the sphere behind an unbought door makes buying doors the first errand.
+  questBlocked_ = false;
+  for (FindRocks* r : rocks)
+    if (r->gameObject->ActiveInHierarchy() && r->rock && r->rock->ActiveSelf() &&
+        !reachable(r->gameObject->transform.Position()))
+      questBlocked_ = true;
+  if (sphere && sphere->gameObject->ActiveInHierarchy() && sphere->sphere && sphere->sphere->ActiveSelf() &&
+      !reachable(sphere->sphere->transform.Position()))
+    questBlocked_ = true;
   for (FindRocks* r : rocks)
     if (r->gameObject->ActiveInHierarchy() && r->rock && r->rock->ActiveSelf())
       nearest(r->gameObject->transform.Position(), r->GrabButton);
@@ -498,6 +508,14 @@ void Bot::ChooseErrand(GameObject& body) {
     bestDist = d;
     best = Errand{station, button, at, true};
   };
+  // While the quest waits on a door, the points go to the cheapest door first: other purchases
+  // only from what is left over.
+  const std::vector<puerta*> doors = engine_.FindObjectsOfType<puerta>();
+  int saveFor = 0;
+  if (quest && questBlocked_)
+    for (puerta* d : doors)
+      if (!d->isBought && d->buyButton && (saveFor == 0 || d->costo < saveFor)) saveFor = d->costo;
+  const auto spare = [&](int price) { return p->points >= saveFor + price; };
   const auto carried = [&](const GameObject* gun) { return gun && (w->Arma1.get() == gun || w->Arma2.get() == gun); };
   bool carriesWallGun = false;
   const std::vector<BuyWeapon*> walls = engine_.FindObjectsOfType<BuyWeapon>();
@@ -513,15 +531,17 @@ void Bot::ChooseErrand(GameObject& body) {
       if (gun->ReservaOculto < static_cast<int>(lowAmmoShare * static_cast<float>(gun->reserva)) &&
           p->points >= wall->weaponCost / 2)
         offer(0, wall->gameObject, wall->buyButton->gameObject, at);
-    } else if (!carriesWallGun && p->points >= wall->weaponCost + 250) {
+    } else if (!carriesWallGun && spare(wall->weaponCost + 250)) {
       offer(1, wall->gameObject, wall->buyButton->gameObject, at);
     }
   }
   const bool drankOne = p->hasHealth || p->hasFastHands || p->hasPowered || p->hasChance;
   int doorsBought = 0;
-  for (puerta* d : engine_.FindObjectsOfType<puerta>()) doorsBought += d->isBought ? 1 : 0;
-  for (puerta* d : engine_.FindObjectsOfType<puerta>()) {
-    if (d->isBought || !d->buyButton || p->points < d->costo + 150) continue;
+  for (puerta* d : doors) doorsBought += d->isBought ? 1 : 0;
+  for (puerta* d : doors) {
+    if (d->isBought || !d->buyButton) continue;
+    // Saving for the quest's door, the spare change is not needed.
+    if (p->points < d->costo + (saveFor > 0 ? 0 : 150)) continue;
     // After the first door the points are saved for a drink.
     if (doorsBought > 0 && !drankOne) continue;
     // The side of the doorway the bot stands on; cheaper doors first.
@@ -532,8 +552,9 @@ void Bot::ChooseErrand(GameObject& body) {
     }
   }
   for (BebidasXD* m : engine_.FindObjectsOfType<BebidasXD>()) {
-    if (!m->buyButton || p->points < m->cost) continue;
     const std::string& n = m->gameObject->name;
+    // Health keeps the bot alive long enough to finish anything: it is never put off for a door.
+    if (!m->buyButton || (n == "Health" ? p->points < m->cost : !spare(m->cost))) continue;
     const bool owned = (n == "Health" && p->hasHealth) || (n == "FastHands" && p->hasFastHands) ||
                        (n == "Powered" && p->hasPowered) || (n == "Chance" && p->hasChance);
     if (owned) continue;
@@ -561,6 +582,12 @@ bool Bot::ErrandHeading(const Transform& body, float dt, float& yawErr, bool& ar
   const Vector3 here = body.Position();
   const float left = Vector3{errand_.standAt.x - here.x, 0.0f, errand_.standAt.z - here.z}.magnitude();
   errandAge_ += dt;
+  // Back from a fight (which may have pushed the bot back): progress counts from here.
+  if (frame_ > errandFrame_ + 1) {
+    errandBest_ = left;
+    errandStuck_ = 0.0f;
+  }
+  errandFrame_ = frame_;
   if (left < errandBest_ - 0.3f) {
     errandBest_ = left;
     errandStuck_ = 0.0f;

@@ -160,6 +160,8 @@ class Bot {
   float repathIn_ = 0.0f, errandStuck_ = 0.0f, errandBest_ = 1e9f, errandCooldown_ = 0.0f, errandAge_ = 0.0f;
   long shopTaps_ = 0;
   std::string errandButton_;
+  // The last frame the errand was walked (a fight in between restarts its progress check).
+  long errandFrame_ = -1000;
   // The quest walk: the path followed and when it was planned.
   std::vector<platform::Vector3> questPath_;
   platform::Vector3 questGoal_;
@@ -167,6 +169,8 @@ class Bot {
   bool questWalking_ = false;
   // The piece chosen at the last look round, its button's name, and when.
   bool questHas_ = false;
+  // Some rock or the sphere lies out of reach (behind a door not bought yet).
+  bool questBlocked_ = false;
   platform::Vector3 questChosen_;
   std::string questButton_;
   long questChosenFrame_ = -1000;

@@ -7,6 +7,7 @@
 #include "platform/audio/SoundSynth.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
+#include "platform/math/Mathf.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Light.h"
@@ -14,14 +15,17 @@
 #include "platform/render/PostProcessVolume.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Text.h"
-#include "scenes/hangar/DoorBlock.h"
+#include "scenes/common/ShopRig.h"
+#include "scenes/common/Stations.h"
 #include "scenes/hangar/HangarDesign.h"
 #include "scenes/skycity/NavMeshBaker.h"
+#include "shop/puerta.h"
 #include "weapons/Aimbot.h"
 #include "weapons/Shooter.h"
 #include "zombies/Enemy.h"
 #include "zombies/SpawnActivator.h"
 #include "zombies/Spawneador.h"
+#include "zombies/Spawner2.h"
 
 using namespace platform;
 
@@ -305,19 +309,45 @@ void Offices(Builder& b, const Palette& p) {
   for (float z : {-10.0f, 1.0f}) b.Lamp({27.0f, kRoomHeight - 0.3f, z}, 11.0f, 1.0f);
 }
 
-void Doors(Engine& e, HangarObjects& out, const Palette& p) {
-  GameObject* root = e.CreateGameObject("Doors");
-  for (const DoorDesign& d : kDoors) {
-    GameObject* go = e.CreateGameObject(std::string("Door_") + d.name, &root->transform);
-    go->tag = "Enviroment";
-    go->transform.SetPosition(d.center);
-    go->transform.SetLocalScale(d.size);
-    auto* r = go->AddComponent<MeshRenderer>();
-    r->SetPrimitive(PrimitiveType::Box);
-    r->material = p.hazard;
-    go->AddComponent<BoxCollider>();
-    go->AddComponent<DoorBlock>()->area = d.area;
-    out.doors.push_back(go);
+// The stations at the spots kept for them.
+StationsLayout ShopLayout() {
+  StationsLayout l;
+  // A board hangs on the wall behind its floor spot.
+  auto board = [](const WallGunDesign& gun, const Spot& spot) {
+    const float rad = spot.yaw * Mathf::Deg2Rad;
+    WallGunDesign d = gun;
+    d.board = spot.at + Vector3{-std::sin(rad) * kBoardInset, kBoardHeight, -std::cos(rad) * kBoardInset};
+    d.yaw = spot.yaw;
+    return d;
+  };
+  l.walls = {board(kWallGuns[0], kShop.wallWeapons[0]), board(kWallGuns[1], kShop.wallWeapons[1])};
+  l.keyboard = board(kWallGuns[2], kShop.wallWeapons[2]);
+  l.boxCost = kBoxCost;
+  l.boxAt = kShop.weaponBox.at;
+  l.boxYaw = kShop.weaponBox.yaw;
+  l.boxGuns = kBoxGuns;
+  l.upgradeAt = kShop.upgradeStation.at;
+  l.upgradeYaw = kShop.upgradeStation.yaw;
+  for (std::size_t i = 0; i < l.perks.size(); ++i)
+    l.perks[i] = {kPerkPrices[i].name, kPerkPrices[i].drink, kPerkPrices[i].cost, kShop.perkMachines[i].at,
+                  kShop.perkMachines[i].yaw};
+  l.grenadeCost = kGrenadeCost;
+  l.grenadeAt = kShop.grenadeStation.at;
+  l.grenadeYaw = kShop.grenadeStation.yaw;
+  return l;
+}
+
+// The doors for sale, pair by pair; each area's gate waits for its pair.
+void Doors(Engine& e, HangarObjects& out) {
+  const AudioClipPtr sound = DoorSound();
+  for (const DoorPairDesign& pair : kDoorPairs) {
+    puerta* a = MakeSaleDoor(e, out.rig, pair.doors[0], pair.costo, sound);
+    puerta* b = MakeSaleDoor(e, out.rig, pair.doors[1], pair.costo, sound);
+    a->doorReference = b;
+    b->doorReference = a;
+    out.doors.push_back(a);
+    out.doors.push_back(b);
+    out.gates[static_cast<std::size_t>(pair.area)]->puerta = a;
   }
 }
 
@@ -465,14 +495,25 @@ HangarObjects BuildHangar(Engine& e) {
     Workshop(b, p);
     Offices(b, p);
   }
-  Doors(e, out, p);
   Areas(e, out);
   ZombiePen(e);
   e.CreateGameObject("Navigation")->AddComponent<NavMeshBaker>();
   out.rig = BuildPlayer(e, kPlayerStart, kPlayerYaw);
+  ShopStations shop = BeginShop(e, out.rig);
+  Doors(e, out);
+  BuildStations(e, out.rig, ShopLayout(), shop);
+  out.shop = shop;
   Rounds(e, out);
-  // The extra spawner comes with the shop's stations; the guard is wired to it then.
-  out.quest = BuildQuest(e, out.rig, kQuest, nullptr);
+  // The extra spawner: a giant from the hall's far corners once the guard wakes.
+  {
+    auto* s2 = e.CreateGameObject("Spawner2")->AddComponent<Spawner2>();
+    if (out.zombies.giant) s2->enemy = out.zombies.giant->gameObject;
+    for (GameObject* point : out.extraSpawnPoints) s2->spawnPoint.emplace_back(point);
+    // The workshop's pair decides where it comes in.
+    s2->puerta = {Ref<puerta>(out.doors[0]), Ref<puerta>(out.doors[1])};
+    out.extraSpawner = s2;
+  }
+  out.quest = BuildQuest(e, out.rig, kQuest, out.extraSpawner);
   return out;
 }
 

@@ -3,10 +3,13 @@
 
 #include "scenes/common/PlayerRig.h"
 #include "scenes/common/Quest.h"
+#include "scenes/common/Stations.h"
 #include "scenes/zombies/ZombieTemplates.h"
 
 class SpawnActivator;
 class Spawneador;
+class Spawner2;
+class puerta;
 
 namespace platform {
 class Engine;
@@ -26,11 +29,15 @@ struct HangarObjects {
   std::vector<platform::GameObject*> spawnPoints;
   /// The spawn gates, one per area, the hall first.
   std::vector<SpawnActivator*> gates;
-  /// The doors' blocking panels ("Door_Workshop_A" ...), in the order of the design's list.
-  std::vector<platform::GameObject*> doors;
+  /// The doors for sale ("Door_Workshop_A" ...), pair by pair in kDoorPairs order.
+  std::vector<puerta*> doors;
   /// The extra spawner's spawn points ("ExtraSpawnPoint_1", "ExtraSpawnPoint_2").
   std::vector<platform::GameObject*> extraSpawnPoints;
   Spawneador* spawner = nullptr;
+  /// The shop's stations at hangar::kShop.
+  ShopStations shop;
+  /// The extra spawner the ritual's guard starts.
+  Spawner2* extraSpawner = nullptr;
   ZombieTemplates zombies;
   QuestObjects quest;
 };

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "platform/math/Vector3.h"
+#include "scenes/common/Stations.h"
 #include "scenes/common/Quest.h"
 
 namespace scenes::hangar {
@@ -30,15 +31,11 @@ inline constexpr float kStairWidth = 2.4f;
 inline constexpr platform::Vector3 kPlayerStart{0.0f, 0.0f, -5.0f};
 inline constexpr float kPlayerYaw = 0.0f;
 
-/// A doorway closed by a door: blocking geometry named "Door_" + name until the shop's door
-/// replaces it. Doors of one area form a pair, bought together.
-struct DoorDesign {
-  const char* name;
-  /// Centre of the door panel (its foot at the floor below) and its full size.
-  platform::Vector3 center;
-  platform::Vector3 size;
-  /// Which area it opens (index into kAreas).
+/// A pair of doors for sale opening one area (index into kAreas); one payment opens both.
+struct DoorPairDesign {
   int area;
+  int costo;
+  std::array<SaleDoorDesign, 2> doors;
 };
 
 /// One player area: the trigger volume of its spawn gate and its spawn points.
@@ -69,14 +66,16 @@ inline constexpr std::array<AreaDesign, 4> kAreas{{
 
 inline constexpr int kStartArea = 0;
 
-/// Doorways: two in each side wall of the hall, one at the top of each stair.
-inline constexpr std::array<DoorDesign, 6> kDoors{{
-    {"Workshop_A", {-20, 1.5f, -5.5f}, {0.3f, 3.0f, 3.0f}, 1},
-    {"Workshop_B", {-20, 1.5f, 3.5f}, {0.3f, 3.0f, 3.0f}, 1},
-    {"Offices_A", {20, 1.5f, -5.5f}, {0.3f, 3.0f, 3.0f}, 2},
-    {"Offices_B", {20, 1.5f, 3.5f}, {0.3f, 3.0f, 3.0f}, 2},
-    {"Mezzanine_A", {-kStairX, kMezzanineHeight + 1.5f, kMezzanineFront - 0.3f}, {kStairWidth + 0.4f, 3.0f, 0.3f}, 3},
-    {"Mezzanine_B", {kStairX, kMezzanineHeight + 1.5f, kMezzanineFront - 0.3f}, {kStairWidth + 0.4f, 3.0f, 0.3f}, 3},
+/// Doorways: two in each side wall of the hall, one at the top of each stair. The workshop is
+/// cheap and near, the offices dearer, the mezzanine (the gift's floor) the dearest. The side
+/// doors sink under the floor; the mezzanine's rise into the hall's high roof.
+inline constexpr std::array<DoorPairDesign, 3> kDoorPairs{{
+    {1, 750, {{{"Workshop_A", {-20, 0, -5.5f}, 3.0f, 3.0f, 90, 4.6f}, {"Workshop_B", {-20, 0, 3.5f}, 3.0f, 3.0f, 90, 4.6f}}}},
+    {2, 1000, {{{"Offices_A", {20, 0, -5.5f}, 3.0f, 3.0f, 90, 4.6f}, {"Offices_B", {20, 0, 3.5f}, 3.0f, 3.0f, 90, 4.6f}}}},
+    {3,
+     1250,
+     {{{"Mezzanine_A", {-kStairX, kMezzanineHeight, kMezzanineFront - 0.3f}, kStairWidth + 0.4f, 3.0f, 0, -4.0f},
+       {"Mezzanine_B", {kStairX, kMezzanineHeight, kMezzanineFront - 0.3f}, kStairWidth + 0.4f, 3.0f, 0, -4.0f}}}},
 }};
 
 /// Round spawner: the first round's quota and base interval.
@@ -88,10 +87,11 @@ inline constexpr float kSpawnTimeRandom = 3.0f;
 /// The main zombie waits in a closed pen under the hangar.
 inline constexpr platform::Vector3 kZombiePen{0.0f, -30.0f, 0.0f};
 
-/// The ritual: a rock in every area, the sphere in the workshop's back corner, the ritual site in
-/// front of the hangar door, the gift on the mezzanine behind the crates.
+/// The ritual: rocks in the hall, the workshop and the offices (two: one by the open-plan desks),
+/// the sphere in the workshop's back corner, the ritual site in front of the hangar door, the gift
+/// on the mezzanine behind the crates (the dearest door buys only the gift).
 inline const QuestDesign kQuest{
-    {{{-14.0f, 0, 9.0f}, {-31.0f, 0, 4.5f}, {31.0f, 0, -12.5f}, {-6.0f, kMezzanineHeight, -13.5f}}},
+    {{{-14.0f, 0, 9.0f}, {-31.0f, 0, 4.5f}, {31.0f, 0, -12.5f}, {24.0f, 0, 0.0f}}},
     {-28.0f, 0, -10.0f},
     3.5f,
     {8.0f, 0, 8.5f},
@@ -130,5 +130,32 @@ inline constexpr ShopPlacements kShop{
       {{-19.4f, 0, 12.0f}, 90.0f}}},
     {{19.4f, 0, 10.0f}, -90.0f},
 };
+
+/// The shop at those spots. The MP5 on the hall's west wall for a first buy, the shotgun in the
+/// workshop, the M14 on the offices' keyboard board; the box on the mezzanine, the upgrade station
+/// in the offices; prices as on the roof.
+inline constexpr std::array<WallGunDesign, 3> kWallGuns{{
+    {"MP5", 1000, {}, 0},
+    {"Remington", 1250, {}, 0},
+    {"M14", 1500, {}, 0},
+}};
+/// How far from the floor spot toward the wall a gun board hangs, and how high.
+inline constexpr float kBoardInset = 0.35f;
+inline constexpr float kBoardHeight = 1.6f;
+inline constexpr int kBoxCost = 950;
+inline constexpr std::array<const char*, 6> kBoxGuns{"AK47", "MP5", "Remington", "M14", "M79", "M1911"};
+/// In kShop.perkMachines order: object name, drink, price.
+struct PerkPrice {
+  const char* name;
+  Drink drink;
+  int cost;
+};
+inline constexpr std::array<PerkPrice, 4> kPerkPrices{{
+    {"Health", Drink::Juggernaut, 2500},
+    {"FastHands", Drink::VelocidadCola, 3000},
+    {"Powered", Drink::Powered, 2000},
+    {"Chance", Drink::Chance, 1500},
+}};
+inline constexpr int kGrenadeCost = 250;
 
 }  // namespace scenes::hangar

@@ -30,6 +30,7 @@
 #include "zombies/Enemy.h"
 #include "zombies/SpawnActivator.h"
 #include "zombies/Spawneador.h"
+#include "zombies/Spawner2.h"
 
 using namespace platform;
 
@@ -689,17 +690,18 @@ SkyCityObjects BuildSkyCity(Engine& e) {
   Rounds(e, out);
   out.shop = BuildSkyCityShop(e, out);
 
-  // The ritual: a rock in every area, the sphere on the deck by the billboard, the ritual on the
-  // helipad, the gift in the yard's shed. The guard's extra spawner is wired when it exists.
+  // The ritual: rocks in the plaza, the yard and the greenhouse (two: one among the plant tables),
+  // the sphere in the open yard, the ritual on the helipad, the gift in the yard's shed. The deck,
+  // the dearest door, stays optional. The guard wakes the shop's extra spawner.
   {
     QuestDesign quest;
-    quest.rocks = {{{-18.0f, 0, -12.0f}, {19.0f, 0, -11.0f}, {-1.5f, kDeckHeight, 14.2f}, {8.0f, 0, 2.0f}}};
-    quest.sphere = {-16.0f, kDeckHeight, 17.5f};
+    quest.rocks = {{{-18.0f, 0, -12.0f}, {19.0f, 0, -11.0f}, {14.3f, 0, -3.0f}, {8.0f, 0, 2.0f}}};
+    quest.sphere = {-15.5f, 0, -3.0f};
     quest.guardHalf = 3.0f;
     quest.pedestal = {0, 0, -17.0f};
     quest.slots = {{{-3.0f, 0, -17.0f}, {3.0f, 0, -17.0f}, {0, 0, -20.0f}, {0, 0, -14.0f}}};
     quest.gift = {-20.5f, 0, -18.5f};
-    BuildQuest(e, out.rig, quest, nullptr);
+    BuildQuest(e, out.rig, quest, out.shop.extraSpawner);
   }
   return out;
 }

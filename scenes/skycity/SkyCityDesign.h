@@ -2,6 +2,7 @@
 #include <array>
 
 #include "platform/math/Vector3.h"
+#include "scenes/common/Stations.h"
 
 namespace scenes::skycity {
 
@@ -93,14 +94,7 @@ inline constexpr std::array<DoorPairDesign, 3> kDoorPairs{{
     {"Deck", 1250, {{{"Deck_Ramp", {3.0f, kDeckHeight, kDeckFront + 0.3f}, 4.0f, 2.4f, 0}, {"Deck_Stair", {19.5f, kDeckHeight, kDeckFront + 0.3f}, 3.4f, 2.4f, 0}}}},
 }};
 
-/// A gun on a wall: the gun's name, price, where the board hangs and which way it faces (yaw of
-/// the board's front, where the player stands).
-struct WallGunDesign {
-  const char* gun;
-  int weaponCost;
-  platform::Vector3 board;
-  float yaw;
-};
+using WallGunDesign = scenes::WallGunDesign;
 /// The MP5 near the start for a first buy; the shotgun in the yard; the M14 on the keyboard board.
 inline constexpr WallGunDesign kWallMp5{"MP5", 1000, {kWestWallX + 0.25f, 1.6f, -3.0f}, 90};
 inline constexpr WallGunDesign kWallShotgun{"Remington", 1250, {-20.0f, 1.6f, -15.8f}, 0};
@@ -116,15 +110,9 @@ inline constexpr std::array<const char*, 6> kBoxGuns{"AK47", "MP5", "Remington",
 inline constexpr platform::Vector3 kUpgradeAt{18.0f, kDeckHeight, 23.3f};
 inline constexpr float kUpgradeYaw = 180;
 
-/// The perk machines: object name (picks the description), which drink, price, place, facing.
-enum class Drink { Juggernaut, VelocidadCola, Powered, Chance };
-struct PerkDesign {
-  const char* name;
-  Drink drink;
-  int cost;
-  platform::Vector3 at;
-  float yaw;
-};
+/// The perk machines.
+using Drink = scenes::Drink;
+using PerkDesign = scenes::PerkDesign;
 inline constexpr std::array<PerkDesign, 4> kPerks{{
     {"Health", Drink::Juggernaut, 2500, {kEastWallX - 0.7f, 0, -10.0f}, -90},
     {"FastHands", Drink::VelocidadCola, 3000, {-24.2f, 0, 7.0f}, 90},

@@ -3,6 +3,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "scenes/common/ShopRig.h"
+#include "scenes/common/Stations.h"
 #include "scenes/skycity/SkyCityDesign.h"
 
 class BebidasXD;
@@ -43,15 +44,9 @@ struct SkyCityShop {
   Spawner2* extraSpawner = nullptr;
 };
 
-/// One door: a trigger volume across the doorway with the door component, the panel that blocks
-/// it (sinking into the roof when the trigger "open" fires) and the navigation rebuild that the
-/// opening clip calls at its end, so zombies path through.
+/// One of the roof's doors (scenes/common/Stations.h), its panel sinking into the roof.
 puerta* MakeDoor(platform::Engine& engine, PlayerRig& rig, const skycity::DoorDesign& design, int costo,
                  platform::AudioClipPtr clip);
-
-/// The door sound and the purchase sound.
-platform::AudioClipPtr DoorSound();
-platform::AudioClipPtr PurchaseSound();
 
 /// Builds the shop of "UFPS_SkyCity" onto the map: guns in the player's holder, stations, doors
 /// (and the gates' doors), HUD prompts and buttons.

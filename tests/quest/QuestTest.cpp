@@ -18,6 +18,7 @@
 #include "quest/messageGift.h"
 #include "scenes/common/Quest.h"
 #include "tests/support/PlayerScene.h"
+#include "zombies/Spawner2.h"
 
 using namespace platform;
 using testing_support::PlayerScene;
@@ -161,6 +162,45 @@ TEST(Quest, LiftingTheSphereLeavesTheGuardAsleepPushingItWakesIt) {
   q.s.Steps(500);
   EXPECT_EQ(q.spawner->spawns, 1) << "the guard fires once; the spawner repeats on its own";
   EXPECT_FALSE(q.quest.guard->IsEnabled());
+}
+
+TEST(Quest, AWokenGuardStartsTheExtraSpawnerWhichThenKeepsToItsInterval) {
+  Spawner2* extra = nullptr;
+  scenes::QuestObjects quest;
+  PlayerScene s{[&](Engine& e, scenes::PlayerRig& rig) {
+    GameObject* giant = e.CreateTemplate("Giant");
+    giant->tag = "TargetFollow";
+    extra = e.CreateGameObject("Spawner2")->AddComponent<Spawner2>();
+    extra->enemy = giant;
+    for (float x : {-10.0f, 10.0f}) {
+      GameObject* p = e.CreateGameObject("ExtraPoint");
+      p->transform.SetPosition({x, 0, 20});
+      extra->spawnPoint.emplace_back(p);
+    }
+    quest = scenes::BuildQuest(e, rig, Layout(), extra);
+  }};
+  auto copies = [&] { return s.engine.FindGameObjectsWithTag("TargetFollow").size(); };
+  s.Steps(200);
+  EXPECT_EQ(copies(), 0u) << "asleep while the sphere rests";
+  GameObject* sphere = quest.sphereModel;
+  sphere->transform.SetPosition(sphere->transform.Position() + Vector3{0.05f, 0, 0});
+  // The guard's 2 s, then the first copy on the next step.
+  s.Steps(100);
+  EXPECT_EQ(copies(), 0u);
+  s.Steps(1);
+  ASSERT_EQ(copies(), 1u);
+  EXPECT_TRUE(extra->count);
+  for (int spawn = 0; spawn < 2; ++spawn) {
+    SCOPED_TRACE(spawn);
+    const int interval = extra->RandomTemp;
+    ASSERT_GE(interval, 240);
+    ASSERT_LE(interval, 899);
+    const std::size_t before = copies();
+    s.Steps(interval * 50 - 1);
+    EXPECT_EQ(copies(), before) << "one step early";
+    s.Steps(1);
+    EXPECT_EQ(copies(), before + 1) << "on the step the interval names";
+  }
 }
 
 TEST(Quest, TakingTheSphereWakesTheGuardAndTheVolumeFollowsTheSphere) {

@@ -98,6 +98,14 @@ TEST(Runner, TheBotFinishesTheQuestInALongRun) {
   EXPECT_EQ(Field(o.out, "quest"), "\"none\"") << o.out;
 }
 
+// In the hangar three rocks and the sphere lie behind doors for sale: the bot buys its way to them.
+TEST(Runner, TheBotBuysDoorsAndFinishesTheQuestInALongHangarRun) {
+  Outcome o = RunRunner({"--scene", "Map_v2", "--bot", "--quest", "--seconds", "1200", "--seed", "2", "--quiet"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_GE(std::stoi(Field(o.out, "door")), 2) << o.out;
+  EXPECT_EQ(Field(o.out, "quest"), "\"done\"") << o.out;
+}
+
 // Same seed and flags: the same line (but for the wall clock); another seed: another state.
 TEST(Runner, SameSeedSameRun) {
   Outcome a = RunRunner(With(kBotRun, {"--seed", "3"}));

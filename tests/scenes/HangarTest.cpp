@@ -11,7 +11,15 @@
 #include "player/Player.h"
 #include "quest/DoNotTouch.h"
 #include "quest/PutTheSphere.h"
-#include "scenes/hangar/DoorBlock.h"
+#include "platform/ui/Button.h"
+#include "shop/BebidasXD.h"
+#include "shop/BoxController.h"
+#include "shop/BuildWeapon.h"
+#include "shop/BuyExplosive.h"
+#include "shop/BuyWeapon.h"
+#include "shop/BuyWeapon_Old.h"
+#include "shop/puerta.h"
+#include "zombies/Enemy.h"
 #include "scenes/hangar/Hangar.h"
 #include "scenes/hangar/HangarDesign.h"
 #include "zombies/SpawnActivator.h"
@@ -34,6 +42,14 @@ struct HangarScene {
   void Steps(int n) {
     for (int i = 0; i < n; ++i) engine.Frame(0.02);
   }
+  // Every door as if bought: paid for, its panel out of the way (the surface is rebuilt by the caller).
+  void OpenAll() {
+    for (puerta* d : map.doors) {
+      d->isBought = true;
+      for (Collider* c : d->gameObject->GetComponentsInChildren<Collider>())
+        if (!c->isTrigger) c->gameObject->SetActive(false);
+    }
+  }
   bool Reaches(Vector3 from, Vector3 to) {
     NavMeshPath path;
     return engine.Service<NavMesh>().CalculatePath(from, to, path) && path.status == NavMeshPathStatus::Complete;
@@ -46,19 +62,28 @@ struct HangarScene {
 // player; with the panels gone, every area does.
 TEST(Hangar, DoorsCloseTheSideAreasAndOpenThemWhenGone) {
   HangarScene s;
-  ASSERT_EQ(s.map.doors.size(), hangar::kDoors.size());
+  ASSERT_EQ(s.map.doors.size(), 2 * hangar::kDoorPairs.size());
   for (std::size_t i = 0; i < s.map.doors.size(); ++i) {
-    EXPECT_EQ(s.map.doors[i]->name, std::string("Door_") + hangar::kDoors[i].name);
-    ASSERT_NE(s.map.doors[i]->GetComponent<DoorBlock>(), nullptr);
+    const hangar::DoorPairDesign& pair = hangar::kDoorPairs[i / 2];
+    EXPECT_EQ(s.map.doors[i]->gameObject->name, std::string("Door_") + pair.doors[i % 2].name);
+    EXPECT_EQ(s.map.doors[i]->costo, pair.costo);
+    EXPECT_EQ(s.map.doors[i]->doorReference.get(), s.map.doors[i ^ 1]);
   }
   const Vector3 start = hangar::kPlayerStart;
   for (std::size_t a = 0; a < s.map.gates.size(); ++a)
     for (const auto& point : s.map.gates[a]->spawnPoint)
       EXPECT_EQ(s.Reaches(start, point->transform.Position()), a == hangar::kStartArea) << point->name;
-  for (GameObject* d : s.map.doors) d->SetActive(false);
+  s.OpenAll();
   s.engine.Service<NavMesh>().Build();
   for (GameObject* sp : s.map.spawnPoints) EXPECT_TRUE(s.Reaches(start, sp->transform.Position())) << sp->name;
   for (GameObject* sp : s.map.extraSpawnPoints) EXPECT_TRUE(s.Reaches(start, sp->transform.Position())) << sp->name;
+}
+
+// A part of a shop station (what the spots are kept free for).
+bool OfAStation(const Collider& c) {
+  const GameObject* root = c.gameObject->transform.Root()->gameObject;
+  return root->GetComponent<BuyWeapon>() || root->GetComponent<BuyWeapon_Old>() || root->GetComponent<BoxController>() ||
+         root->GetComponent<BuildWeapon>() || root->GetComponent<BebidasXD>() || root->GetComponent<BuyExplosive>();
 }
 
 TEST(Hangar, SpawnPointsTheStartAndTheShopSpotsAreClearOfGeometry) {
@@ -79,6 +104,7 @@ TEST(Hangar, SpawnPointsTheStartAndTheShopSpotsAreClearOfGeometry) {
     const float r = name == "start" || name.rfind("Spawn", 0) == 0 || name.rfind("Extra", 0) == 0 ? 0.45f : 0.2f;
     for (float h : {0.5f, 1.0f, 1.5f})
       for (Collider* c : physics.OverlapSphere(p + Vector3{0, h, 0}, r, Layers::Mask(Layers::Default), false))
+        if (!OfAStation(*c))
         ADD_FAILURE() << name << " touches " << c->gameObject->name << " at " << p.x << " " << p.y << " " << p.z;
     Vector3 on;
     EXPECT_TRUE(s.engine.Service<NavMesh>().SamplePosition(p, on, 1.0f)) << name;
@@ -91,7 +117,7 @@ TEST(Hangar, TheStairsLeadUpToTheMezzanine) {
   for (float x : {-hangar::kStairX, hangar::kStairX}) {
     SCOPED_TRACE(std::to_string(x));
     HangarScene s;
-    for (GameObject* d : s.map.doors) d->SetActive(false);
+    s.OpenAll();
     GameObject* body = s.map.rig.body;
     body->transform.SetPositionAndRotation({x, 0, hangar::kStairFoot + 1.0f}, Quaternion::Euler(0, 180, 0));
     s.engine.Service<Physics>().SyncTransforms();
@@ -131,17 +157,52 @@ TEST(Hangar, ZombiesComeInTheAreaThePlayerStandsIn) {
   for (int a : areas) EXPECT_EQ(a, hangar::kStartArea);
   const int workshop = 1;
   ASSERT_STREQ(hangar::kAreas[workshop].name, "Workshop");
+  ASSERT_EQ(s.map.gates[workshop]->puerta.get(), s.map.doors[0]);
   s.map.rig.body->transform.SetPosition({-27.0f, 0, 0.5f});
   s.Steps(3);
+  EXPECT_FALSE(s.map.gates[workshop]->transformEnabled) << "its door is not bought";
+  s.map.doors[0]->isBought = true;
+  s.Steps(1);
   EXPECT_TRUE(s.map.gates[workshop]->transformEnabled);
   EXPECT_FALSE(s.map.gates[hangar::kStartArea]->transformEnabled);
+}
+
+// A zombie in the workshop stays out while its doors are shut; bought at the door's button, the
+// pair opens, the surface is rebuilt through the doorways and the zombie comes through to him.
+TEST(Hangar, ZombiesReachThePlayerThroughABoughtDoor) {
+  HangarScene s;
+  s.map.spawner->SetEnabled(false);  // only the zombie placed here
+  puerta* a = s.map.doors[0];
+  puerta* b = s.map.doors[1];
+  GameObject* z = s.engine.Instantiate(*s.map.zombies.low->gameObject, {-27.0f, 0, 0.5f}, Quaternion::identity());
+  GameObject* body = s.map.rig.body;
+  Player& p = *s.map.rig.player;
+  // In the hall, just in front of the second doorway.
+  body->transform.SetPosition(b->transform->Position() + Vector3{2.2f, 0, 0});
+  s.engine.Service<Physics>().SyncTransforms();
+  p.vida = 100000;
+  s.Steps(500);
+  EXPECT_GT(Vector3::Distance(z->transform.Position(), body->transform.Position()), 2.0f) << "shut doors keep it out";
+  EXPECT_EQ(p.vida, 100000);
+  ASSERT_TRUE(b->buyButton->gameObject->ActiveInHierarchy()) << "the door offers itself";
+  p.points = a->costo + 50;
+  b->buyButton->Click();
+  EXPECT_TRUE(a->isBought);
+  EXPECT_TRUE(b->isBought);
+  EXPECT_EQ(p.points, 50);
+  int steps = 0;
+  while (p.vida == 100000 && steps < 1500) {
+    s.Steps(1);
+    ++steps;
+  }
+  EXPECT_LT(p.vida, 100000) << "the zombie came through a doorway and hit him";
 }
 
 // With the doors open (as bought), the bot walks every area of the hangar for the rocks and the
 // sphere and starts the ritual, between the rounds' fights.
 TEST(Hangar, WithTheDoorsOpenTheBotFinishesTheRitual) {
   HangarScene s;
-  for (GameObject* d : s.map.doors) d->SetActive(false);
+  s.OpenAll();
   s.engine.Service<NavMesh>().Build();
   s.map.rig.player->vida = 1000000;  // the walk, not the fight, is under test
   Bot bot(s.engine, 5);

@@ -7,9 +7,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Button.h"
 #include "player/FirstPersonController2.h"
+#include "shop/puerta.h"
 #include "quest/FindRocks.h"
 #include "quest/messageGift.h"
-#include "scenes/hangar/DoorBlock.h"
 #include "scenes/SceneList.h"
 #include "tests/scenes/SceneChecker.h"
 #include "weapons/Shooter.h"
@@ -47,9 +47,6 @@ TEST(SceneCheck, EveryRegisteredSceneIsComplete) {
     ASSERT_TRUE(e.LoadScene(name));
     e.Run(3.0);
     std::vector<std::string> problems = CheckScene(e);
-    // The extra spawner comes with the shop's stations: until it is in the tree the ritual's guards
-    // have nothing to start. Wire DoNotTouch.spawn in both maps then and drop this line.
-    std::erase(problems, std::string("DoNotTouch: DoNotTouch.spawn is empty"));
     EXPECT_TRUE(problems.empty()) << "scene " << e.ActiveSceneName() << ":\n" << Lines(problems);
     // The menu aside, an offered scene is a map that can be played: an empty one is a black
     // screen in round 0.
@@ -108,8 +105,13 @@ TEST(SceneCheck, CheckerReportsWhatThePlayerCannotReach) {
       // A wall across the floor whose only doorway is closed by a door panel.
       solid("Wall", {-5.5f, 1.5f, 5}, {9, 3, 0.4f});
       solid("Wall", {5.5f, 1.5f, 5}, {9, 3, 0.4f});
-      GameObject* door = solid("Door_Test", {0, 1.5f, 5}, {2, 3, 0.4f});
-      if (marked) door->AddComponent<scenes::DoorBlock>();
+      GameObject* panel = solid("Door_Test", {0, 1.5f, 5}, {2, 3, 0.4f});
+      // A door for sale: the panel under the door's own object.
+      if (marked) {
+        GameObject* sale = s.CreateGameObject("Door");
+        sale->AddComponent<puerta>();
+        panel->transform.SetParent(&sale->transform);
+      }
       GameObject* body = s.CreateGameObject("Body");
       body->tag = "Player";
       auto* gate = s.CreateGameObject("Gate")->AddComponent<SpawnActivator>();

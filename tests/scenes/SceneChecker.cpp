@@ -28,7 +28,6 @@
 #include "quest/PutTheRock.h"
 #include "quest/PutTheSphere.h"
 #include "quest/messageGift.h"
-#include "scenes/hangar/DoorBlock.h"
 #include "weapons/Shooter.h"
 #include "weapons/WeaponController.h"
 #include "zombies/Enemy.h"
@@ -254,7 +253,6 @@ void CheckReach(Engine& e, std::vector<std::string>& out) {
   NavMesh& nav = e.Service<NavMesh>();
   std::vector<GameObject*> doors;
   for (GameObject* go : e.AllObjects()) {
-    if (go->GetComponent<scenes::DoorBlock>() && go->ActiveSelf()) doors.push_back(go);
     // A door for sale opens by sinking its solid parts: count them gone.
     if (go->GetComponent<puerta>())
       for (Collider* c : go->GetComponentsInChildren<Collider>())
