@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -69,6 +70,8 @@ struct Options {
   /// Effects switched on at start for measurements: "aa", "bloom", "blur", "reflections".
   std::vector<std::string> effects;
   bool effectsGiven = false;
+  /// Where the player stands at start (x, y, z and the yaw in degrees), for pictures of a map's areas.
+  std::optional<std::array<double, 4>> place;
 };
 
 // Bounds of the numeric flags (the renderer clamps its scale to the same range).
@@ -80,7 +83,8 @@ const char* kUsage =
     "usage: zombies [--scene NAME] [--width W] [--height H] [--fullscreen] [--stats]\n"
     "               [--frames N] [--screenshot FILE.png] [--input FILE] [--record FILE]\n"
     "               [--quality N] [--render-scale S] [--log info|warning|error|none]\n"
-    "               [--ads offline|fail] [--effects all|none|aa,bloom,blur,reflections]\n";
+    "               [--ads offline|fail] [--effects all|none|aa,bloom,blur,reflections]\n"
+    "               [--place X,Y,Z,YAW]\n";
 
 enum class ParseResult { Run, Help, Error };
 
@@ -102,7 +106,7 @@ ParseResult Parse(int argc, char** argv, Options& o) {
     }
     static const char* const kValued[] = {"--scene", "--frames", "--screenshot", "--input", "--record", "--width",
                                           "--height", "--quality", "--render-scale", "--log", "--ads",
-                                          "--effects"};
+                                          "--effects", "--place"};
     if (std::find_if(std::begin(kValued), std::end(kValued), [&](const char* f) { return a == f; }) ==
         std::end(kValued))
       return fail("unknown argument '" + a + "'");
@@ -138,6 +142,18 @@ ParseResult Parse(int argc, char** argv, Options& o) {
     } else if (a == "--ads") {
       if (v != "offline" && v != "fail") return fail("--ads must be offline or fail, not '" + v + "'");
       o.adsFail = v == "fail";
+    } else if (a == "--place") {
+      std::array<double, 4> at{};
+      std::stringstream list(v);
+      std::string item;
+      int n = 0;
+      while (std::getline(list, item, ',')) {
+        const auto x = n < 4 ? app::ParseReal(item, -10000.0, 10000.0) : std::nullopt;
+        if (!x) return fail("--place must be four numbers X,Y,Z,YAW (each -10000 to 10000), not '" + v + "'");
+        at[static_cast<std::size_t>(n++)] = *x;
+      }
+      if (n != 4) return fail("--place must be four numbers X,Y,Z,YAW, not '" + v + "'");
+      o.place = at;
     } else if (a == "--effects") {
       o.effectsGiven = true;
       std::stringstream list(v == "all" ? std::string("aa,bloom,blur,reflections") : v == "none" ? std::string() : v);
@@ -354,6 +370,13 @@ int main(int argc, char** argv) {
   // Our offline adverts: no network is ever contacted; --ads fail makes every load fail.
   if (opt.adsFail) engine.Service<platform::Adverts>().Use<platform::OfflineAdService>().failEveryLoad = true;
   engine.LoadScene(opt.scene);
+  if (opt.place) {
+    if (platform::GameObject* body = engine.FindWithTag("Player")) {
+      const auto& at = *opt.place;
+      body->transform.SetPosition({static_cast<float>(at[0]), static_cast<float>(at[1]), static_cast<float>(at[2])});
+      body->transform.SetRotation(platform::Quaternion::Euler(0.0f, static_cast<float>(at[3]), 0.0f));
+    }
+  }
   // Start-up overrides for slow machines and measurements; the game may change them again.
   if (opt.quality >= 0) settings.SetQualityLevel(opt.quality);
   if (opt.renderScale > 0.0f) settings.renderScale = opt.renderScale;
