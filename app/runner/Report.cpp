@@ -29,6 +29,7 @@
 #include "shop/BuildWeapon.h"
 #include "shop/BuyExplosive.h"
 #include "shop/BuyWeapon.h"
+#include "shop/BuyWeapon_Old.h"
 #include "shop/PurchaseCount.h"
 #include "shop/puerta.h"
 #include "weapons/Shooter.h"
@@ -102,6 +103,8 @@ struct RoundRecord {
 
 void WriteMapRecords(Engine& engine, std::ostream& f) {
   for (BuyWeapon* b : engine.FindObjectsOfType<BuyWeapon>(true))
+    f << "P,weapon," << Field(b->gameObject->name) << "," << b->weaponCost << "\n";
+  for (BuyWeapon_Old* b : engine.FindObjectsOfType<BuyWeapon_Old>(true))
     f << "P,weapon," << Field(b->gameObject->name) << "," << b->weaponCost << "\n";
   for (puerta* d : engine.FindObjectsOfType<puerta>(true))
     f << "P,door," << Field(d->gameObject->name) << "," << d->costo << "\n";
@@ -178,6 +181,8 @@ int PlayReportGame(const Options& o, std::ostream& out, std::ostream& err) {
   bool diedSomewhere = false;
   std::string questStage = "none";
   std::string difficulty = o.difficulty;
+  GameSnapshot last = Snapshot(engine);
+  std::vector<std::string> deathLines;
 
   auto beginRound = [&](Spawneador& sp) {
     RoundRecord r;
@@ -198,6 +203,8 @@ int PlayReportGame(const Options& o, std::ostream& out, std::ostream& err) {
       lost = true;  // the death camera took the game back to the menu
       break;
     }
+    // The record as it stands on the map: the death camera's return to the menu takes it away.
+    last = Snapshot(engine);
     Spawneador* sp = FindSpawner(engine);
     if (sp && (rounds.empty() || sp->ronda != rounds.back().round)) {
       if (!rounds.empty()) rounds.back().cleared = sim - rounds.back().start;
@@ -275,6 +282,8 @@ int PlayReportGame(const Options& o, std::ostream& out, std::ostream& err) {
       advertBefore = player->revivedWithAd;
       deathAt = player->gameObject->transform.Position();
       diedSomewhere = true;
+      deathLines.push_back(std::to_string(rounds.empty() ? 0 : rounds.back().round) + "," + Num(deathAt.x) + "," +
+                           Num(deathAt.z));
       questStage = QuestStage(engine);
     }
     if (wasDead && !dead) {
@@ -294,7 +303,7 @@ int PlayReportGame(const Options& o, std::ostream& out, std::ostream& err) {
     }
   }
   if (!lost) questStage = QuestStage(engine);
-  const GameSnapshot s = Snapshot(engine);
+  const GameSnapshot& s = last;
 
   // G,round,seconds,lost,deathX,deathZ,deaths,kills,headshots,share,knifeKills,damage,chance,advert,
   //   earned,points,quest,bought x7,spent x8,powerups x3
@@ -309,6 +318,9 @@ int PlayReportGame(const Options& o, std::ostream& out, std::ostream& err) {
   f << "," << spentByKind["other"];
   for (const char* k : {"instakill", "maxammo", "nuke"}) f << "," << powerUps[k];
   f << "\n";
+  // D,round,x,z,final: every death, the last one final when the game was lost.
+  for (std::size_t i = 0; i < deathLines.size(); ++i)
+    f << "D," << base << "," << deathLines[i] << "," << (lost && i + 1 == deathLines.size() ? 1 : 0) << "\n";
   for (const RoundRecord& r : rounds) {
     f << "R," << base << "," << r.round << "," << Num(r.start) << "," << (r.cleared < 0 ? "" : Num(r.cleared)) << ","
       << r.kills << "," << r.headshots << "," << r.damageTaken << "," << r.earned << "," << r.gun << "," << Num(r.healthLow)
@@ -411,6 +423,7 @@ int RunReport(const Options& o, const std::string& program, std::ostream& err) {
        "health_medium,health_fast,health_giant",
        'R', {}},
       {"kills.csv", "map,difficulty,seed,round,kind,kills", 'K', {}},
+      {"deaths.csv", "map,difficulty,seed,round,x,z,final", 'D', {}},
       {"prices.csv", "map,kind,station,cost", 'P', {}},
       {"guns.csv", "map,gun,dps", 'W', {}},
       {"outline.csv", "map,x0,z0,x1,z1,y0,y1", 'O', {}},
