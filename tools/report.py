@@ -12,6 +12,7 @@ try:
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
     from matplotlib.patches import Rectangle
+    from matplotlib.ticker import MaxNLocator
 except ImportError:
     print("report.py: needs python3-matplotlib (tools/setup.sh installs it)", file=sys.stderr)
     sys.exit(3)
@@ -64,6 +65,7 @@ def survival(games, maps, out):
             ax.step(xs, alive, where="post", color=COLOURS[d], label="%s (%d games)" % (d, len(reached)), linewidth=2)
         ax.set_title("Survival: %s" % m)
         ax.set_xlabel("round")
+        ax.xaxis.set_major_locator(MaxNLocator(integer=True))
         ax.set_ylabel("share of games alive after the round")
         ax.set_ylim(-0.02, 1.05)
         ax.grid(alpha=0.3)
@@ -86,6 +88,7 @@ def clear_times(rounds, maps, out):
                 ax.plot(xs, [mean(by[x]) for x in xs], "o-", color=COLOURS[d], label=d)
         ax.set_title("Round-clear time: %s" % m)
         ax.set_xlabel("round")
+        ax.xaxis.set_major_locator(MaxNLocator(integer=True))
         ax.set_ylabel("mean seconds to clear")
         ax.grid(alpha=0.3)
         ax.legend()
@@ -115,17 +118,22 @@ def points_prices(rounds, prices, maps, out):
                         vals.append(sum(v for k, v in g.items() if k <= x))
                 totals.append(mean(vals))
             ax.plot(xs, totals, "o-", color=COLOURS[d], label="earned, %s" % d)
-        costs = sorted({(int(number(p, "cost")), p["kind"]) for p in prices if p["map"] == m})
-        seen = set()
-        for cost, kind in costs:
+        kinds_at = defaultdict(set)
+        for p in prices:
+            if p["map"] == m:
+                kinds_at[int(number(p, "cost"))].add(p["kind"])
+        costs = sorted(kinds_at)
+        for i, cost in enumerate(costs):
             ax.axhline(cost, color="grey", alpha=0.4, linewidth=1)
-            if (cost, kind) not in seen:
-                ax.text(1, cost, " %s %d" % (kind, cost), fontsize=7, va="bottom", color="#555")
-                seen.add((cost, kind))
+            # Close prices alternate sides so their labels do not sit on one another.
+            ax.text(0.01 if i % 2 == 0 else 0.99, cost, "%d %s" % (cost, "/".join(sorted(kinds_at[cost]))), fontsize=7,
+                    va="bottom", ha="left" if i % 2 == 0 else "right", color="#555",
+                    transform=ax.get_yaxis_transform())
         if not costs:
             ax.text(0.5, 0.9, "no stations on this map", transform=ax.transAxes, ha="center", color="#a00")
         ax.set_title("Points earned against prices: %s" % m)
         ax.set_xlabel("round")
+        ax.xaxis.set_major_locator(MaxNLocator(integer=True))
         ax.set_ylabel("points earned so far (mean)")
         ax.grid(alpha=0.3)
         ax.legend(fontsize=8)
@@ -151,6 +159,7 @@ def health_dps(rounds, guns, maps, out):
                 ax.text(xs[-1] if xs else 1, number(g, "dps"), " " + g["gun"], fontsize=7, va="bottom")
         ax.set_title("Zombie health vs one second of fire: %s" % m)
         ax.set_xlabel("round")
+        ax.xaxis.set_major_locator(MaxNLocator(integer=True))
         ax.set_ylabel("health / damage per second")
         ax.grid(alpha=0.3)
         ax.legend(fontsize=8)

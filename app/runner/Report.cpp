@@ -346,6 +346,8 @@ struct Job {
   std::string buffer;
   double sim = 0.0;
   bool done = false;
+  /// The simulated seconds the game ran (a lost game stops early).
+  double played = 0.0;
 };
 
 bool MakeDirs(const std::string& path) {
@@ -463,8 +465,12 @@ int RunReport(const Options& o, const std::string& program, std::ostream& err) {
   std::map<std::string, bool> mapWritten;  // prices, guns and outline come from a map's first game
 
   auto progress = [&](bool force) {
-    double sim = 0.0;
-    for (const Job& j : jobs) sim += j.done ? o.seconds : j.sim;
+    // Work done counts a finished game whole (a lost one ends early); the time shown is what ran.
+    double sim = 0.0, ran = 0.0;
+    for (const Job& j : jobs) {
+      sim += j.done ? o.seconds : j.sim;
+      ran += j.done ? j.played : j.sim;
+    }
     const double wall = wallNow();
     if (!terminal && !force && wall - lastLine < 10.0) return;
     lastLine = wall;
@@ -475,7 +481,7 @@ int RunReport(const Options& o, const std::string& program, std::ostream& err) {
     bar += std::string(static_cast<std::size_t>(width - filled), '.');
     const std::string eta = sim > 0 ? Clock(wall * (totalSim - sim) / sim) : "?";
     err << (terminal ? "\r" : "") << "[" << bar << "] games " << finished << "/" << jobs.size() << ", simulated "
-        << Clock(sim) << " of " << Clock(totalSim) << ", elapsed " << Clock(wall) << ", ETA " << eta
+        << Clock(ran) << " (at most " << Clock(totalSim) << "), elapsed " << Clock(wall) << ", ETA " << eta
         << (terminal ? "   " : "\n");
     err.flush();
   };
@@ -502,6 +508,14 @@ int RunReport(const Options& o, const std::string& program, std::ostream& err) {
         if (line[0] != out.tag) continue;
         const bool perMap = out.tag == 'P' || out.tag == 'W' || out.tag == 'O';
         if (perMap && !firstOfMap) break;
+        // G,map,difficulty,seed,round,seconds,...
+        if (out.tag == 'G') {
+          std::stringstream fields(line);
+          std::string v;
+          for (int k = 0; k < 6 && std::getline(fields, v, ','); ++k) {
+          }
+          j.played = std::atof(v.c_str());
+        }
         out.file << (perMap ? j.map + "," : "") << line.substr(2) << "\n";
         break;
       }
