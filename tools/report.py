@@ -66,7 +66,7 @@ def survival(games, maps, out):
         ax.set_title("Survival: %s" % m)
         ax.set_xlabel("round")
         ax.xaxis.set_major_locator(MaxNLocator(integer=True))
-        ax.set_ylabel("share of games alive after the round")
+        ax.set_ylabel("share of games not lost in the round")
         ax.set_ylim(-0.02, 1.05)
         ax.grid(alpha=0.3)
         ax.legend()
