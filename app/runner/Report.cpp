@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -465,6 +467,7 @@ int RunReport(const Options& o, const std::string& program, std::ostream& err) {
   std::map<std::string, bool> mapWritten;  // prices, guns and outline come from a map's first game
 
   auto progress = [&](bool force) {
+    if (!o.progress) return;  // --quiet
     // Work done counts a finished game whole (a lost one ends early); the time shown is what ran.
     double sim = 0.0, ran = 0.0;
     for (const Job& j : jobs) {
@@ -568,7 +571,7 @@ int RunReport(const Options& o, const std::string& program, std::ostream& err) {
     progress(false);
   }
   progress(true);
-  if (terminal) err << "\n";
+  if (terminal && o.progress) err << "\n";
   rmdir(parts.c_str());
   for (Output& out : outputs) {
     out.file.flush();
