@@ -5,6 +5,7 @@
 
 #include "app/runner/Options.h"
 #include "app/runner/RecordingFile.h"
+#include "app/runner/Report.h"
 #include "app/runner/Runner.h"
 
 // Plays a scene with no window, sound device or GPU, for tests, soak runs and benchmarks.
@@ -19,6 +20,10 @@ int main(int argc, char** argv) {
     std::cerr << "error: " << parsed.error << "\n" << runner::Usage();
     return 2;
   }
+  // A report runs its games as children of this program, one process each: a game's engine keeps
+  // state in statics (the menu's carrier, the physics library's globals), so threads cannot share one.
+  if (!parsed.options->reportGame.empty()) return runner::PlayReportGame(*parsed.options, std::cout, std::cerr);
+  if (!parsed.options->reportDir.empty()) return runner::RunReport(*parsed.options, "/proc/self/exe", std::cerr);
   // A replay takes the recorded run's settings; flags given here still win.
   if (!parsed.options->replayPath.empty()) {
     std::string error;

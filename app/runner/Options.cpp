@@ -17,7 +17,9 @@ std::string Usage() {
   return "usage: zombies-headless [--scene NAME] [--difficulty Easy|Medium|Hard] [--seconds N] [--seed S]\n"
          "                        [--bot [--quest] [--map UFPS_SkyCity|Map_v2]] [--record FILE | --replay FILE]\n"
          "                        [--restart-on-death] [--fps N] [--log info|warning|error|none] [--quiet]\n"
-         "                        [--ads offline|fail]\n";
+         "                        [--ads offline|fail]\n"
+         "       zombies-headless --report DIR [--games N] [--scene UFPS_SkyCity|Map_v2] [--difficulty D]\n"
+         "                        [--seconds T] [--seed S] [--fps N]\n";
 }
 
 ParsedArguments ParseArguments(const std::vector<std::string>& args, const Options& defaults) {
@@ -27,6 +29,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, const Optio
     result.error = std::move(text);
     return result;
   };
+  bool gamesGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
@@ -48,7 +51,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, const Optio
       o.progress = false;
     } else if (a == "--scene" || a == "--difficulty" || a == "--seconds" || a == "--seed" || a == "--record" ||
                a == "--replay" || a == "--fps" || a == "--log" || a == "--ads" ||
-               a == "--map") {
+               a == "--map" || a == "--report" || a == "--games" || a == "--report-game") {
       if (!value(v)) return fail(a + " needs a value");
       if (a == "--scene") {
         if (v.empty()) return fail("--scene needs a scene name");
@@ -84,6 +87,18 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, const Optio
         if (!app::IsLogLevelName(v))
           return fail("--log must be info, warning, error or none, not '" + v + "'");
         o.log = v;
+      } else if (a == "--report") {
+        if (v.empty()) return fail("--report needs a directory");
+        o.reportDir = v;
+      } else if (a == "--report-game") {
+        if (v.empty()) return fail("--report-game needs a file name");
+        o.reportGame = v;
+      } else if (a == "--games") {
+        const auto games = app::ParseUnsigned(v);
+        if (!games || *games < 1 || *games > static_cast<std::uint64_t>(kMaxReportGames))
+          return fail("--games must be a whole number from 1 to " + std::to_string(kMaxReportGames) + ", not '" + v + "'");
+        gamesGiven = true;
+        o.games = static_cast<int>(*games);
       } else if (a == "--ads") {
         if (v != "offline" && v != "fail") return fail("--ads must be offline or fail, not '" + v + "'");
         o.ads = v;
@@ -91,6 +106,19 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, const Optio
     } else {
       return fail("unknown argument '" + a + "'");
     }
+  }
+  // A report plays its own bot games on the maps; single-run flags have no place in it.
+  if (gamesGiven && o.reportDir.empty()) return fail("--games needs --report");
+  if (!o.reportDir.empty() || !o.reportGame.empty()) {
+    if (!o.reportDir.empty() && !o.reportGame.empty()) return fail("--report cannot be combined with --report-game");
+    const std::string flag = o.reportDir.empty() ? "--report-game" : "--report";
+    if (o.bot || o.quest || !o.map.empty() || !o.recordPath.empty() || !o.replayPath.empty() || o.restartOnDeath)
+      return fail(flag + " cannot be combined with --bot, --quest, --map, --record, --replay or --restart-on-death");
+    if (!o.scene.empty() && o.scene != "UFPS_SkyCity" && o.scene != "Map_v2")
+      return fail(flag + " plays the maps: --scene must be UFPS_SkyCity or Map_v2, not '" + o.scene + "'");
+    if (!o.reportGame.empty() && (o.scene.empty() || o.difficulty.empty()))
+      return fail("--report-game needs --scene and --difficulty");
+    if (!o.secondsGiven) o.seconds = kReportSeconds;
   }
   // A replay is the recorded input alone; a bot on top would change the run it reproduces.
   if (!o.replayPath.empty() && o.bot) return fail("--bot cannot be combined with --replay");

@@ -39,7 +39,18 @@ struct Options {
   bool progress = true;
   /// The advert service: "offline" (our own, always has an advert) or "fail" (every load fails).
   std::string ads = "offline";
+  /// A balance report: the directory its CSV files go to (empty: a single run).
+  std::string reportDir;
+  /// Games per map and difficulty in a report.
+  int games = 20;
+  /// One game of a report, played by a child of the report's process: the file its records go to.
+  std::string reportGame;
 };
+
+/// The most games per map and difficulty a report plays.
+inline constexpr int kMaxReportGames = 10000;
+/// A report's game length when --seconds is not given.
+inline constexpr double kReportSeconds = 1800.0;
 
 /// The outcome of reading the arguments: options, a request for help, or an error text.
 struct ParsedArguments {
