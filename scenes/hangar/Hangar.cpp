@@ -15,6 +15,7 @@
 #include "platform/render/PostProcessVolume.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Text.h"
+#include "scenes/common/MapRounds.h"
 #include "scenes/common/ShopRig.h"
 #include "scenes/common/Stations.h"
 #include "scenes/hangar/HangarDesign.h"
@@ -374,109 +375,34 @@ void Lighting(Engine& e) {
   volume->vignette.intensity = 0.3f;
 }
 
-// Spawn points face the hall's middle.
-GameObject* SpawnPoint(Engine& e, Transform* parent, const std::string& name, Vector3 at) {
-  GameObject* go = e.CreateGameObject(name, parent);
-  go->transform.SetPosition(at);
-  Vector3 in{-at.x, 0, -at.z};
-  if (in.sqrMagnitude() > 1e-4f) go->transform.SetRotation(Quaternion::LookRotation(in.normalized()));
-  return go;
-}
-
-void Areas(Engine& e, HangarObjects& out) {
-  GameObject* root = e.CreateGameObject("Areas");
-  for (const AreaDesign& area : kAreas) {
-    GameObject* gate = e.CreateGameObject(std::string("Gate_") + area.name, &root->transform);
-    gate->layer = Layers::IgnoreRaycast;
-    gate->transform.SetPosition(area.gateCenter);
-    auto* box = gate->AddComponent<BoxCollider>();
-    box->isTrigger = true;
-    box->size = area.gateSize;
-    auto* activator = gate->AddComponent<SpawnActivator>();
-    out.gates.push_back(activator);
-    int n = 1;
-    for (Vector3 at : area.spawns) {
-      GameObject* point =
-          SpawnPoint(e, &gate->transform, std::string("SpawnPoint_") + area.name + "_" + std::to_string(n++), at);
-      activator->spawnPoint.emplace_back(point);
-      out.spawnPoints.push_back(point);
-    }
-  }
+void ExtraSpawnPoints(Engine& e, HangarObjects& out) {
   GameObject* extra = e.CreateGameObject("ExtraSpawnPoints");
   int n = 1;
   for (Vector3 at : kExtraSpawns)
-    out.extraSpawnPoints.push_back(SpawnPoint(e, &extra->transform, "ExtraSpawnPoint_" + std::to_string(n++), at));
-}
-
-void ZombiePen(Engine& e) {
-  GameObject* pen = e.CreateGameObject("ZombiePen");
-  pen->transform.SetPosition(kZombiePen);
-  auto wall = [&](Vector3 c, Vector3 size) {
-    GameObject* go = e.CreateGameObject("PenWall", &pen->transform);
-    go->tag = "Enviroment";
-    go->transform.SetLocalPosition(c);
-    go->AddComponent<BoxCollider>()->size = size;
-  };
-  wall({0, -0.5f, 0}, {4, 1, 4});
-  wall({0, 3.5f, 0}, {4, 1, 4});
-  wall({0, 1.5f, 2.25f}, {4.5f, 3, 0.5f});
-  wall({0, 1.5f, -2.25f}, {4.5f, 3, 0.5f});
-  wall({2.25f, 1.5f, 0}, {0.5f, 3, 4});
-  wall({-2.25f, 1.5f, 0}, {0.5f, 3, 4});
+    out.extraSpawnPoints.push_back(MakeSpawnPoint(e, &extra->transform, "ExtraSpawnPoint_" + std::to_string(n++), at));
 }
 
 void Rounds(Engine& e, HangarObjects& out) {
-  PlayerRig& rig = out.rig;
-  e.Service<Physics>().IgnoreLayerCollision(Layers::Ragdoll, Layers::Player);
-  Aimbot* aim = rig.body->GetComponent<Aimbot>();
-  ImpactTemplates impacts = MakeImpactTemplates(e);
-  for (Shooter* gun : {rig.pistol, rig.rifle}) {
-    gun->hole = impacts.hole;
-    gun->glassHole = impacts.glassHole;
-    gun->enemyImpact = impacts.enemyImpact;
-  }
-  GameObject* spawnerObject = e.CreateGameObject("Spawner");
-  spawnerObject->AddComponent<AudioSource>()->volume = 0.8f;
-  auto* s = spawnerObject->AddComponent<Spawneador>();
-  out.spawner = s;
-  s->levelMode = Spawneador::Easy;
-  s->spawnTime = kSpawnTime;
-  s->spawnTimeRandom = kSpawnTimeRandom;
-  s->ronda = kFirstRound;
-  s->zpr = kFirstQuota;
-  s->SpawnParticle = impacts.spawnParticle;
-  s->rt = rig.hud.round;
-  s->zrt = rig.hud.zombiesLeft;
-  if (s->rt) s->rt->text = std::to_string(kFirstRound);
+  RoundDesign d;
+  d.spawnTime = kSpawnTime;
+  d.spawnTimeRandom = kSpawnTimeRandom;
+  d.firstRound = kFirstRound;
+  d.firstQuota = kFirstQuota;
+  d.pen = kZombiePen;
   // A hangar's klaxon for the start, a falling horn for the end.
-  s->start = SoundSynth::Tone(311.1f, 0.6f, SoundSynth::Wave::Square, 0.5f)
+  d.start = SoundSynth::Tone(311.1f, 0.6f, SoundSynth::Wave::Square, 0.5f)
                  .Append(SoundSynth::Tone(233.1f, 0.6f, SoundSynth::Wave::Square, 0.5f))
                  .Append(SoundSynth::Tone(311.1f, 0.9f, SoundSynth::Wave::Square, 0.5f))
                  .LowPass(1500.0f)
                  .Envelope({0.02f, 0.2f, 0.8f, 0.5f})
                  .Normalize(0.6f)
                  .ToClip("hangar_round_start");
-  s->end = SoundSynth::Sweep(220.0f, 110.0f, 2.0f, SoundSynth::Wave::Saw)
+  d.end = SoundSynth::Sweep(220.0f, 110.0f, 2.0f, SoundSynth::Wave::Saw)
                .LowPass(800.0f)
                .Envelope({0.05f, 0.4f, 0.6f, 1.0f})
                .Normalize(0.6f)
                .ToClip("hangar_round_end");
-  for (GameObject* point : out.spawnPoints) s->sp.emplace_back(point);
-  for (SpawnActivator* gate : out.gates) s->spawnActivator.emplace_back(gate);
-
-  ZombieAssets assets = MakeZombieAssets(e);
-  ZombieLinks links;
-  links.player = rig.body;
-  links.pl = rig.player;
-  links.spawnerObject = spawnerObject;
-  links.spawner = s;
-  links.aimbot = aim;
-  links.powerUps = MakePowerUpTemplates(e);
-  out.zombies = MakeZombieTemplates(e, assets, links, kZombiePen);
-  s->lowEnemy = out.zombies.low;
-  s->mediumEnemy = out.zombies.medium;
-  s->fastEnemy = out.zombies.fast;
-  s->Giant = out.zombies.giant;
+  out.spawner = BuildRounds(e, out.rig, d, out.spawnPoints, out.gates, out.zombies);
 }
 
 }  // namespace
@@ -495,8 +421,9 @@ HangarObjects BuildHangar(Engine& e) {
     Workshop(b, p);
     Offices(b, p);
   }
-  Areas(e, out);
-  ZombiePen(e);
+  BuildAreas(e, kAreas, out.gates, out.spawnPoints);
+  ExtraSpawnPoints(e, out);
+  BuildZombiePen(e, kZombiePen);
   e.CreateGameObject("Navigation")->AddComponent<NavMeshBaker>();
   out.rig = BuildPlayer(e, kPlayerStart, kPlayerYaw);
   ShopStations shop = BeginShop(e, out.rig);

@@ -21,6 +21,7 @@
 #include "flow/CountLightsInChildren.h"
 #include "flow/ReflectionProbeController.h"
 #include "player/Player.h"
+#include "scenes/common/MapRounds.h"
 #include "scenes/common/Quest.h"
 #include "scenes/skycity/NavMeshBaker.h"
 #include "scenes/skycity/SkyCityDesign.h"
@@ -557,107 +558,24 @@ void Lighting(Engine& e) {
   probe->AddComponent<ReflectionProbeController>();
 }
 
-// Spawn points face the middle of the roof, so a zombie steps off the parapet toward the player.
-GameObject* SpawnPoint(Engine& e, Transform* parent, const std::string& name, Vector3 at) {
-  GameObject* go = e.CreateGameObject(name, parent);
-  go->transform.SetPosition(at);
-  Vector3 in{-at.x, 0, -at.z};
-  if (in.sqrMagnitude() > 1e-4f) go->transform.SetRotation(Quaternion::LookRotation(in.normalized()));
-  return go;
-}
-
-void Areas(Engine& e, SkyCityObjects& out) {
-  GameObject* root = e.CreateGameObject("Areas");
-  for (const AreaDesign& area : kAreas) {
-    GameObject* gate = e.CreateGameObject(std::string("Gate_") + area.name, &root->transform);
-    gate->layer = Layers::IgnoreRaycast;  // shots pass through the area volumes
-    gate->transform.SetPosition(area.gateCenter);
-    auto* box = gate->AddComponent<BoxCollider>();
-    box->isTrigger = true;
-    box->size = area.gateSize;
-    auto* activator = gate->AddComponent<SpawnActivator>();
-    out.gates.push_back(activator);
-    int n = 1;
-    for (Vector3 at : area.spawns) {
-      GameObject* point =
-          SpawnPoint(e, &gate->transform, std::string("SpawnPoint_") + area.name + "_" + std::to_string(n++), at);
-      activator->spawnPoint.emplace_back(point);
-      out.spawnPoints.push_back(point);
-    }
-  }
-}
-
-// The main zombie waits in a closed box below the roof, out of sight and out of every shot's way.
-void ZombiePen(Engine& e) {
-  GameObject* pen = e.CreateGameObject("ZombiePen");
-  pen->transform.SetPosition(kZombiePen);
-  auto wall = [&](Vector3 c, Vector3 size) {
-    GameObject* go = e.CreateGameObject("PenWall", &pen->transform);
-    go->tag = "Enviroment";
-    go->transform.SetLocalPosition(c);
-    go->AddComponent<BoxCollider>()->size = size;
-  };
-  wall({0, -0.5f, 0}, {4, 1, 4});
-  wall({0, 3.5f, 0}, {4, 1, 4});
-  wall({0, 1.5f, 2.25f}, {4.5f, 3, 0.5f});
-  wall({0, 1.5f, -2.25f}, {4.5f, 3, 0.5f});
-  wall({2.25f, 1.5f, 0}, {0.5f, 3, 4});
-  wall({-2.25f, 1.5f, 0}, {0.5f, 3, 4});
-}
-
 void Rounds(Engine& e, SkyCityObjects& out) {
-  PlayerRig& rig = out.rig;
-  // Dead bodies neither block the player nor stop each other falling to the floor.
-  e.Service<Physics>().IgnoreLayerCollision(Layers::Ragdoll, Layers::Player);
-  Aimbot* aim = rig.body->GetComponent<Aimbot>();
-
-  ImpactTemplates impacts = MakeImpactTemplates(e);
-  for (Shooter* gun : {rig.pistol, rig.rifle}) {
-    gun->hole = impacts.hole;
-    gun->glassHole = impacts.glassHole;
-    gun->enemyImpact = impacts.enemyImpact;
-  }
-
-  GameObject* spawnerObject = e.CreateGameObject("Spawner");
-  spawnerObject->AddComponent<AudioSource>()->volume = 0.8f;
-  auto* s = spawnerObject->AddComponent<Spawneador>();
-  out.spawner = s;
-  s->levelMode = Spawneador::Easy;
-  s->spawnTime = kSpawnTime;
-  s->spawnTimeRandom = kSpawnTimeRandom;
-  s->ronda = kFirstRound;
-  s->zpr = kFirstQuota;
-  s->SpawnParticle = impacts.spawnParticle;
-  s->rt = rig.hud.round;
-  s->zrt = rig.hud.zombiesLeft;
-  if (s->rt) s->rt->text = std::to_string(kFirstRound);
-  s->start = SoundSynth::Sweep(196.0f, 98.0f, 2.2f, SoundSynth::Wave::Triangle)
+  RoundDesign d;
+  d.spawnTime = kSpawnTime;
+  d.spawnTimeRandom = kSpawnTimeRandom;
+  d.firstRound = kFirstRound;
+  d.firstQuota = kFirstQuota;
+  d.pen = kZombiePen;
+  d.start = SoundSynth::Sweep(196.0f, 98.0f, 2.2f, SoundSynth::Wave::Triangle)
                  .Mix(SoundSynth::Tone(49.0f, 2.2f, SoundSynth::Wave::Sine, 0.6f))
                  .Envelope({0.3f, 0.4f, 0.7f, 0.9f})
                  .Normalize(0.7f)
                  .ToClip("skycity_round_start");
-  s->end = SoundSynth::Tone(123.5f, 1.0f, SoundSynth::Wave::Triangle)
+  d.end = SoundSynth::Tone(123.5f, 1.0f, SoundSynth::Wave::Triangle)
                .Append(SoundSynth::Tone(92.5f, 1.8f, SoundSynth::Wave::Triangle))
                .Envelope({0.05f, 0.3f, 0.6f, 0.9f})
                .Normalize(0.7f)
                .ToClip("skycity_round_end");
-  for (GameObject* point : out.spawnPoints) s->sp.emplace_back(point);
-  // The start area first: a round change reopens the first gate that holds the player.
-  for (SpawnActivator* gate : out.gates) s->spawnActivator.emplace_back(gate);
-
-  ZombieAssets assets = MakeZombieAssets(e);
-  ZombieLinks links;
-  links.player = rig.body;
-  links.pl = rig.player;
-  links.spawnerObject = spawnerObject;
-  links.spawner = s;
-  links.aimbot = aim;
-  links.powerUps = MakePowerUpTemplates(e);
-  out.zombies = MakeZombieTemplates(e, assets, links, kZombiePen);
-  s->lowEnemy = out.zombies.low;
-  s->mediumEnemy = out.zombies.medium;
-  s->fastEnemy = out.zombies.fast;
-  s->Giant = out.zombies.giant;
+  out.spawner = BuildRounds(e, out.rig, d, out.spawnPoints, out.gates, out.zombies);
 }
 
 }  // namespace
@@ -679,8 +597,8 @@ SkyCityObjects BuildSkyCity(Engine& e) {
     Deck(b, p);
     Skyline(b, p);
   }
-  Areas(e, out);
-  ZombiePen(e);
+  BuildAreas(e, kAreas, out.gates, out.spawnPoints);
+  BuildZombiePen(e, kZombiePen);
   e.CreateGameObject("Navigation")->AddComponent<NavMeshBaker>();
 
   out.rig = BuildPlayer(e, kPlayerStart, kPlayerYaw);
