@@ -1,4 +1,5 @@
 #include "scenes/common/PlayerRig.h"
+#include "scenes/common/UiKit.h"
 
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -49,15 +50,7 @@ namespace scenes {
 
 namespace {
 
-UIRect* Place(GameObject* go, Vector2 anchor, Vector2 pos, Vector2 size) {
-  auto* r = go->AddComponent<UIRect>();
-  r->anchorMin = anchor;
-  r->anchorMax = anchor;
-  r->pivot = anchor;
-  r->anchoredPosition = pos;
-  r->sizeDelta = size;
-  return r;
-}
+using ui::Place;
 
 Text* MakeText(Engine& e, Transform* parent, const char* name, Vector2 anchor, Vector2 pos, Vector2 size,
                int fontSize, TextAnchor align, Color color = Color::white()) {
@@ -87,10 +80,7 @@ Button* MakeButton(Engine& e, Transform* parent, const char* name, const char* l
   return b;
 }
 
-void Bind(std::vector<BoundOperation>& slot, Component* target, const char* op, Engine& e) {
-  BoundOperation b = BindOperation(target, op, e.log);
-  if (b.target) slot.push_back(b);
-}
+using ui::Bind;
 
 // The camera's hurt states on the eye above the camera (the camera's own rotation is the look
 // pitch): a bite jolts the view and flashes the screen's edges red; at 45 health or less the red

@@ -25,6 +25,7 @@
 #include "quest/PutTheSphere.h"
 #include "quest/messageGift.h"
 #include "scenes/common/PlayerRig.h"
+#include "scenes/common/UiKit.h"
 #include "scenes/common/Primitives.h"
 
 using namespace platform;
@@ -59,15 +60,7 @@ Looks MakeLooks() {
   return l;
 }
 
-UIRect* Place(GameObject* go, Vector2 anchor, Vector2 pos, Vector2 size) {
-  auto* r = go->AddComponent<UIRect>();
-  r->anchorMin = anchor;
-  r->anchorMax = anchor;
-  r->pivot = anchor;
-  r->anchoredPosition = pos;
-  r->sizeDelta = size;
-  return r;
-}
+using ui::Place;
 
 Text* HudText(Engine& e, Transform* canvas, const char* name, Vector2 anchor, Vector2 pos, Vector2 size, int font,
               Color color) {

@@ -11,6 +11,7 @@
 #include "platform/ui/UIRect.h"
 #include "player/Player.h"
 #include "scenes/common/PlayerRig.h"
+#include "scenes/common/UiKit.h"
 #include "scenes/common/Primitives.h"
 #include "shop/DrinkArmEvent.h"
 #include "shop/PurchaseCount.h"
@@ -22,15 +23,7 @@ namespace scenes {
 
 namespace {
 
-UIRect* Place(GameObject* go, Vector2 anchor, Vector2 pos, Vector2 size) {
-  auto* r = go->AddComponent<UIRect>();
-  r->anchorMin = anchor;
-  r->anchorMax = anchor;
-  r->pivot = anchor;
-  r->anchoredPosition = pos;
-  r->sizeDelta = size;
-  return r;
-}
+using ui::Place;
 
 // The arm comes up from below the view, tips the bottle, and drops away again; the events hand the
 // guns back. Ends out of view, so nothing needs to hide it.

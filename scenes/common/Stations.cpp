@@ -17,6 +17,7 @@
 #include "scenes/common/Explosives.h"
 #include "scenes/common/Guns.h"
 #include "scenes/common/PlayerRig.h"
+#include "scenes/common/UiKit.h"
 #include "scenes/common/Primitives.h"
 #include "shop/BebidasXD.h"
 #include "shop/BoxController.h"
@@ -237,8 +238,7 @@ AnimatorControllerPtr BoxLidController() {
 }  // namespace
 
 void Bind(std::vector<BoundOperation>& slot, Component* target, const char* op, Engine& e) {
-  BoundOperation b = BindOperation(target, op, e.log);
-  if (b.target) slot.push_back(b);
+  ui::Bind(slot, target, op, e);
 }
 
 MaterialPtr Glow(const char* name, Color c, float glow) {

@@ -19,7 +19,7 @@
 #include "platform/ui/Image.h"
 #include "scenes/common/Primitives.h"
 #include "scenes/menu/CreditsRoll.h"
-#include "scenes/menu/UiKit.h"
+#include "scenes/common/UiKit.h"
 
 using namespace platform;
 using namespace scenes::ui;

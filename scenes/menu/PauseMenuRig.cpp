@@ -16,7 +16,7 @@
 #include "player/FirstPersonController2.h"
 #include "player/Player.h"
 #include "scenes/common/PlayerRig.h"
-#include "scenes/menu/UiKit.h"
+#include "scenes/common/UiKit.h"
 #include "weapons/Aimbot.h"
 
 using namespace platform;

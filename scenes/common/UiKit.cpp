@@ -1,4 +1,4 @@
-#include "scenes/menu/UiKit.h"
+#include "scenes/common/UiKit.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
