@@ -15,6 +15,7 @@
 #include "platform/render/PostProcessVolume.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Text.h"
+#include "scenes/common/LevelBuilder.h"
 #include "scenes/common/MapRounds.h"
 #include "scenes/common/ShopRig.h"
 #include "scenes/common/Stations.h"
@@ -81,29 +82,13 @@ Palette MakePalette() {
   return p;
 }
 
-class Builder {
+class Builder : public LevelBuilder {
  public:
-  Builder(Engine& e, HangarObjects& out) : e_(e), out_(out) { level_ = e.CreateGameObject("Level"); }
+  Builder(Engine& e, HangarObjects& out) : LevelBuilder(e, out.solids) {}
 
-  GameObject* Solid(const char* name, Vector3 center, Vector3 size, const MaterialPtr& m, float yaw = 0.0f,
-                    PrimitiveType shape = PrimitiveType::Box, Vector3 euler = {}) {
-    GameObject* go = Visual(name, center, size, m, shape, {euler.x, euler.y + yaw, euler.z});
-    go->tag = "Enviroment";
-    auto* box = go->AddComponent<BoxCollider>();
-    if (shape == PrimitiveType::Cylinder || shape == PrimitiveType::Capsule) box->size = {1, 2, 1};
-    out_.solids.push_back(go);
-    return go;
-  }
   GameObject* Detail(const char* name, Vector3 center, Vector3 size, const MaterialPtr& m,
                      PrimitiveType shape = PrimitiveType::Box, Vector3 euler = {}) {
-    GameObject* go = Visual(name, center, size, m, shape, euler);
-    go->GetComponent<MeshRenderer>()->shadowCasting = ShadowCastingMode::Off;
-    return go;
-  }
-  GameObject* Glass(const char* name, Vector3 center, Vector3 size, const MaterialPtr& m) {
-    GameObject* go = Visual(name, center, size, m, PrimitiveType::Box, {});
-    go->tag = "glass";
-    go->AddComponent<BoxCollider>();
+    GameObject* go = Visual(&level_->transform, name, center, size, m, shape, euler);
     go->GetComponent<MeshRenderer>()->shadowCasting = ShadowCastingMode::Off;
     return go;
   }
@@ -136,36 +121,7 @@ class Builder {
     light->shadows = LightShadows::None;
   }
   MaterialPtr lampMaterial;
-
- private:
-  GameObject* Visual(const char* name, Vector3 center, Vector3 size, const MaterialPtr& m, PrimitiveType shape,
-                     Vector3 euler) {
-    GameObject* go = e_.CreateGameObject(name, &level_->transform);
-    go->transform.SetLocalPosition(center);
-    Vector3 scale = size;
-    if (shape == PrimitiveType::Cylinder || shape == PrimitiveType::Capsule) scale.y *= 0.5f;
-    go->transform.SetLocalScale(scale);
-    go->transform.SetLocalEulerAngles(euler);
-    auto* r = go->AddComponent<MeshRenderer>();
-    r->SetPrimitive(shape);
-    r->material = m;
-    return go;
-  }
-
-  Engine& e_;
-  HangarObjects& out_;
-  GameObject* level_ = nullptr;
 };
-
-void Crate(Builder& b, const Palette& p, Vector3 at, float size, float yaw) {
-  b.Solid("Crate", {at.x, at.y + size * 0.5f, at.z}, {size, size, size}, p.crate, yaw);
-}
-
-void CrateStack(Builder& b, const Palette& p, Vector3 at, float yaw) {
-  Crate(b, p, at, 1.2f, yaw);
-  Crate(b, p, {at.x + 1.3f, at.y, at.z + 0.2f}, 1.2f, yaw + 8.0f);
-  Crate(b, p, {at.x + 0.6f, at.y + 1.2f, at.z + 0.1f}, 0.9f, yaw + 25.0f);
-}
 
 void Shell(Builder& b, const Palette& p) {
   const float t = 0.4f;
@@ -243,9 +199,9 @@ void Mezzanine(Builder& b, const Palette& p) {
               {0.1f, y + 1.0f, kStairFoot - kMezzanineFront}, p.steel);
   }
   // Storage up here: crates hiding the gift's corner, and shelving.
-  Crate(b, p, {14.0f, y, -12.3f}, 1.1f, 10);
-  Crate(b, p, {16.8f, y, -11.4f}, 1.0f, -15);
-  CrateStack(b, p, {-17.5f, y, -11.2f}, 5);
+  b.Crate(p.crate, {14.0f, y, -12.3f}, 1.1f, 10);
+  b.Crate(p.crate, {16.8f, y, -11.4f}, 1.0f, -15);
+  b.CrateStack(p.crate, {-17.5f, y, -11.2f}, 5);
   b.Solid("Shelf", {-9.5f, y + 1.1f, -14.5f}, {4.0f, 2.2f, 0.6f}, p.darkSteel);
   for (float x : {-8.0f, 8.0f}) b.Lamp({x, y + 3.2f, -12.5f}, 9.0f, 0.9f);
 }
@@ -272,11 +228,11 @@ void Plane(Builder& b, const Palette& p) {
 void HallCover(Builder& b, const Palette& p) {
   b.Solid("Container", {16.0f, 1.3f, 5.0f}, {2.4f, 2.6f, 6.1f}, p.container[0]);
   b.Solid("Container", {16.0f, 3.9f, 5.2f}, {2.4f, 2.6f, 6.1f}, p.container[1], 3);
-  CrateStack(b, p, {13.0f, 0, -4.5f}, 12);
-  CrateStack(b, p, {-17.5f, 0, -12.0f}, -8);
-  CrateStack(b, p, {2.0f, 0, 12.0f}, 20);
-  Crate(b, p, {-3.0f, 0, 3.0f}, 1.1f, 35);
-  Crate(b, p, {4.5f, 0, -1.5f}, 1.0f, -10);
+  b.CrateStack(p.crate, {13.0f, 0, -4.5f}, 12);
+  b.CrateStack(p.crate, {-17.5f, 0, -12.0f}, -8);
+  b.CrateStack(p.crate, {2.0f, 0, 12.0f}, 20);
+  b.Crate(p.crate, {-3.0f, 0, 3.0f}, 1.1f, 35);
+  b.Crate(p.crate, {4.5f, 0, -1.5f}, 1.0f, -10);
   // Fuel drums and a tool cart: low cover in the open.
   for (Vector3 d : {Vector3{-16.0f, 0, 1.0f}, Vector3{-16.8f, 0, 1.7f}, Vector3{-15.9f, 0, 2.2f}})
     b.Solid("Drum", {d.x, 0.45f, d.z}, {0.6f, 0.9f, 0.6f}, p.container[2], 0.0f, PrimitiveType::Cylinder);
@@ -290,7 +246,7 @@ void Workshop(Builder& b, const Palette& p) {
   b.Solid("Lathe", {-22.5f, 0.6f, -1.0f}, {1.2f, 1.2f, 0.8f}, p.container[0]);
   b.Solid("EngineStand", {-30.5f, 0.7f, -1.0f}, {1.4f, 1.4f, 1.4f}, p.darkSteel);
   b.Detail("EngineBlock", {-30.5f, 1.7f, -1.0f}, {1.2f, 0.7f, 1.2f}, p.planeDark, PrimitiveType::Cylinder, {0, 0, 90});
-  CrateStack(b, p, {-24.5f, 0, -13.5f}, 0);
+  b.CrateStack(p.crate, {-24.5f, 0, -13.5f}, 0);
   for (float z : {-5.0f, 2.0f}) b.Lamp({-27.0f, kRoomHeight - 0.3f, z}, 11.0f, 1.0f);
 }
 

@@ -21,6 +21,7 @@
 #include "flow/CountLightsInChildren.h"
 #include "flow/ReflectionProbeController.h"
 #include "player/Player.h"
+#include "scenes/common/LevelBuilder.h"
 #include "scenes/common/MapRounds.h"
 #include "scenes/common/Quest.h"
 #include "scenes/skycity/NavMeshBaker.h"
@@ -117,32 +118,10 @@ struct Scatter {
   float Range(float a, float b) { return a + (b - a) * Next(); }
 };
 
-class MapBuilder {
+class MapBuilder : public LevelBuilder {
  public:
-  MapBuilder(Engine& e, SkyCityObjects& out) : e_(e), out_(out) {
-    level_ = e.CreateGameObject("Level");
+  MapBuilder(Engine& e, SkyCityObjects& out) : LevelBuilder(e, out.solids) {
     scenery_ = e.CreateGameObject("Skyline");
-  }
-
-  // Level geometry: seen, shot at and walked on.
-  GameObject* Solid(const char* name, Vector3 center, Vector3 size, const MaterialPtr& m, float yaw = 0.0f,
-                    PrimitiveType shape = PrimitiveType::Box, Vector3 euler = {}) {
-    GameObject* go = Visual(&level_->transform, name, center, size, m, shape, {euler.x, euler.y + yaw, euler.z});
-    go->tag = "Enviroment";
-    auto* box = go->AddComponent<BoxCollider>();
-    // Round shapes are 2 m tall at scale 1 and collide as their bounding box.
-    if (shape == PrimitiveType::Cylinder || shape == PrimitiveType::Capsule) box->size = {1, 2, 1};
-    out_.solids.push_back(go);
-    return go;
-  }
-
-  // A glass pane: solid, tagged so the shots know it breaks.
-  GameObject* Glass(const char* name, Vector3 center, Vector3 size, const MaterialPtr& m) {
-    GameObject* go = Visual(&level_->transform, name, center, size, m, PrimitiveType::Box, {});
-    go->tag = "glass";
-    go->AddComponent<BoxCollider>();
-    go->GetComponent<MeshRenderer>()->shadowCasting = ShadowCastingMode::Off;
-    return go;
   }
 
   // Decoration inside the play space that nothing collides with (markings, leaves, lamps).
@@ -187,37 +166,8 @@ class MapBuilder {
   Transform* Level() { return &level_->transform; }
 
  private:
-  GameObject* Visual(Transform* parent, const char* name, Vector3 center, Vector3 size, const MaterialPtr& m,
-                     PrimitiveType shape, Vector3 euler) {
-    GameObject* go = e_.CreateGameObject(name, parent);
-    go->transform.SetLocalPosition(center);
-    // Capsules and cylinders are 2 m tall at scale 1; the sizes here are whole extents.
-    Vector3 scale = size;
-    if (shape == PrimitiveType::Cylinder || shape == PrimitiveType::Capsule) scale.y *= 0.5f;
-    if (shape == PrimitiveType::Plane) scale = {size.x / 10.0f, 1.0f, size.z / 10.0f};
-    go->transform.SetLocalScale(scale);
-    go->transform.SetLocalEulerAngles(euler);
-    auto* r = go->AddComponent<MeshRenderer>();
-    r->SetPrimitive(shape);
-    r->material = m;
-    return go;
-  }
-
-  Engine& e_;
-  SkyCityObjects& out_;
-  GameObject* level_ = nullptr;
   GameObject* scenery_ = nullptr;
 };
-
-void Crate(MapBuilder& b, const Palette& p, Vector3 at, float size, float yaw) {
-  b.Solid("Crate", {at.x, at.y + size * 0.5f, at.z}, {size, size, size}, p.crate, yaw);
-}
-
-void CrateStack(MapBuilder& b, const Palette& p, Vector3 at, float yaw) {
-  Crate(b, p, at, 1.2f, yaw);
-  Crate(b, p, {at.x + 1.3f, at.y, at.z + 0.2f}, 1.2f, yaw + 8.0f);
-  Crate(b, p, {at.x + 0.6f, at.y + 1.2f, at.z + 0.1f}, 0.9f, yaw + 25.0f);
-}
 
 // An air-conditioning unit: waist-high cover with a fan on top.
 void AirUnit(MapBuilder& b, const Palette& p, Vector3 at, float yaw) {
@@ -354,11 +304,11 @@ void Plaza(MapBuilder& b, const Palette& p) {
   AirUnit(b, p, {6.0f, 0, -5.0f}, 0);
   AirUnit(b, p, {-6.5f, 0, -8.0f}, 90);
   AirUnit(b, p, {7.5f, 0, 7.0f}, 0);
-  CrateStack(b, p, {-3.5f, 0, -3.5f}, 10);
-  CrateStack(b, p, {2.5f, 0, -10.5f}, -15);
-  CrateStack(b, p, {-8.0f, 0, -20.0f}, 30);
-  Crate(b, p, {7.0f, 0, -21.5f}, 1.2f, 12);
-  Crate(b, p, {-1.5f, 0, 2.5f}, 1.0f, 40);
+  b.CrateStack(p.crate, {-3.5f, 0, -3.5f}, 10);
+  b.CrateStack(p.crate, {2.5f, 0, -10.5f}, -15);
+  b.CrateStack(p.crate, {-8.0f, 0, -20.0f}, 30);
+  b.Crate(p.crate, {7.0f, 0, -21.5f}, 1.2f, 12);
+  b.Crate(p.crate, {-1.5f, 0, 2.5f}, 1.0f, 40);
   // Jersey barriers: low cover in the open middle.
   b.Solid("Barrier", {0.0f, 0.45f, -4.5f}, {3.0f, 0.9f, 0.6f}, p.concrete, 5);
   b.Solid("Barrier", {-4.0f, 0.45f, -13.5f}, {3.0f, 0.9f, 0.6f}, p.concrete, 80);
@@ -377,7 +327,7 @@ void Yard(MapBuilder& b, const Palette& p) {
   b.WallAlongZ("ShedWall", sx1, sz0, sz1, h, t, {{-21.0f, -18.5f}}, p.plaster);
   b.Solid("ShedRoof", {(sx0 + sx1) * 0.5f, h + 0.1f, (sz0 + sz1) * 0.5f}, {sx1 - sx0 + 0.6f, 0.2f, sz1 - sz0 + 0.6f},
           p.darkMetal);
-  Crate(b, p, {-21.5f, 0, -21.5f}, 1.0f, 0);
+  b.Crate(p.crate, {-21.5f, 0, -21.5f}, 1.0f, 0);
 
   // Scaffolding along the west parapet: poles to weave through and a plank deck overhead.
   for (float z = -10.0f; z <= 2.0f; z += 3.0f)
@@ -391,8 +341,8 @@ void Yard(MapBuilder& b, const Palette& p) {
     b.Solid("Pipe", {-15.0f, 0.45f, z}, {0.8f, 4.0f, 0.8f}, p.darkMetal, 0.0f, PrimitiveType::Cylinder, {0, 0, 90});
   }
   b.Solid("Pipe", {-15.0f, 1.15f, -8.6f}, {0.8f, 4.0f, 0.8f}, p.darkMetal, 0.0f, PrimitiveType::Cylinder, {0, 0, 90});
-  CrateStack(b, p, {-14.5f, 0, -21.0f}, -20);
-  CrateStack(b, p, {-16.0f, 0, 0.5f}, 70);
+  b.CrateStack(p.crate, {-14.5f, 0, -21.0f}, -20);
+  b.CrateStack(p.crate, {-16.0f, 0, 0.5f}, 70);
   b.Solid("Barrier", {-13.5f, 0.45f, -14.0f}, {3.0f, 0.9f, 0.6f}, p.concrete, 90);
   b.Solid("Barrier", {-20.0f, 0.45f, -1.5f}, {3.0f, 0.9f, 0.6f}, p.concrete, 20);
   AirUnit(b, p, {-13.0f, 0, 8.5f}, 90);
@@ -434,7 +384,7 @@ void GreenhouseArea(MapBuilder& b, const Palette& p) {
   b.Solid("Container", {17.5f, 1.3f, -16.0f}, {6.1f, 2.6f, 2.4f}, p.containerRed);
   b.Solid("Container", {17.5f, 3.9f, -16.2f}, {6.1f, 2.6f, 2.4f}, p.containerGreen, 4);
   b.Solid("Container", {21.5f, 1.3f, -21.0f}, {2.4f, 2.6f, 6.1f}, p.containerBlue);
-  CrateStack(b, p, {13.0f, 0, -11.0f}, 15);
+  b.CrateStack(p.crate, {13.0f, 0, -11.0f}, 15);
   Planter(b, p, {12.0f, 0, 9.0f}, {3.0f, 0.7f, 1.0f});
   AirUnit(b, p, {14.0f, 0, -21.5f}, 0);
 }
@@ -464,9 +414,9 @@ void Deck(MapBuilder& b, const Palette& p) {
 
   Planter(b, p, {-8.5f, y, 14.0f}, {3.0f, 0.7f, 1.0f});
   Planter(b, p, {8.5f, y, 14.0f}, {3.0f, 0.7f, 1.0f});
-  CrateStack(b, p, {-20.0f, y, 19.0f}, 5);
-  CrateStack(b, p, {-12.0f, y, 16.5f}, -30);
-  Crate(b, p, {22.5f, y, 22.5f}, 1.2f, 20);
+  b.CrateStack(p.crate, {-20.0f, y, 19.0f}, 5);
+  b.CrateStack(p.crate, {-12.0f, y, 16.5f}, -30);
+  b.Crate(p.crate, {22.5f, y, 22.5f}, 1.2f, 20);
   b.Solid("Bench", {-4.0f, y + 0.25f, 14.2f}, {2.0f, 0.5f, 0.6f}, p.deckBoards);
   b.Solid("Bench", {9.0f, y + 0.25f, 15.8f}, {2.0f, 0.5f, 0.6f}, p.deckBoards);
 
