@@ -219,6 +219,11 @@ TEST(Grenades, OneBlastOneMarkAndOneHitOnThePlayer) {
   EXPECT_EQ(p->points, 10);
   EXPECT_FALSE(z->cbody);
   EXPECT_EQ(s.engine.Find("Range"), nullptr) << "the blast volume lasts about 0.1 s";
+  GameObject* blast = nullptr;
+  for (GameObject* go : s.engine.AllObjects())
+    if (go->name.rfind("GrenadeBlast", 0) == 0) blast = go;
+  ASSERT_NE(blast, nullptr) << "the burst's fire and sound outlast its volume";
+  EXPECT_TRUE(blast->GetComponent<AudioSource>()->IsPlaying()) << "the blast is heard";
 }
 
 // A blast settled while no gun is out (both hidden for a drink) still takes its damage and clears the
