@@ -492,8 +492,8 @@ void Desktop::TrackView() {
 
 double Desktop::RunFrame() {
   frameStart_ = Clock::now();
-  // A stall longer than a recording may keep counts as that long (the clock takes far less anyway).
-  double wall = capture_ ? 1.0 / 60.0 : std::min(Seconds(frameStart_ - last_), platform::InputScript::kMaxDelta);
+  // A stall counts as the clock's longest frame, which is all the game runs of it anyway.
+  double wall = capture_ ? 1.0 / 60.0 : platform::InputScript::RecordableDelta(Seconds(frameStart_ - last_));
   // A recording replays with the wall times it was played at, so it plays out the same way.
   if (auto recorded = recordedDeltas_.find(engine_.time.frameCount + 1); recorded != recordedDeltas_.end())
     wall = recorded->second;
