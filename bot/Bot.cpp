@@ -27,8 +27,8 @@ Bot::Bot(Engine& engine, std::uint64_t seed)
       hands_(engine),
       eyes_(engine, tuning),
       fighting_(engine, tuning, hands_, eyes_),
-      errands_(engine, tuning),
-      questWalk_(engine),
+      errands_(engine, tuning, stations_),
+      questWalk_(engine, stations_),
       menus_(engine, hands_) {}
 
 void Bot::ChooseInMenu(const std::string& map, const std::string& difficulty) {
@@ -63,6 +63,8 @@ void Bot::FindPlayer() {
   body_ = engine_.FindWithTag("Player");
   camera_ = nullptr;
   if (!body_) return;
+  // A new player is a new game: the stations are learnt again.
+  stations_.Gather(engine_);
   Transform* cam = body_->transform.Find("PlayerCamera");
   if (!cam)
     if (Camera* c = body_->GetComponentInChildren<Camera>()) cam = c->transform;

@@ -10,6 +10,7 @@
 #include "bot/Menus.h"
 #include "bot/Moment.h"
 #include "bot/QuestWalk.h"
+#include "bot/Stations.h"
 #include "platform/core/Engine.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
@@ -62,6 +63,7 @@ class Bot {
 
   platform::Engine& engine_;
   std::uint32_t rng_;
+  Stations stations_;
   Hands hands_;
   Eyes eyes_;
   Fighting fighting_;

@@ -78,7 +78,7 @@ void Errands::Choose(GameObject& body, bool questBlocked) {
   };
   // While the quest waits on a door, the points go to the cheapest door first: other purchases
   // only from what is left over.
-  const std::vector<puerta*> doors = engine_.FindObjectsOfType<puerta>();
+  const std::vector<puerta*> doors = stations_.Doors();
   int saveFor = 0;
   if (questBlocked)
     for (puerta* d : doors)
@@ -86,7 +86,7 @@ void Errands::Choose(GameObject& body, bool questBlocked) {
   const auto spare = [&](int price) { return p->points >= saveFor + price; };
   const auto carried = [&](const GameObject* gun) { return gun && (w->Arma1.get() == gun || w->Arma2.get() == gun); };
   bool carriesWallGun = false;
-  const std::vector<BuyWeapon*> walls = engine_.FindObjectsOfType<BuyWeapon>();
+  const std::vector<BuyWeapon*> walls = stations_.WallGuns();
   for (BuyWeapon* wall : walls)
     if (wall->weaponObject && carried(wall->weaponObject.get())) carriesWallGun = true;
   for (BuyWeapon* wall : walls) {
@@ -119,7 +119,7 @@ void Errands::Choose(GameObject& body, bool questBlocked) {
       offer(2, d->gameObject, d->buyButton->gameObject, at);
     }
   }
-  for (BebidasXD* m : engine_.FindObjectsOfType<BebidasXD>()) {
+  for (BebidasXD* m : stations_.Drinks()) {
     const std::string& n = m->gameObject->name;
     // Health keeps the bot alive long enough to finish anything: it is never put off for a door.
     if (!m->buyButton || (n == "Health" ? p->points < m->cost : !spare(m->cost))) continue;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "bot/BotTuning.h"
+#include "bot/Stations.h"
 #include "platform/core/Engine.h"
 #include "platform/math/Vector3.h"
 
@@ -15,7 +16,8 @@ class Transform;
 /// and the station's button to tap once it shows.
 class Errands {
  public:
-  Errands(platform::Engine& engine, const BotTuning& tuning) : engine_(engine), tuning_(tuning) {}
+  Errands(platform::Engine& engine, const BotTuning& tuning, const Stations& stations)
+      : engine_(engine), tuning_(tuning), stations_(stations) {}
 
   /// Counts down the rest after an errand; picks a new errand every so often in a lull. While the
   /// quest waits on a door (questBlocked), the points go to the cheapest door first.
@@ -43,6 +45,7 @@ class Errands {
 
   platform::Engine& engine_;
   const BotTuning& tuning_;
+  const Stations& stations_;
   // The errand under way, its path and how long it has gone without getting closer.
   Errand errand_;
   std::vector<platform::Vector3> path_;
