@@ -363,6 +363,12 @@ int main(int argc, char** argv) {
   }
   // A recording keeps every input event with each frame's wall time, so a session replays exactly.
   if (recording.IsOpen()) engine.Service<platform::Input>().StartRecording();
+#ifndef __EMSCRIPTEN__
+  // A computer starts on its keyboard and mouse (the touch controls hidden until a finger comes);
+  // a screenshot or a replay takes the device from its script, the browser from the first touch.
+  if (!capture && !replay)
+    engine.Service<platform::Input>().Feed(platform::InputEvent::DeviceEvent(platform::InputDevice::KeyboardMouse));
+#endif
   app::SdlInput sdlInput(window, engine);
   // Screenshots stay silent (and need no sound device); play sends the mixer to SDL.
   app::SdlAudio sound;
