@@ -14,6 +14,7 @@ void PauseKeys::Start() {
 void PauseKeys::Update() {
   if (!menu) return;
   const Input& in = engine->Service<Input>();
+  if (controls::Bindings(*engine).listening) return;  // the key is for a rebinding
   const bool pressed = in.GetKeyDown(KeyCode::Escape) || in.GetKeyDown(controls::Key(*engine, controls::kPause)) ||
                        in.GetKeyDown(KeyCode::PadStart) ||
                        in.GetKeyDown(controls::Bindings(*engine).Pad(controls::kPause));

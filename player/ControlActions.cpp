@@ -1,5 +1,6 @@
 #include "player/ControlActions.h"
 
+#include "platform/app/PlayerSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyBindings.h"
@@ -10,7 +11,8 @@ namespace controls {
 
 KeyBindings& Bindings(Engine& engine) {
   KeyBindings& b = engine.Service<KeyBindings>();
-  if (b.Find(kForward)) return b;
+  const PlayerSettings& settings = engine.Service<PlayerSettings>();
+  if (b.Find(kForward) && b.settingsApplied == settings.Generation()) return b;
   b.Define(kForward, "Move forward", KeyCode::W);
   b.Define(kBack, "Move back", KeyCode::S);
   b.Define(kLeft, "Move left", KeyCode::A);
@@ -27,7 +29,21 @@ KeyBindings& Bindings(Engine& engine) {
   b.Define(kPause, "Pause", KeyCode::P, KeyCode::PadY);
   b.Define(kBoardBuy, "Buy at the gun board", KeyCode::F);
   b.Define(kBoardAmmo, "Ammo at the gun board", KeyCode::T);
+  // The player's own keys from the settings file; a name this game does not know is passed over.
+  b.settingsApplied = settings.Generation();
+  b.ResetAll();
+  for (const StoredSettings::Binding& kept : settings.values.bindings)
+    if (b.Find(kept.action) && !b.Holder(kept.key)) b.Bind(kept.action, kept.key);
+    else if (b.Find(kept.action) && b.Holder(kept.key)) b.Swap(kept.action, b.Holder(kept.key)->name);
   return b;
+}
+
+void StoreBindings(Engine& engine) {
+  PlayerSettings& settings = engine.Service<PlayerSettings>();
+  settings.values.bindings.clear();
+  for (const KeyBindings::Action& a : Bindings(engine).Actions())
+    if (a.key != a.defaultKey) settings.values.bindings.push_back({a.name, a.key});
+  settings.Save();
 }
 
 KeyCode Key(Engine& engine, std::string_view action) { return Bindings(engine).Key(action); }

@@ -30,8 +30,11 @@ inline constexpr const char* kPause = "Pause";
 inline constexpr const char* kBoardBuy = "BoardBuy";
 inline constexpr const char* kBoardAmmo = "BoardAmmo";
 
-/// The engine's bindings with every action of the game defined (on first use).
+/// The engine's bindings with every action of the game defined (on first use, with the player's
+/// keys from the settings file).
 platform::KeyBindings& Bindings(platform::Engine& engine);
+/// Keeps the bindings that differ from the defaults in the settings file (and writes it).
+void StoreBindings(platform::Engine& engine);
 /// The key an action is bound to.
 platform::KeyCode Key(platform::Engine& engine, std::string_view action);
 /// The movement keys of the bindings written into the "Horizontal" and "Vertical" axes (the arrows

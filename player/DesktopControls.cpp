@@ -28,6 +28,7 @@ void DesktopControls::Start() {
 void DesktopControls::Update() {
   const Input& in = engine->Service<Input>();
   const KeyBindings& keys = controls::Bindings(*engine);
+  if (keys.listening) return;  // the options are taking a key for a rebinding
   if (keys.Version() != bindingsSeen_) {
     bindingsSeen_ = keys.Version();
     controls::ApplyMoveKeys(*engine);

@@ -36,6 +36,7 @@
 #include "platform/ads/Adverts.h"
 #include "platform/ads/OfflineAdService.h"
 #include "platform/app/Application.h"
+#include "platform/app/PlayerSettings.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -369,6 +370,20 @@ int main(int argc, char** argv) {
   if (!capture && !replay)
     engine.Service<platform::Input>().Feed(platform::InputEvent::DeviceEvent(platform::InputDevice::KeyboardMouse));
 #endif
+  // The player's settings file (volumes, keys, touch layout). Screenshots and replays play as
+  // scripted, with the default settings and nothing written.
+  auto& playerSettings = engine.Service<platform::PlayerSettings>();
+#ifdef __EMSCRIPTEN__
+  playerSettings.path = "/settings/settings.txt";  // mounted by web/settings-pre.js
+  playerSettings.afterWrite = [] {
+    EM_ASM(FS.syncfs(false, function(err) { if (err) console.warn('settings not stored: ' + err); }););
+  };
+#else
+  if (!capture && !replay)
+    playerSettings.path = platform::PlayerSettings::DesktopPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+#endif
+  playerSettings.Load();
+  engine.Service<platform::Audio>().masterVolume = playerSettings.values.masterVolume;
   app::SdlInput sdlInput(window, engine);
   // Screenshots stay silent (and need no sound device); play sends the mixer to SDL.
   app::SdlAudio sound;

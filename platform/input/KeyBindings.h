@@ -50,6 +50,8 @@ class KeyBindings : public Subsystem {
   /// Set while the options wait for the key of a rebinding: the game's own key handlers stand back
   /// so the key pressed (Esc among them) only answers the options.
   bool listening = false;
+  /// Which load of the settings file the keys came from (kept by the game that applies them).
+  std::uint32_t settingsApplied = 0;
   /// Changes with every change of a binding, so readers can tell when to refresh.
   std::uint32_t Version() const { return version_; }
 

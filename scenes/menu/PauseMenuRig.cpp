@@ -14,10 +14,10 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "player/FirstPersonController2.h"
-#include "player/KeyHelpText.h"
 #include "player/Player.h"
 #include "scenes/common/PlayerRig.h"
 #include "scenes/common/UiKit.h"
+#include "scenes/menu/KeyBindingsRig.h"
 #include "weapons/Aimbot.h"
 
 using namespace platform;
@@ -128,9 +128,8 @@ PauseMenu* BuildPauseMenu(Engine& e, PlayerRig& rig) {
   pm->hipSen = MakeSlider(e, ct, "LookSensitivity", "Look sensitivity", {left, -80}, 1.0f, 20.0f, hip, nullptr, nullptr);
   pm->adsSen = MakeSlider(e, ct, "AimSensitivity", "Aiming look sensitivity", {left, -176}, 0.5f, 20.0f, hip * 0.5f,
                           nullptr, nullptr);
-  // Every key and pad button, as bound.
-  Text* keys = MakeText(e, ct, "Keys", "", {0.5f, 1.0f}, {right, -10}, {520, 420}, 20, TextAnchor::UpperLeft);
-  keys->gameObject->AddComponent<KeyHelpText>();
+  // Every key and pad button, as bound; a click on one rebinds it.
+  BuildKeyBindings(e, ct, right);
   controls->SetActive(false);
   pm->graphics = graphics;
   pm->control = controls;

@@ -162,14 +162,19 @@ TEST(KeyHelp, ThePauseTabAndTheHelpListEveryActionWithItsBoundKey) {
   pause->ShowOptionsPanel();
   pause->ShowControlSettings();
   s.Steps(1);
-  const Text* keys = pause->control->transform.Find("Keys")->gameObject->GetComponent<Text>();
+  auto row = [&](const std::string& action) {
+    Transform* t = pause->control->transform.Find("KeyBindings/Key_" + action + "/Label");
+    return t ? t->gameObject->GetComponent<Text>()->text : std::string("(no row)");
+  };
   for (const KeyBindings::Action& a : controls::Bindings(s.engine).Actions())
-    EXPECT_NE(keys->text.find(a.label + ": "), std::string::npos) << a.label;
-  EXPECT_NE(keys->text.find("Reload: R / X"), std::string::npos) << keys->text;
+    EXPECT_EQ(row(a.name).rfind(a.label + ":  " + std::string(KeyLabel(a.key)), 0), 0u) << row(a.name);
+  EXPECT_EQ(row(controls::kReload), "Reload:  R   (pad X)");
+  EXPECT_NE(controls::HelpText(s.engine, 0).find("Reload: R / X"), std::string::npos);
   controls::Bindings(s.engine).Bind(controls::kReload, KeyCode::K);
   s.Steps(1);
-  EXPECT_NE(keys->text.find("Reload: K / X"), std::string::npos) << keys->text;
-  EXPECT_NE(controls::HelpText(s.engine, 0).find("Move forward: W"), std::string::npos);
+  EXPECT_EQ(row(controls::kReload), "Reload:  K   (pad X)");
+  EXPECT_NE(controls::HelpText(s.engine, 0).find("Reload: K / X"), std::string::npos);
+  EXPECT_NE(controls::HelpText(s.engine, 0).find("Move forward: W / left stick"), std::string::npos);
   EXPECT_NE(controls::HelpText(s.engine, 1).find("Pause: P or Esc / Y"), std::string::npos);
 }
 
