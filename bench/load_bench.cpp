@@ -24,8 +24,8 @@ struct MapLoad {
   }
   // Kept out of line so that a profiler can count each alone
   // (valgrind --tool=callgrind --toggle-collect='*MapLoad::Reload*').
-  [[gnu::noinline]] void First() { Load(); }
-  [[gnu::noinline]] void Reload() { Load(); }
+  [[gnu::noipa]] void First() { Load(); }
+  [[gnu::noipa]] void Reload() { Load(); }
   void Load() {
     if (!engine.LoadScene(scene)) std::exit(2);
     engine.Frame(0.02);
