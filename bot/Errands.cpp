@@ -152,8 +152,9 @@ void Errands::Update(GameObject& body, bool lull, long frame, float dt, bool que
   const WeaponController* w = body.GetComponent<WeaponController>();
   // Dry guns cannot wait for a lull, nor for the rest after the last errand, nor for another errand.
   const bool dry = w && NearlyDry(*w);
+  if (errand_.active && !dry) errand_.urgent = false;
   if (errand_.active && !(dry && !errand_.urgent)) return;
-  if ((lull && cooldown_ <= 0.0f) || dry) Choose(body, questBlocked);
+  if (cooldown_ <= 0.0f && (lull || dry)) Choose(body, questBlocked);
 }
 
 void Errands::Choose(GameObject& body, bool questBlocked) {
@@ -322,6 +323,15 @@ bool Errands::Heading(const Transform& body, float dt, long frame, float& yawErr
     return false;
   }
   if (left < 0.7f) {
+    // At the station with nothing to tap (the purchase went through, or the station has nothing to
+    // sell now): done.
+    const bool waiting = errand_.collecting || Shown(errand_.button);
+    errand_.idle = waiting ? 0.0f : errand_.idle + dt;
+    if (errand_.idle > 1.0f) {
+      errand_.active = false;
+      cooldown_ = 1.5f;
+      return false;
+    }
     arrived = true;
     return true;
   }

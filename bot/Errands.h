@@ -67,6 +67,8 @@ class Errands {
     /// Paid; waiting at the station for the take button (seconds so far).
     bool collecting = false;
     float waited = 0.0f;
+    /// Seconds at the station without a button to tap.
+    float idle = 0.0f;
   };
   void Choose(platform::GameObject& body, bool questBlocked);
   /// The gun the box offers now (its shown model), or null.
