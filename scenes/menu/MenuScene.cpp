@@ -8,6 +8,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/app/Application.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/Image.h"
 #include "scenes/common/Primitives.h"
 #include "scenes/menu/CreditsRoll.h"
+#include "scenes/menu/MenuMusic.h"
 #include "scenes/common/UiKit.h"
 
 using namespace platform;
@@ -120,6 +122,11 @@ MenuObjects BuildMenu(Engine& e, const MenuLinks& links) {
   MenuObjects out;
   Backdrop(e);
   e.CreateGameObject("EventSystem")->AddComponent<EventSystem>();
+  auto* music = e.CreateGameObject("MenuMusic")->AddComponent<AudioSource>(MenuMusic());
+  music->group = AudioGroup::Music;
+  music->loop = true;
+  music->volume = 0.6f;
+  music->playOnAwake = true;
 
   // The carrier of the difficulty. Its text starts empty: until the dropdown is used the map keeps
   // its own difficulty.

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "flow/DataCatcherController.h"
 #include "flow/Menu.h"
 #include "platform/app/Application.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
@@ -247,4 +250,24 @@ TEST(Menu, GameStartsInTheMenu) {
   EXPECT_EQ(e.Find("Spawner")->GetComponent<Spawneador>()->levelMode, Spawneador::Medium);
   EXPECT_NE(e.FindWithTag("Player"), nullptr);
   DataCatcherController::instance = nullptr;
+}
+
+// The menu plays its music in the music group: the music volume silences it, the effects volume
+// does not.
+TEST(Menu, MusicPlaysInTheMusicGroup) {
+  MenuFixture f;
+  Audio& audio = f.e.Service<Audio>();
+  CaptureOutput& out = audio.Capture();
+  auto loudness = [&] {
+    out.Clear();
+    audio.Render(4410);
+    float peak = 0.0f;
+    for (float v : out.Samples()) peak = std::max(peak, std::abs(v));
+    return peak;
+  };
+  EXPECT_GT(loudness(), 0.05f);
+  audio.effectsVolume = 0.0f;
+  EXPECT_GT(loudness(), 0.05f);
+  audio.musicVolume = 0.0f;
+  EXPECT_EQ(loudness(), 0.0f);
 }
