@@ -26,6 +26,7 @@
 #include "app/common/LogFlag.h"
 #include "app/desktop/Gl.h"
 #include "app/desktop/GlRenderer.h"
+#include "app/desktop/ScenePictureMaker.h"
 #include "app/desktop/SdlAudio.h"
 #include "app/desktop/SdlInput.h"
 #include "app/desktop/UiRenderer.h"
@@ -353,6 +354,12 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // Pictures of scenes the game shows (the menu's map cards), made one a frame from scenes of their own.
+  app::ScenePictureMaker pictures([](platform::Engine& e) {
+    scenes::RegisterAll(e);
+    scenes::RegisterRenderShowcase(e);
+  });
+
   auto& application = engine.Service<platform::Application>();
   application.openUrlHandler = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
   // Recorded wall times by frame, looked up once a frame (the script's own look-up is linear).
@@ -390,6 +397,7 @@ int main(int argc, char** argv) {
   double drawSeconds = 0.0;
   auto& uiSystem = engine.Service<platform::UISystem>();
   engine.draw = [&] {
+    pictures.MakeNext(engine, ui);
     auto t0 = Clock::now();
     renderer.Render(engine, drawW, drawH);
     auto t1 = Clock::now();
