@@ -63,6 +63,8 @@ GameObject* OptionsPanel::Page(const std::string& title) const {
   return nullptr;
 }
 
+float OptionsPanel::ColumnX(int column) { return kColumnX[column == 0 ? 0 : 1]; }
+
 Vector2 OptionsPanel::NextRow(int column) {
   assert(!tabs_.empty() && (column == 0 || column == 1));
   int& n = tabs_.back().rows[column];

@@ -30,6 +30,9 @@ class OptionsPanel {
   platform::GameObject* AddTab(const std::string& title);
   /// The page of a tab by title, or null.
   platform::GameObject* Page(const std::string& title) const;
+  /// The x of a column's centre (0 left, 1 right) relative to a page's centre, for blocks of rows
+  /// laid out by others.
+  static float ColumnX(int column);
   /// Where the next row of a column (0 left, 1 right) of the last tab goes, relative to the page's
   /// top centre. A column takes kRowsPerColumn rows; more is an error of the scene's layout.
   platform::Vector2 NextRow(int column);

@@ -20,6 +20,7 @@
 #include "player/Player.h"
 #include "scenes/common/PlayerRig.h"
 #include "scenes/common/UiKit.h"
+#include "scenes/menu/KeyBindingsRig.h"
 #include "scenes/menu/OptionsPanel.h"
 #include "weapons/Aimbot.h"
 
@@ -76,10 +77,12 @@ void ControlsTab(Engine& e, OptionsPanel& panel, PauseMenu* pm, PlayerRig& rig) 
   pm->aimAssist = MakeToggle(e, ct, "AimAssist", "Aim assist", panel.NextRow(0), !pm->aimbot || pm->aimbot->IsEnabled(),
                              pm, "SetAimbot");
   const float hip = rig.look ? rig.look->hipcameraSensitivity : 9.0f;
-  pm->hipSen = MakeSlider(e, ct, "LookSensitivity", "Look sensitivity", panel.NextRow(1), 1.0f, 20.0f, hip, nullptr,
+  pm->hipSen = MakeSlider(e, ct, "LookSensitivity", "Look sensitivity", panel.NextRow(0), 1.0f, 20.0f, hip, nullptr,
                           nullptr, OneDecimal);
-  pm->adsSen = MakeSlider(e, ct, "AimSensitivity", "Aiming sensitivity", panel.NextRow(1), 0.5f, 20.0f, hip * 0.5f,
+  pm->adsSen = MakeSlider(e, ct, "AimSensitivity", "Aiming sensitivity", panel.NextRow(0), 0.5f, 20.0f, hip * 0.5f,
                           nullptr, nullptr, OneDecimal);
+  // Every key and pad button, as bound, in the right column; a click on one rebinds it.
+  BuildKeyBindings(e, ct, OptionsPanel::ColumnX(1));
 }
 
 void SoundTab(Engine& e, OptionsPanel& panel, GameObject* holder) {
@@ -112,7 +115,7 @@ PauseMenu* BuildPauseMenu(Engine& e, PlayerRig& rig) {
 
   // On the HUD: the pause button at the top and the frame counter below it.
   Transform* hud = &rig.canvas->transform;
-  MakeButton(e, hud, "PauseButton", "II", {0.5f, 1.0f}, {0, -16}, {100, 70}, pm, "Pause", 32);
+  MakeButton(e, rig.touchControls ? &rig.touchControls->transform : hud, "PauseButton", "II", {0.5f, 1.0f}, {0, -16}, {100, 70}, pm, "Pause", 32);
   // The counter sits on the HUD canvas itself, beside the game's texts.
   Text* counter = MakeText(e, hud, "FPSText", "FPS: ", {0.5f, 1.0f}, {0, -90}, {200, 34}, 24, TextAnchor::MiddleCenter,
                            Color{0.8f, 0.9f, 0.8f, 1});
