@@ -250,7 +250,9 @@ void Errands::Choose(GameObject& body, bool questBlocked) {
     if (box->hasBought || !box->buy || !box->takeWeapon || !spare(box->weaponCost + 1500) || Value(worse) > 450.0f ||
         !StandPoint(*box->gameObject, {}, at))
       continue;
-    if (offer(8, Kind::Box, box->gameObject, box->buy->gameObject, at) && best.station.get() == box->gameObject)
+    // Rich enough, a try at the box comes before topping up the ammunition.
+    const int rank = spare(box->weaponCost + 4000) ? 1 : 8;
+    if (offer(rank, Kind::Box, box->gameObject, box->buy->gameObject, at) && best.station.get() == box->gameObject)
       best.collect = box->takeWeapon->gameObject;
   }
   // Grenades when the stock is nearly gone.
