@@ -70,7 +70,7 @@ TEST_F(WebStateFixture, ControlsCarryTheirLabelAndATopLeftRectangle) {
             std::string::npos)
       << j;
   EXPECT_NE(j.find(R"({"name":"Magazine","text":"8"})"), std::string::npos) << j;
-  EXPECT_NE(j.find(R"("screen":{"w":800,"h":400})"), std::string::npos) << j;
+  EXPECT_NE(j.find(R"("screen":{"w":800,"h":400,"renderScale":1})"), std::string::npos) << j;
   EXPECT_NE(j.find(R"("gun":{"name":"M1911","rounds":8,)"), std::string::npos) << j;
 
   // A hidden control is not offered to a finger.

@@ -261,7 +261,7 @@ MenuObjects BuildMenu(Engine& e, const MenuLinks& links) {
   float y = 150.0f;
   for (const auto& b : mainButtons) {
     MakeButton(e, mt, b.name, b.label, kCentre, {0, y}, {380, kRowHeight}, m, b.op, 34);
-    y -= 96.0f;
+    y -= kRowHeight + 8.0f;
   }
   MakeButton(e, mt, "QuestionButton", "?", {1, 1}, {-30, -30}, {kRowHeight, kRowHeight}, m, "Question", 40);
   MakeButton(e, mt, "BugButton", "Report a bug", {0, 0}, {30, 30}, {260, kRowHeight}, m, "ShowBugPanel", 26);

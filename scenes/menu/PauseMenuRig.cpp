@@ -129,9 +129,9 @@ PauseMenu* BuildPauseMenu(Engine& e, PlayerRig& rig) {
   GameObject* panel = MakeBackdrop(e, root, "PausePanel", Color{0, 0, 0, 0.6f});
   Transform* pt = &panel->transform;
   MakeText(e, pt, "Title", "PAUSED", kCentre, {0, 200}, {600, 100}, 72, TextAnchor::MiddleCenter, kAccent);
-  MakeButton(e, pt, "ContinueButton", "Continue", kCentre, {0, 60}, {380, 86}, pm, "Continue", 36);
-  MakeButton(e, pt, "OptionsButton", "Options", kCentre, {0, -50}, {380, 86}, pm, "ShowOptionsPanel", 36);
-  MakeButton(e, pt, "ExitButton", "Exit", kCentre, {0, -160}, {380, 86}, pm, "Exit", 36);
+  MakeButton(e, pt, "ContinueButton", "Continue", kCentre, {0, 60}, {380, kRowHeight}, pm, "Continue", 36);
+  MakeButton(e, pt, "OptionsButton", "Options", kCentre, {0, -50}, {380, kRowHeight}, pm, "ShowOptionsPanel", 36);
+  MakeButton(e, pt, "ExitButton", "Exit", kCentre, {0, -160}, {380, kRowHeight}, pm, "Exit", 36);
   panel->SetActive(false);
   pm->Panel = panel;
 
