@@ -1,10 +1,10 @@
 #include "app/common/CheckedNumber.h"
 
+#include "platform/core/DecimalText.h"
+
 #include <charconv>
 #include <cmath>
 #include <sstream>
-
-#include "platform/core/Decimal.h"
 
 namespace app {
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/core/Decimal.h"
+#include "platform/core/DecimalText.h"
 
 namespace platform {
 
