@@ -10,7 +10,7 @@ float RenderScaleGovernor::Ceiling(float devicePixelRatio) {
 
 float RenderScaleGovernor::Observe(float current, float devicePixelRatio, double frameSeconds) {
   const float ceiling = Ceiling(devicePixelRatio);
-  const float lowest = ceiling * floorFraction;
+  const float lowest = std::min(ceiling, std::max(minimum, ceiling * floorFraction));
   if (current > ceiling) {
     spent_ = 0.0;
     frames_ = 0;

@@ -16,8 +16,10 @@ class RenderScaleGovernor {
   double window = 1.0;
   /// Factor of one step down (its inverse is a step up).
   float step = 0.85f;
-  /// The lowest scale, as a fraction of the ceiling.
+  /// The lowest scale, as a fraction of the ceiling...
   float floorFraction = 0.5f;
+  /// ...but never below the smallest scale the front end draws (nor above the ceiling).
+  float minimum = 0.25f;
 
   /// The highest scale for a pixel ratio: one rendered pixel per layout pixel, and never above 1.
   static float Ceiling(float devicePixelRatio);

@@ -39,3 +39,13 @@ TEST(RenderScaleGovernor, FollowsTheFrameTimeStepByStep) {
   for (int i = 0; i < 100 * 10; ++i) scale = g.Observe(scale, ratio, 0.010);
   EXPECT_FLOAT_EQ(scale, ceiling);
 }
+
+// On a screen as fine as a Pixel 7's, half the ceiling would be under the smallest scale drawn.
+TEST(RenderScaleGovernor, NeverBelowTheSmallestScaleDrawn) {
+  RenderScaleGovernor g;
+  float scale = 1.0f;
+  for (int i = 0; i < 1000; ++i) scale = g.Observe(scale, 2.625f, 0.1);
+  EXPECT_FLOAT_EQ(scale, 0.25f);
+  for (int i = 0; i < 1000; ++i) scale = g.Observe(scale, 8.0f, 0.1);
+  EXPECT_FLOAT_EQ(scale, 0.125f) << "the ceiling still holds";
+}
