@@ -624,6 +624,8 @@ bool Bot::ErrandHeading(const Transform& body, float dt, float& yawErr, bool& ar
 
 void Bot::Act() {
   ++frame_;
+  // A full-screen advert covers whatever is under it, the menu too: it is closed first.
+  if (DealWithAdvert()) return;
   if (PlayMenu()) return;
   const float dt = engine_.time.unscaledDeltaTime > 0.0f ? engine_.time.unscaledDeltaTime : 1.0f / 60.0f;
   // The player's body and camera and the stick, found once per game (a new scene empties them).
@@ -641,7 +643,6 @@ void Bot::Act() {
     if (GameObject* go = engine_.Find("MoveJoystick")) stickRect_ = go->GetComponent<UIRect>();
   GameObject* body = body_.get();
   Transform* camera = camera_ ? &camera_->transform : nullptr;
-  if (DealWithAdvert()) return;
   if (!body || !camera) {
     // Dead or gone: let go of everything, as a player's hands would, but take a revival on offer.
     for (Finger* f : {&look_, &stick_, &fire_}) Up(*f);

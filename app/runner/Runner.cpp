@@ -163,8 +163,13 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
     bot->menuMap = wantedMap;
     bot->menuDifficulty = o.difficulty;
   }
-  // The map being played: the scene asked for, or from the menu the map it led to.
+  // The map being played: the scene asked for, or from the menu the map it led to (empty while in
+  // the menu); lastMap is the map of the latest game, for the line.
   std::string played = fromMenu ? std::string() : scene;
+  std::string lastMap = played;
+  // The latest game has ended and its figures are in `finished` (a restart from the menu leaves the
+  // run in the menu until the next map).
+  bool lastGameCounted = false;
 
   const double frameDelta = 1.0 / o.fps;
   const long frames = replay ? replay->end.frames : static_cast<long>(std::llround(o.seconds * o.fps));
@@ -204,7 +209,10 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
     sim += delta;
     r.peakLiveObjects = std::max(r.peakLiveObjects, engine.LiveObjectCount());
 
-    if (played.empty() && engine.ActiveSceneName() != scene) played = engine.ActiveSceneName();
+    if (played.empty() && engine.ActiveSceneName() != scene) {
+      played = lastMap = engine.ActiveSceneName();
+      lastGameCounted = false;
+    }
     if (played.empty()) continue;  // still in the menu
 
     // The player record is looked up once per game; the dead player's object is hidden.
@@ -238,6 +246,9 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
       finished.grenadesThrown += s.grenadesThrown;
       finished.totalPoints += s.totalPoints;
       finished.purchases += s.purchases;
+      // The game as it ended stays the latest one until another starts.
+      atDeath = s;
+      lastGameCounted = true;
       engine.LoadScene(scene);
       if (fromMenu) played.clear();
       player = nullptr;
@@ -264,20 +275,22 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
   GameSnapshot s = Snapshot(engine);
   const bool onMap = !played.empty() && engine.ActiveSceneName() == played;
   if (!onMap && !(replay && s.hasPlayer)) s = atDeath;
-  r.map = played;
+  // A game the restart has already added is shown (round, points) but not added again.
+  const GameSnapshot added = !onMap && lastGameCounted ? GameSnapshot{} : s;
+  r.map = lastMap;
   r.difficulty = !s.difficulty.empty() ? s.difficulty : o.difficulty;
   r.simSeconds = sim;
   r.wallSeconds = wallNow();
   r.round = s.round;
-  r.kills = finished.kills + s.kills;
-  r.headshots = finished.headshots + s.headshots;
-  r.knifeKills = finished.knifeKills + s.knifeKills;
-  r.grenadesThrown = finished.grenadesThrown + s.grenadesThrown;
+  r.kills = finished.kills + added.kills;
+  r.headshots = finished.headshots + added.headshots;
+  r.knifeKills = finished.knifeKills + added.knifeKills;
+  r.grenadesThrown = finished.grenadesThrown + added.grenadesThrown;
   r.points = s.points;
-  r.totalPoints = finished.totalPoints + s.totalPoints;
-  r.zombiesAlive = s.zombiesAlive;
+  r.totalPoints = finished.totalPoints + added.totalPoints;
+  r.zombiesAlive = added.zombiesAlive;
   r.purchases = finished.purchases;
-  r.purchases += s.purchases;
+  r.purchases += added.purchases;
   r.liveObjects = engine.LiveObjectCount();
   r.stateHash = StateHash(engine);
   r.quest = onMap ? QuestStage(engine) : questAtDeath;

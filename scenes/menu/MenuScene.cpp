@@ -4,7 +4,9 @@
 #include <string>
 
 #include "flow/DataCatcherController.h"
+#include "flow/GoogleAds.h"
 #include "flow/Menu.h"
+#include "flow/activator.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/app/Application.h"
@@ -126,9 +128,12 @@ MenuObjects BuildMenu(Engine& e, const MenuLinks& links) {
   GameObject* adios = e.CreateGameObject("adios");
   out.carrier = adios->AddComponent<DataCatcherController>();
 
-  // The advertising controller and its activator go on this object when adverts are built; the
-  // play button may then be rebound to the advert's show operation.
+  // The advertising controller: the play button shows its interstitial, which also starts the
+  // chosen map once the activator has linked the controller to the menu (6 s in).
   out.ad = e.CreateGameObject("ad");
+  auto* ads = out.ad->AddComponent<GoogleAds>();
+  auto* link = out.ad->AddComponent<activator>();
+  link->ad = ads;
 
   Canvas* canvas = MakeCanvas(e, "MenuCanvas", 0);
   Transform* root = &canvas->gameObject->transform;
@@ -161,7 +166,10 @@ MenuObjects BuildMenu(Engine& e, const MenuLinks& links) {
     MakeButton(e, mt, b.name, b.label, kCentre, {0, y}, {360, 76}, m, b.op, 34);
     y -= 92.0f;
   }
-  MakeButton(e, mt, "QuestionButton", "?", {1, 1}, {-30, -30}, {80, 80}, m, "Question", 40);
+  // "Why adverts?" comes up with the adverts, 4 s in.
+  Button* why = MakeButton(e, mt, "QuestionButton", "?", {1, 1}, {-30, -30}, {80, 80}, m, "Question", 40);
+  why->gameObject->SetActive(false);
+  link->go = why->gameObject;
   MakeButton(e, mt, "BugButton", "Report a bug", {0, 0}, {30, 30}, {260, 64}, m, "ShowBugPanel", 26);
 
   // The level choice: two maps, the difficulty, and the play button once a map is picked.
@@ -178,7 +186,7 @@ MenuObjects BuildMenu(Engine& e, const MenuLinks& links) {
   if (!hangarBuilt) hangar->GetComponent<Image>()->color = Color{0.3f, 0.3f, 0.3f, 0.8f};
   MakeText(e, lt, "DifficultyLabel", "Difficulty", kCentre, {-140, -20}, {260, 60}, 30, TextAnchor::MiddleRight);
   m->levelDropdown = MakeDropdown(e, lt, "LevelDropdown", {"Easy", "Medium", "Hard"}, kCentre, {110, -20}, {220, 60});
-  Button* play = MakeButton(e, lt, "PlayButton", "PLAY", kCentre, {0, -140}, {300, 90}, m, "ReadSelectedLevel", 40);
+  Button* play = MakeButton(e, lt, "PlayButton", "PLAY", kCentre, {0, -140}, {300, 90}, ads, "ShowInterstitialAd", 40);
   play->gameObject->SetActive(false);
   m->playButton = play;
   MakeButton(e, lt, "BackButton", "Back", {0, 0}, {24, 24}, {180, 64}, m, "ReturnToMenu", 28);

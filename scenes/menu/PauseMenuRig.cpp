@@ -18,6 +18,7 @@
 #include "scenes/common/PlayerRig.h"
 #include "scenes/common/UiKit.h"
 #include "weapons/Aimbot.h"
+#include "zombies/PowerUpImageScript.h"
 
 using namespace platform;
 using namespace scenes::ui;
@@ -64,6 +65,9 @@ PauseMenu* BuildPauseMenu(Engine& e, PlayerRig& rig) {
   pm->cam = rig.camera;
   pm->aimbot = rig.body->GetComponent<Aimbot>();
   pm->buttonCanvas = rig.canvas;
+  // The insta-kill's skull on the HUD stops with the game.
+  if (Transform* icon = rig.canvas->transform.Find("SkullImage"))
+    pm->skullAnim = icon->gameObject->GetComponent<PowerUpImageScript>();
   pm->textCanvas = rig.player ? rig.player->texts : nullptr;
   GameObject* lights = e.Find("Lights");
   pm->lightContainer = lights ? lights : e.Find("Sun");

@@ -7,6 +7,7 @@
 #include "flow/PauseMenu.h"
 #include "flow/ReflectionProbeController.h"
 #include "platform/app/Application.h"
+#include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/input/Input.h"
@@ -22,10 +23,12 @@
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UISystem.h"
 #include "player/FirstPersonController2.h"
+#include "scenes/SceneList.h"
 #include "tests/support/PlayerScene.h"
 #include "weapons/Aimbot.h"
 #include "weapons/Shooter.h"
 #include "weapons/WeaponController.h"
+#include "zombies/PowerUpImageScript.h"
 
 using namespace platform;
 using testing_support::PlayerScene;
@@ -291,4 +294,38 @@ TEST(CountLightsInChildren, CountsDescendantsOnly) {
     counter = root->AddComponent<CountLightsInChildren>();
   });
   EXPECT_EQ(counter->lightCount, 2);
+}
+
+// On both maps the pause button stops the insta-kill's skull where it is, and Continue lets its clip
+// run on from there.
+TEST(PauseMenu, PauseButtonStopsThePowerUpIconOnEveryMap) {
+  for (const char* map : {"UFPS_SkyCity", "Map_v2"}) {
+    SCOPED_TRACE(map);
+    Engine e;
+    e.log.sink = [](const LogLine&) {};
+    scenes::RegisterAll(e);
+    ASSERT_TRUE(e.LoadScene(map));
+    e.Run(0.5);
+    auto* icon = e.Find("SkullImage")->GetComponent<PowerUpImageScript>();
+    // An insta-kill is running: its skull pulses.
+    ASSERT_TRUE(icon->GetComponent<Animation>()->Play("InstaKillImage"));
+    e.Run(1.0);
+    Input& in = e.Service<Input>();
+    auto tap = [&](const char* name) {
+      const Vector2 at = CentreOf(e, name);
+      in.FeedTouch(0, TouchAction::Down, at);
+      e.Run(1.0 / 60.0);
+      in.FeedTouch(0, TouchAction::Up, at);
+      e.Run(1.0 / 60.0);
+    };
+    tap("PauseButton");
+    ASSERT_TRUE(e.FindObjectOfType<PauseMenu>()->IsPaused());
+    EXPECT_TRUE(icon->isPaused);
+    const float at = icon->savedTime;
+    EXPECT_GT(at, 0.9f);
+    tap("ContinueButton");
+    EXPECT_FALSE(icon->isPaused);
+    e.Run(0.5);
+    EXPECT_NEAR(icon->currentAnimation->time, at + 0.5f, 0.05f);
+  }
 }
