@@ -278,6 +278,13 @@ void PauseMenu::reflections() {
 
 void PauseMenu::Exit() { engine->Service<Application>().Quit(); }
 
+void PauseMenu::MainMenu() {
+  // The map goes with its sounds and panels; what outlives it is the clock and the frame rate.
+  engine->time.timeScale = 1.0f;
+  if (fps) engine->Service<Application>().targetFrameRate = fps->fr > 0 ? fps->fr : -1;
+  engine->LoadScene("Menu");
+}
+
 const OperationTable* PauseMenu::Operations() const {
   static const OperationTable table = OperationTable::Of<PauseMenu>({
       {"Pause", &PauseMenu::Pause},
@@ -297,6 +304,7 @@ const OperationTable* PauseMenu::Operations() const {
       {"RealLights", &PauseMenu::RealLights},
       {"reflections", &PauseMenu::reflections},
       {"Exit", &PauseMenu::Exit},
+      {"MainMenu", &PauseMenu::MainMenu},
   });
   return &table;
 }

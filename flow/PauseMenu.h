@@ -83,6 +83,9 @@ class PauseMenu : public platform::Behaviour {
   void RealLights();
   void reflections();
   void Exit();
+  /// Leaves the map for the menu: the game ends as giving up ends it (no revival), without the
+  /// death camera's flight.
+  void MainMenu();
 
   /// Whether the game is paused by this menu.
   bool IsPaused() const { return paused_; }

@@ -407,6 +407,7 @@ int main(int argc, char** argv) {
   double statsCpu = 0.0;
   int frame = 0;
   bool running = true;
+  std::string sceneSeen = engine.ActiveSceneName();
   // One pass of the loop: events, a frame, the picture. Returns an exit status, 0 to go on.
   auto step = [&]() -> int {
     SDL_Event ev;
@@ -419,10 +420,16 @@ int main(int argc, char** argv) {
       // Screenshots take only their scripted input, so that they come out the same every time.
       if (!capture) sdlInput.Handle(ev, drawW, drawH);
     }
-    // Menus (the main menu, a pause) want the pointer: a captured mouse is let go.
-    if (application.wantsCursor && sdlInput.Captured()) sdlInput.Release();
+    // Menus, a pause and the panels that take a click want the pointer: a captured mouse is let go,
+    // and taken back when play resumes in the same scene.
+    if (engine.ActiveSceneName() != sceneSeen) {
+      sceneSeen = engine.ActiveSceneName();
+      sdlInput.ForgetCapture();
+    }
+    const bool wantsCursor = application.WantsCursor();
+    if (!capture) sdlInput.FollowGame(wantsCursor);
     // The mouse looks only while captured; a scripted screenshot plays as if it were.
-    const bool cursorLocked = (capture && !application.wantsCursor) || sdlInput.Captured();
+    const bool cursorLocked = (capture && !wantsCursor) || sdlInput.Captured();
     engine.Service<platform::Input>().cursorLocked = cursorLocked;
     SDL_GL_GetDrawableSize(window, &drawW, &drawH);
     if (capture) {
@@ -455,6 +462,7 @@ int main(int argc, char** argv) {
     auto t0 = Clock::now();
     engine.Service<platform::Input>().NoteWallDelta(wall);
     engine.Frame(wall);
+    sdlInput.SettleEscape(application.WantsCursor());
     // A map's pause menu sets the normal quality when it starts; the start-up choice wins over that.
     if (frame == 0 && opt.quality >= 0) settings.SetQualityLevel(opt.quality);
     double frameSeconds = Seconds(Clock::now() - t0);

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/app/Screen.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Subsystem.h"
 
 namespace platform {
@@ -29,6 +31,12 @@ class Application : public Subsystem {
   /// Whether the game wants the pointer free for its menus (paused): the front end then lets go of
   /// a captured mouse.
   bool wantsCursor = false;
+  /// Whether the pointer should be free: wantsCursor, or a CursorWanted panel is up.
+  bool WantsCursor() const;
+  /// Called by a CursorWanted panel as it comes up; it counts while it stays active and enabled.
+  void NoteCursorWanted(const Component* panel);
+  /// Whether the application can close itself (a browser page cannot): quitting is offered only then.
+  bool canQuit = true;
 
   /// Adds a link from the game's settings to the links that may be opened (http and https only;
   /// anything else is refused with an error line).
@@ -41,6 +49,7 @@ class Application : public Subsystem {
 
  private:
   Engine& engine_;
+  mutable std::vector<Ref<Component>> cursorWanted_;
   std::vector<std::string> allowed_;
   std::vector<std::string> opened_;
 };

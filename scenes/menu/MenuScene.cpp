@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "flow/DataCatcherController.h"
 #include "flow/GoogleAds.h"
@@ -163,6 +164,8 @@ MenuObjects BuildMenu(Engine& e, const MenuLinks& links) {
   };
   float y = 130.0f;
   for (const auto& b : mainButtons) {
+    // A browser page cannot close itself, so it offers no Exit.
+    if (std::string_view(b.op) == "Exit" && !e.Service<Application>().canQuit) continue;
     MakeButton(e, mt, b.name, b.label, kCentre, {0, y}, {360, 76}, m, b.op, 34);
     y -= 92.0f;
   }
