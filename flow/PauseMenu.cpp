@@ -89,6 +89,20 @@ void PauseMenu::Start() {
   blur = volume ? &volume->motionBlur : nullptr;
 }
 
+void PauseMenu::OnEnable() {
+  // Trips out of sight while the player's body was hidden (dead) are over by now.
+  hiddenSeen_ = engine->Service<Application>().TimesHidden();
+}
+
+void PauseMenu::Update() {
+  // A player who puts the game out of sight comes back to it paused, not to a lost fight; over the
+  // death camera's screens (no HUD) there is nothing to pause.
+  const long hidden = engine->Service<Application>().TimesHidden();
+  if (hidden == hiddenSeen_) return;
+  hiddenSeen_ = hidden;
+  if (!paused_ && (!buttonCanvas || buttonCanvas->ActiveInHierarchy())) Pause();
+}
+
 void PauseMenu::FixedUpdate() {
   if (!fps2) return;
   if (hipSen) fps2->hipcameraSensitivity = hipSen->Value();

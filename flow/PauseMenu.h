@@ -63,6 +63,9 @@ class PauseMenu : public platform::Behaviour {
   PauseMenu(const PauseMenu& o);
 
   void Start() override;
+  void OnEnable() override;
+  /// Pauses when the window or page has gone out of sight since the last frame.
+  void Update() override;
   void FixedUpdate() override;
   void OnDestroy() override;
 
@@ -100,6 +103,7 @@ class PauseMenu : public platform::Behaviour {
   void RestaurarEstadosAudioSources();
   void ReanudarAudioSources();
   bool paused_ = false;
+  long hiddenSeen_ = 0;
 };
 
 /// The render-scale percentage shown for a scale factor: x 100, clamped to [0, 150], rounded to the

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <functional>
 #endif
@@ -236,6 +238,23 @@ struct WebHook {
 };
 WebHook web;
 
+// What the page's WebGL context went through since the last pass (the browser's events).
+struct WebDisplay {
+  bool lost = false;
+  bool restored = false;
+};
+WebDisplay webDisplay;
+
+EM_BOOL OnContextLost(int, const void*, void*) {
+  webDisplay.lost = true;
+  return EM_TRUE;  // the default would keep the context from ever coming back
+}
+
+EM_BOOL OnContextRestored(int, const void*, void*) {
+  webDisplay.restored = true;
+  return EM_TRUE;
+}
+
 }  // namespace
 
 extern "C" {
@@ -335,25 +354,35 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "OpenGL entry point missing: %s\n", missing);
     return 1;
   }
+#ifdef __EMSCRIPTEN__
+  emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_TRUE, OnContextLost);
+  emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_TRUE, OnContextRestored);
+#endif
   // Screenshots run as fast as they can; play waits for the display (in a browser, always).
 #ifndef __EMSCRIPTEN__
   SDL_GL_SetSwapInterval(capture ? 0 : 1);
 #endif
 
-  app::GlRenderer renderer;
+  // Made again when a lost drawing context comes back: every GL object died with the old one.
+  auto renderer = std::make_unique<app::GlRenderer>();
   std::string error;
-  if (!renderer.Init(error)) {
+  if (!renderer->Init(error)) {
     std::fprintf(stderr, "renderer: %s\n", error.c_str());
     return 1;
   }
 
-  app::UiRenderer ui;
-  if (!ui.Init(FindAsset("DejaVuSans.ttf"), error)) {
+  auto ui = std::make_unique<app::UiRenderer>();
+  const std::string font = FindAsset("DejaVuSans.ttf");
+  if (!ui->Init(font, error)) {
     std::fprintf(stderr, "ui: %s\n", error.c_str());
     return 1;
   }
 
   auto& application = engine.Service<platform::Application>();
+#ifdef __EMSCRIPTEN__
+  // A page cannot close itself: the game offers no Exit there.
+  application.canQuit = false;
+#endif
   application.openUrlHandler = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
   // Recorded wall times by frame, looked up once a frame (the script's own look-up is linear).
   std::map<long, double> recordedDeltas;
@@ -386,17 +415,23 @@ int main(int argc, char** argv) {
   std::vector<platform::InputScript::View> views;
 
   int drawW = opt.width, drawH = opt.height;
+  // The drawing context is gone (a browser may take it from the page); the game is held meanwhile.
+  bool displayLost = false;
+  // Shown again after being out of sight: the game is let go after one more held frame, in which its
+  // pause menu pauses it.
+  bool backFromBackground = false;
   using Clock = std::chrono::steady_clock;
   double drawSeconds = 0.0;
   auto& uiSystem = engine.Service<platform::UISystem>();
   engine.draw = [&] {
     auto t0 = Clock::now();
-    renderer.Render(engine, drawW, drawH);
+    if (displayLost) return;  // nothing can be drawn until the context is restored
+    renderer->Render(engine, drawW, drawH);
     auto t1 = Clock::now();
     std::vector<platform::UIDrawItem> items = uiSystem.DrawList();
     double uiPrepare = Seconds(Clock::now() - t1) * 1000.0;
-    long tris = ui.Draw(items, drawW, drawH);
-    if (tris > 0) renderer.CountDraw(tris);
+    long tris = ui->Draw(items, drawW, drawH);
+    if (tris > 0) renderer->CountDraw(tris);
     drawSeconds += Seconds(Clock::now() - t0) - uiPrepare / 1000.0;
   };
 
@@ -410,9 +445,49 @@ int main(int argc, char** argv) {
   std::string sceneSeen = engine.ActiveSceneName();
   // One pass of the loop: events, a frame, the picture. Returns an exit status, 0 to go on.
   auto step = [&]() -> int {
+#ifdef __EMSCRIPTEN__
+    if (webDisplay.lost) {
+      webDisplay.lost = false;
+      displayLost = true;
+      engine.Suspend(platform::Suspension::LostDisplay, true);
+    }
+    if (webDisplay.restored) {
+      webDisplay.restored = false;
+      // The restored context has nothing of the old one: its extensions are asked for again and
+      // every buffer, texture, shader and target is made afresh.
+      EM_ASM({
+        if (GL.currentContext) {
+          GL.currentContext.initExtensionsDone = false;
+          GL.initExtensions(GL.currentContext);
+        }
+      });
+      renderer = std::make_unique<app::GlRenderer>();
+      ui = std::make_unique<app::UiRenderer>();
+      if (!renderer->Init(error) || !ui->Init(font, error)) {
+        std::fprintf(stderr, "renderer: after the context came back: %s\n", error.c_str());
+        return 1;
+      }
+      displayLost = false;
+      engine.Suspend(platform::Suspension::LostDisplay, false);
+      engine.log.Info("drawing context restored; every GL resource made again");
+    }
+#endif
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
       if (ev.type == SDL_QUIT) running = false;
+      // Out of sight (a hidden page, a locked phone, a minimised window): the game is held and
+      // paused, so the player does not come back to a lost fight.
+      if (ev.type == SDL_WINDOWEVENT && !capture) {
+        const Uint8 w = ev.window.event;
+        if (w == SDL_WINDOWEVENT_HIDDEN || w == SDL_WINDOWEVENT_MINIMIZED) {
+          if (!engine.SuspendedBy(platform::Suspension::Background)) application.WentToBackground();
+          engine.Suspend(platform::Suspension::Background, true);
+          backFromBackground = false;
+        } else if ((w == SDL_WINDOWEVENT_SHOWN || w == SDL_WINDOWEVENT_RESTORED) &&
+                   engine.SuspendedBy(platform::Suspension::Background)) {
+          backFromBackground = true;
+        }
+      }
       if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) {
         bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
         SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -463,29 +538,33 @@ int main(int argc, char** argv) {
     engine.Service<platform::Input>().NoteWallDelta(wall);
     engine.Frame(wall);
     sdlInput.SettleEscape(application.WantsCursor());
+    if (backFromBackground) {
+      backFromBackground = false;
+      engine.Suspend(platform::Suspension::Background, false);
+    }
     // A map's pause menu sets the normal quality when it starts; the start-up choice wins over that.
     if (frame == 0 && opt.quality >= 0) settings.SetQualityLevel(opt.quality);
     double frameSeconds = Seconds(Clock::now() - t0);
     // Our own CPU time: the simulation plus draw-list building, without time spent in the GL driver.
-    double cpuMs = (frameSeconds - drawSeconds) * 1000.0 + renderer.Counters().prepareMs;
+    double cpuMs = (frameSeconds - drawSeconds) * 1000.0 + renderer->Counters().prepareMs;
     ++frame;
 
     int winW = 0, winH = 0;
     SDL_GL_GetDrawableSize(window, &winW, &winH);
-    renderer.Present(winW, winH);
+    if (!displayLost) renderer->Present(winW, winH);
     if (!capture && opt.frames > 0 && frame >= opt.frames) running = false;
     if (capture && frame >= opt.frames) {
       int w = 0, h = 0;
-      std::vector<unsigned char> pixels = renderer.ReadOutput(w, h);
+      std::vector<unsigned char> pixels = renderer->ReadOutput(w, h);
       if (!stbi_write_png(opt.screenshot.c_str(), w, h, 4, pixels.data(), w * 4)) {
         std::fprintf(stderr, "could not write %s\n", opt.screenshot.c_str());
         return 1;
       }
       running = false;
     }
-    SDL_GL_SwapWindow(window);
+    if (!displayLost) SDL_GL_SwapWindow(window);
 
-    const app::RenderCounters& c = renderer.Counters();
+    const app::RenderCounters& c = renderer->Counters();
     ++statsFrames;
     statsCpu += cpuMs;
     double span = Seconds(Clock::now() - statsStart);
@@ -548,8 +627,8 @@ int main(int argc, char** argv) {
     }
   }
   sound.Close();
-  ui.Shutdown();
-  renderer.Shutdown();
+  ui->Shutdown();
+  renderer->Shutdown();
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);
   SDL_Quit();

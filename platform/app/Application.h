@@ -35,6 +35,11 @@ class Application : public Subsystem {
   bool WantsCursor() const;
   /// Called by a CursorWanted panel as it comes up; it counts while it stays active and enabled.
   void NoteCursorWanted(const Component* panel);
+  /// The window or page went out of sight (a hidden tab, a locked phone, a minimised window); the
+  /// front end calls it once each time. The game pauses as its pause menu does.
+  void WentToBackground() { ++timesHidden_; }
+  /// How often it has gone out of sight; a game that sees the count rise pauses.
+  long TimesHidden() const { return timesHidden_; }
   /// Whether the application can close itself (a browser page cannot): quitting is offered only then.
   bool canQuit = true;
 
@@ -50,6 +55,7 @@ class Application : public Subsystem {
  private:
   Engine& engine_;
   mutable std::vector<Ref<Component>> cursorWanted_;
+  long timesHidden_ = 0;
   std::vector<std::string> allowed_;
   std::vector<std::string> opened_;
 };

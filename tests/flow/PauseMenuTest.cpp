@@ -23,6 +23,7 @@
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UISystem.h"
 #include "player/FirstPersonController2.h"
+#include "player/Player.h"
 #include "scenes/SceneList.h"
 #include "tests/support/PlayerScene.h"
 #include "weapons/Aimbot.h"
@@ -327,5 +328,35 @@ TEST(PauseMenu, PauseButtonStopsThePowerUpIconOnEveryMap) {
     EXPECT_FALSE(icon->isPaused);
     e.Run(0.5);
     EXPECT_NEAR(icon->currentAnimation->time, at + 0.5f, 0.05f);
+  }
+}
+
+// A window or page gone out of sight pauses the game as the pause button does (the front end holds
+// it meanwhile and lets go once the pause is in); back in sight it stays paused until Continue.
+// Over the death camera's screens there is nothing to pause.
+TEST(PauseMenu, GoingOutOfSightPausesTheGame) {
+  for (bool dead : {false, true}) {
+    SCOPED_TRACE(dead ? "dead" : "playing");
+    PlayerScene s;
+    Engine& e = s.engine;
+    Application& app = e.Service<Application>();
+    if (dead) {
+      s.rig.player->vida = 0;
+      s.Steps(2);
+    }
+    app.WentToBackground();
+    e.Suspend(Suspension::Background, true);
+    s.Steps(1);
+    e.Suspend(Suspension::Background, false);
+    EXPECT_EQ(s.rig.pause->IsPaused(), !dead);
+    s.Steps(30);
+    if (dead) continue;
+    EXPECT_TRUE(s.rig.pause->Panel->ActiveSelf());
+    EXPECT_FLOAT_EQ(e.time.timeScale, 0.0f);
+    EXPECT_TRUE(app.WantsCursor());
+    s.rig.pause->Continue();
+    EXPECT_FALSE(s.rig.pause->IsPaused());
+    s.Steps(5);
+    EXPECT_FALSE(s.rig.pause->IsPaused()) << "one trip out of sight, one pause";
   }
 }
