@@ -25,7 +25,7 @@ UIRect* Place(GameObject* go, Vector2 anchorMin, Vector2 anchorMax, Vector2 posi
 
 Text* Label(Engine& e, GameObject* parent, const char* name, std::string text, int size, Vector2 anchor, Vector2 pos) {
   GameObject* go = e.CreateGameObject(name, &parent->transform);
-  Place(go, anchor, anchor, pos, {900, static_cast<float>(size) * 2});
+  Place(go, anchor, anchor, pos, {700, static_cast<float>(size) * 2});  // inside 720 units
   Text* t = go->AddComponent<Text>();
   t->text = std::move(text);
   t->fontSize = size;
