@@ -168,9 +168,11 @@ test('the game plays with touch in a phone browser', async (t) => {
     assert.ok(!control(await state(), /^ExitButton$/), 'a page that cannot close itself offers no Exit');
     // PLAY shows the interstitial, which also starts the map once the menu's advert link is up
     // (6 s in); a card first is closed, and PLAY tapped again if the map has not started.
-    for (let tries = 0; tries < 3; ++tries) {
-      await tapControl('play button', /^PlayButton$/);
-      s = await until('the map or an advert card', (x) => (x.scene !== 'Menu' && x.player) || text(x, 'Tag'));
+    // Before the advert has loaded and the link is up, PLAY does nothing yet: it is tapped again.
+    for (let tries = 0; tries < 20; ++tries) {
+      const before = await tapControl('play button', /^PlayButton$/).then(state);
+      s = await until('the map, an advert card or a second of the menu', (x) =>
+        (x.scene !== 'Menu' && x.player) || text(x, 'Tag') || x.time > before.time + 1);
       if (text(s, 'Tag')) s = await closeAdvert();
       if (s.scene !== 'Menu') break;
     }
@@ -358,6 +360,8 @@ test('the game plays with touch in a phone browser', async (t) => {
     // button is the way.
     s = await until('the HUD or the game-over card', (x) => control(x, /^(PauseButton|MainMenuButton)$/));
     if (control(s, /^PauseButton$/)) await tapControl('pause', /^PauseButton$/);
+    await until('the way to the menu', (x) => control(x, /^MainMenuButton$/));
+    await page.screenshot({ path: shot('leaving') });
     await tapControl('main menu', /^MainMenuButton$/);
     s = await until('the menu', (x) => x.scene === 'Menu' && control(x, /^PlayMenuButton$/));
     assert.ok(!control(s, /^ExitButton$/));
