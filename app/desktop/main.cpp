@@ -351,7 +351,7 @@ int Desktop::Check() {
 }
 
 int Desktop::OpenWindow() {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
     std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
     return 1;
   }
@@ -613,6 +613,7 @@ int Desktop::Finish() {
     }
   }
   sound_.Close();
+  sdlInput_.reset();  // closes the controllers while SDL is up
   ui_.Shutdown();
   renderer_.Shutdown();
   SDL_GL_DeleteContext(context_);

@@ -15,10 +15,12 @@ namespace platform {
 
 namespace {
 
+// Nine significant digits read back as the same float (the browser's library has no float
+// to_chars).
 std::string Num(float v) {
   char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+  std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
+  return buf;
 }
 
 // A finite number within [lo, hi], written as a plain decimal (no hex, no inf or nan).

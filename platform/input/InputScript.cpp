@@ -1,6 +1,7 @@
 #include "platform/input/InputScript.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -142,9 +143,12 @@ std::string When(const InputScript::Item& i) {
 // ("1e309") are refused.
 bool ParseDouble(const std::string& s, double& out, double lo, double hi) {
   if (s.empty()) return false;
-  const char* last = s.data() + s.size();
-  auto r = std::from_chars(s.data(), last, out, std::chars_format::general);
-  return r.ec == std::errc() && r.ptr == last && std::isfinite(out) && out >= lo && out <= hi;
+  // The browser's library has no floating-point from_chars: strtod, after checking the characters.
+  for (char c : s)
+    if (!std::isdigit(static_cast<unsigned char>(c)) && c != '-' && c != '.' && c != 'e' && c != 'E') return false;
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return end == s.c_str() + s.size() && std::isfinite(out) && out >= lo && out <= hi;
 }
 
 constexpr std::string_view kVersionTag = "# zombies input, version ";
@@ -166,9 +170,13 @@ bool ParseLong(const std::string& s, long& out, long lo, long hi) {
 
 // The shortest text that reads back the same, for messages ("1e-06", not "9.9999999999999995e-07").
 std::string Number(double v) {
+  // The fewest digits that read back (the browser's library has no floating-point to_chars).
   char buf[40];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+    if (std::strtod(buf, nullptr) == v) break;
+  }
+  return buf;
 }
 
 // Names the first of words[from, to) that is not a finite number within the bound.

@@ -20,6 +20,7 @@
 #include "player/KeyHelpText.h"
 #include "scenes/common/Primitives.h"
 #include "scenes/menu/CreditsRoll.h"
+#include "scenes/common/PadFocus.h"
 #include "scenes/common/UiKit.h"
 
 using namespace platform;
@@ -264,6 +265,7 @@ MenuObjects BuildMenu(Engine& e, const MenuLinks& links) {
   }
   MakeButton(e, dt, "BackButton", "Back", {0, 0}, {24, 24}, {180, 64}, m, "ReturnToMenu", 28);
   m->DonatePanel = donate;
+  AddPadFocus(e, canvas->gameObject);
   return out;
 }
 

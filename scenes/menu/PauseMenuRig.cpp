@@ -16,6 +16,7 @@
 #include "player/FirstPersonController2.h"
 #include "player/Player.h"
 #include "scenes/common/PlayerRig.h"
+#include "scenes/common/PadFocus.h"
 #include "scenes/common/UiKit.h"
 #include "scenes/menu/KeyBindingsRig.h"
 #include "weapons/Aimbot.h"
@@ -135,6 +136,7 @@ PauseMenu* BuildPauseMenu(Engine& e, PlayerRig& rig) {
   pm->control = controls;
   options->SetActive(false);
   pm->OptionsPanel = options;
+  AddPadFocus(e, canvas->gameObject);
   return pm;
 }
 
