@@ -19,6 +19,7 @@
 #include "scenes/common/PadFocus.h"
 #include "scenes/common/UiKit.h"
 #include "scenes/menu/KeyBindingsRig.h"
+#include "scenes/menu/TouchLayoutRig.h"
 #include "weapons/Aimbot.h"
 
 using namespace platform;
@@ -131,6 +132,8 @@ PauseMenu* BuildPauseMenu(Engine& e, PlayerRig& rig) {
                           nullptr, nullptr);
   // Every key and pad button, as bound; a click on one rebinds it.
   BuildKeyBindings(e, ct, right);
+  // The touch controls' places, sizes and opacity.
+  if (rig.touchControls) BuildTouchLayoutEditor(e, rig, root, options, ct, {left, -290});
   controls->SetActive(false);
   pm->graphics = graphics;
   pm->control = controls;
