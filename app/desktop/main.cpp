@@ -384,6 +384,11 @@ int Desktop::OpenWindow() {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 #ifdef __EMSCRIPTEN__
+  // A page's canvas may never get SDL's keyboard focus (a phone page has no keyboard), which SDL
+  // otherwise needs to pass on a gamepad's events.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+#endif
+#ifdef __EMSCRIPTEN__
   // WebGL2 is OpenGL ES 3.0, which has every call the renderer makes.
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
