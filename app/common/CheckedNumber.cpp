@@ -1,22 +1,17 @@
 #include "app/common/CheckedNumber.h"
 
-#include <cctype>
+#include "platform/core/DecimalText.h"
+
 #include <charconv>
-#include <cstdlib>
 #include <cmath>
 #include <sstream>
 
 namespace app {
 
 std::optional<double> ParseReal(const std::string& text, double lo, double hi) {
-  // Plain decimals only: no blanks, no '+', no hex and no "inf"/"nan" words. (strtod after a check
-  // of the characters: the browser's library has no floating-point from_chars.)
-  for (char c : text)
-    if (!std::isdigit(static_cast<unsigned char>(c)) && c != '-' && c != '.' && c != 'e' && c != 'E')
-      return std::nullopt;
-  char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
-  if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v) || v < lo || v > hi) return std::nullopt;
+  // Plain decimals only: no blanks, no '+', no hex and no "inf"/"nan" words.
+  double v = 0.0;
+  if (!platform::ParseDecimal(text, v) || v < lo || v > hi) return std::nullopt;
   return v;
 }
 

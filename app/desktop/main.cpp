@@ -28,6 +28,7 @@
 #include "app/desktop/Gl.h"
 #include "app/desktop/GlRenderer.h"
 #include "app/desktop/PngFile.h"
+#include "app/desktop/ScenePictureMaker.h"
 #include "app/desktop/SdlAudio.h"
 #include "app/desktop/SdlInput.h"
 #include "app/desktop/UiRenderer.h"
@@ -315,6 +316,11 @@ class Desktop {
   SDL_GLContext context_ = nullptr;
   app::GlRenderer renderer_;
   app::UiRenderer ui_;
+  // Pictures of scenes the game shows (the menu's map cards), made one a frame from scenes of their own.
+  app::ScenePictureMaker pictures_{[](platform::Engine& e) {
+    scenes::RegisterAll(e);
+    scenes::RegisterRenderShowcase(e);
+  }};
   std::unique_ptr<app::SdlInput> sdlInput_;
   app::SdlAudio sound_;
   // Recorded wall times by frame, looked up once a frame (the script's own look-up is linear).
@@ -505,6 +511,7 @@ void Desktop::StartGame() {
   drawH_ = opt_.height;
   auto& uiSystem = engine_.Service<platform::UISystem>();
   engine_.draw = [this, &uiSystem] {
+    pictures_.MakeNext(engine_, ui_);
     auto t0 = Clock::now();
     renderer_.Render(engine_, drawW_, drawH_);
     auto t1 = Clock::now();

@@ -9,19 +9,15 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/core/DecimalText.h"
 #include "platform/core/Engine.h"
 
 namespace platform {
 
 namespace {
 
-// Nine significant digits read back as the same float (the browser's library has no float
-// to_chars).
-std::string Num(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
-  return buf;
-}
+// The web build's C++ library has no floating-point to_chars.
+std::string Num(float v) { return ShortestDecimal(v); }
 
 // A finite number within [lo, hi], written as a plain decimal (no hex, no inf or nan).
 bool ReadNumber(const std::string& s, float lo, float hi, float& out) {

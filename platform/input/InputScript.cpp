@@ -1,13 +1,14 @@
 #include "platform/input/InputScript.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "platform/core/DecimalText.h"
 
 namespace platform {
 
@@ -142,13 +143,7 @@ std::string When(const InputScript::Item& i) {
 // Plain decimals, finite and within [lo, hi]: hex, a '+' sign, nan, inf and overflowing literals
 // ("1e309") are refused.
 bool ParseDouble(const std::string& s, double& out, double lo, double hi) {
-  if (s.empty()) return false;
-  // The browser's library has no floating-point from_chars: strtod, after checking the characters.
-  for (char c : s)
-    if (!std::isdigit(static_cast<unsigned char>(c)) && c != '-' && c != '.' && c != 'e' && c != 'E') return false;
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return end == s.c_str() + s.size() && std::isfinite(out) && out >= lo && out <= hi;
+  return ParseDecimal(s, out) && out >= lo && out <= hi;
 }
 
 constexpr std::string_view kVersionTag = "# zombies input, version ";
@@ -169,15 +164,7 @@ bool ParseLong(const std::string& s, long& out, long lo, long hi) {
 }
 
 // The shortest text that reads back the same, for messages ("1e-06", not "9.9999999999999995e-07").
-std::string Number(double v) {
-  // The fewest digits that read back (the browser's library has no floating-point to_chars).
-  char buf[40];
-  for (int digits = 1; digits <= 17; ++digits) {
-    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
-    if (std::strtod(buf, nullptr) == v) break;
-  }
-  return buf;
-}
+std::string Number(double v) { return ShortestDecimal(v); }
 
 // Names the first of words[from, to) that is not a finite number within the bound.
 std::string BadCoordinates(const std::vector<std::string>& w, std::size_t from, std::size_t to) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "flow/Menu.h"
 #include "flow/PauseMenu.h"
 #include "platform/app/Application.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIRect.h"
+#include "scenes/SceneList.h"
 #include "scenes/menu/MenuScene.h"
 #include "tests/support/PlayerScene.h"
 
@@ -27,16 +30,32 @@ void Press(Engine& e, KeyCode k) {
 
 bool Under(const GameObject* go, const GameObject* root) { return go && go->transform.IsChildOf(&root->transform); }
 
-// Moves the focus with the d-pad until it rests on the named control (a bounded walk).
+// Moves the focus with the d-pad toward the named control until it rests on it (a bounded walk,
+// as a player steers by what he sees).
 bool FocusOn(Engine& e, PadNavigator& nav, const char* name) {
-  const KeyCode walk[] = {KeyCode::PadDown, KeyCode::PadLeft, KeyCode::PadUp, KeyCode::PadRight};
-  for (int i = 0; i < 24 && (!nav.Focused() || nav.Focused()->name != name); ++i) Press(e, walk[(i / 6) % 4]);
-  return nav.Focused() && nav.Focused()->name == name;
+  GameObject* target = e.Find(name);
+  if (!target) return false;
+  auto centre = [](GameObject* go) {
+    const Rect r = go->GetComponent<UIRect>()->ScreenRect();
+    return Vector2{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+  };
+  for (int i = 0; i < 24 && nav.Focused() != target; ++i) {
+    if (!nav.Focused()) {
+      Press(e, KeyCode::PadDown);
+      continue;
+    }
+    const Vector2 d = centre(target) - centre(nav.Focused());
+    Press(e, std::fabs(d.x) > std::fabs(d.y) ? (d.x > 0 ? KeyCode::PadRight : KeyCode::PadLeft)
+                                             : (d.y > 0 ? KeyCode::PadUp : KeyCode::PadDown));
+  }
+  return nav.Focused() == target;
 }
 
 TEST(PadNavigator, TheMainMenuIsPlayedWithThePad) {
   Engine e;
   e.log.echoLevel = LogLevel::Error;
+  // Every scene known, so both map cards can be chosen.
+  scenes::RegisterAll(e);
   scenes::MenuObjects menu;
   e.scenes.Register("Menu", [&](Engine& en) { menu = scenes::BuildMenu(en); });
   e.LoadScene("Menu");

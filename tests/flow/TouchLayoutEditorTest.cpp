@@ -96,7 +96,10 @@ TEST(TouchLayoutEditor, ADraggedControlIsSavedAndAnswersAtItsNewPlace) {
   EXPECT_EQ(e.Editor().Selected(), "FireButton");
   e.TapOn("DoneButton");
   const std::string file = e.File();
-  EXPECT_NE(file.find("control FireButton -340 270 1 1\n"), std::string::npos) << file;
+  const ParsedSettings kept = StoredSettings::Parse(file);
+  ASSERT_EQ(kept.verdict, ParsedSettings::Verdict::Ok) << file;
+  ASSERT_EQ(kept.values.layout.size(), 1u) << file;
+  EXPECT_EQ(kept.values.layout[0], (StoredSettings::Place{"FireButton", -340, 270, 1, 1})) << file;
   e.TapOn("BackButton");
   e.TapOn("ContinueButton");
   ASSERT_FALSE(e.s.rig.pause->IsPaused());
