@@ -1,5 +1,6 @@
 #include "scenes/common/PlayerRig.h"
 #include "scenes/common/UiKit.h"
+#include "scenes/common/PadFocus.h"
 
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -210,6 +211,7 @@ GameObject* BuildAdOffer(Engine& e, GameObject* cam, death_cam* dc) {
            Color{0.75f, 0.75f, 0.8f, 1})
       ->text = "Keyboard: Enter watches, Esc gives up";
   panel->SetActive(false);
+  AddPadFocus(e, canvasObject);
   return panel;
 }
 
