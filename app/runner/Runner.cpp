@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/common/LogFlag.h"
+#include "app/runner/DesignOverrides.h"
 #include "app/runner/GameState.h"
 #include "app/runner/RecordingFile.h"
 #include "flow/DataCatcherController.h"
@@ -136,10 +137,23 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
   // No network either way: our offline adverts, or the same service failing every load.
   if (o.ads == "fail") engine.Service<Adverts>().Use<OfflineAdService>().failEveryLoad = true;
 
+  // --set values reach every map the run loads, before its start step reads them.
+  Ref<DesignOverrides> overrides;
+  if (!o.designSettings.empty()) {
+    overrides = engine.CreateGameObject("DesignOverrides")->AddComponent<DesignOverrides>();
+    overrides->settings = o.designSettings;
+  }
+  auto overrideError = [&] {
+    if (!overrides || overrides->error.empty()) return false;
+    err << "error: " << overrides->error << "\n";
+    return true;
+  };
+
   Input& input = engine.Service<Input>();
   if (replay) input.Play(replay->script);
   if (!o.recordPath.empty()) input.StartRecording();
   engine.LoadScene(scene);
+  if (overrideError()) return 2;
   // Only a recorded session, or the bot from the menu, may drive a scene without a player.
   if (!replay && !(fromMenu && o.bot) && !engine.FindObjectOfType<Player>(true)) {
     err << "error: scene '" << scene << "' has no player; the runner plays a map (such as '"
@@ -200,6 +214,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resul
     if (bot) bot->Act();
     if (recordFile.IsOpen()) input.NoteWallDelta(delta);
     engine.Frame(delta);
+    if (overrideError()) return 2;
     ++ran;
     sim += delta;
     r.peakLiveObjects = std::max(r.peakLiveObjects, engine.LiveObjectCount());
