@@ -445,8 +445,8 @@ int main(int argc, char** argv) {
     }
 
     auto now = Clock::now();
-    // A stall longer than a recording may keep counts as that long (the clock takes far less anyway).
-    double wall = capture ? 1.0 / 60.0 : std::min(Seconds(now - last), platform::InputScript::kMaxDelta);
+    // A stall counts as the clock's longest frame, which is all the game runs of it anyway.
+    double wall = capture ? 1.0 / 60.0 : platform::InputScript::RecordableDelta(Seconds(now - last));
     // A recording replays with the wall times it was played at, so it plays out the same way.
     if (auto recorded = recordedDeltas.find(engine.time.frameCount + 1); recorded != recordedDeltas.end())
       wall = recorded->second;
