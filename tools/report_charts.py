@@ -102,13 +102,17 @@ def kaplan_meier(games):
     return curve, censored
 
 
-def nudged(lines, dx, dy):
-    """Moves each difficulty's line a little when it shares a point with another one."""
-    points = {d: set((x, round(y, 6)) for x, y in pts) for d, pts in lines.items()}
+def nudged(lines, dx, dy, near=0.02):
+    """Moves each difficulty's line a little when it meets another one: a point at the same round
+    within near (a share of the chart's height) of the other's."""
+    ys = [y for pts in lines.values() for _, y in pts]
+    tol = near * (max(ys) - min(ys)) if ys and max(ys) > min(ys) else 1e-9
+    def meets(a, b):
+        other = dict(lines[b])
+        return any(x in other and abs(y - other[x]) <= tol for x, y in lines[a])
     out = {}
     for d, pts in lines.items():
-        clash = any(points[d] & points[o] for o in points if o != d)
-        k = NUDGE[d] if clash else 0
+        k = NUDGE[d] if any(meets(d, o) for o in lines if o != d) else 0
         out[d] = [(x + k * dx, y + k * dy) for x, y in pts]
     return out
 

@@ -163,12 +163,14 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, const Optio
 }
 
 std::string CheckSettingsArguments(const std::vector<std::string>& settings) {
-  static const char* const kAllowed[] = {"--scene", "--seed", "--fps", "--difficulty", "--restart-on-death", "--ads"};
+  static const char* const kAllowed[] = {"--scene", "--seed", "--fps", "--difficulty", "--restart-on-death", "--ads",
+                                         "--set"};
   for (const std::string& a : settings)
     if (a.rfind("--", 0) == 0 && std::find(std::begin(kAllowed), std::end(kAllowed), a) == std::end(kAllowed))
       return "'" + a + "' is not a recorded setting (a recording keeps --scene, --seed, --fps, --difficulty, "
-             "--restart-on-death and --ads)";
+             "--restart-on-death, --ads and --set)";
   ParsedArguments parsed = ParseArguments(settings);
+  if (parsed.designHelp) return "'--set help' is not a setting";
   if (!parsed.options) return parsed.error;
   if (parsed.options->scene.empty()) return "it names no --scene";
   return "";

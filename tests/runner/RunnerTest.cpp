@@ -100,14 +100,21 @@ TEST(Runner, RejectsBadArguments) {
 }
 
 // A designer value set by name reaches the map's game: one zombie a round and no wait between
-// spawns bring more rounds into the same minute than the map's own pacing.
+// spawns bring more rounds into the same minute and a half than the map's own pacing. A recording
+// keeps the values, so its replay plays the same game.
 TEST(Runner, SetChangesTheMapsPacing) {
+  const std::string file = TempPath("set.rec");
   const std::vector<std::string> run = {"--scene", "UFPS_SkyCity", "--seconds", "90", "--bot", "--quiet"};
   const Outcome plain = RunRunner(run);
-  const Outcome quick = RunRunner(With(run, {"--set", "spawn.first_quota=1", "--set", "spawn.time=0"}));
+  const Outcome quick =
+      RunRunner(With(run, {"--set", "spawn.first_quota=1", "--set", "spawn.time=0", "--record", file}));
   ASSERT_EQ(plain.status, 0) << plain.err;
   ASSERT_EQ(quick.status, 0) << quick.err;
   EXPECT_GT(std::stoi(Field(quick.out, "round")), std::stoi(Field(plain.out, "round"))) << plain.out << "\n" << quick.out;
+  const Outcome replay = RunRunner({"--replay", file, "--quiet"});
+  ASSERT_EQ(replay.status, 0) << replay.err;
+  EXPECT_EQ(WithoutWallTime(replay.out), WithoutWallTime(quick.out));
+  std::filesystem::remove(file);
 }
 
 // The JSON line has exactly the agreed fields in the agreed order.

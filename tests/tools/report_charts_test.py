@@ -55,5 +55,18 @@ class Spread(unittest.TestCase):
         self.assertEqual(rc.spread([0.1, 0.5, 0.9], 0.05), [0.1, 0.5, 0.9])
 
 
+class Nudged(unittest.TestCase):
+    def test_lines_that_meet_move_apart_and_others_stay(self):
+        same = [(1, 1.0), (2, 0.5)]
+        lines = {"Easy": same, "Medium": list(same), "Hard": [(1, 0.2), (2, 0.1)]}
+        moved = rc.nudged(lines, 0.1, 0.01)
+        self.assertNotEqual(moved["Easy"], moved["Medium"])
+        self.assertEqual(moved["Hard"], lines["Hard"])
+        for d in ("Easy", "Medium"):
+            for (x0, y0), (x1, y1) in zip(lines[d], moved[d]):
+                self.assertLessEqual(abs(x1 - x0), 0.1 + 1e-9)
+                self.assertLessEqual(abs(y1 - y0), 0.01 + 1e-9)
+
+
 if __name__ == "__main__":
     unittest.main()
