@@ -333,8 +333,8 @@ def death_map(run, m, out):
             if k == kind:
                 ax.add_patch(Rectangle((px0, pz0), px1 - px0, pz1 - pz0, facecolor=shade[k], edgecolor="none"))
     if dx:
-        cells = max(6, int(round(width / 2.5)))
-        h = ax.hexbin(dx, dz, gridsize=cells, cmap=DEATH_COLOURS, mincnt=1, edgecolors="black", linewidths=0.4,
+        cells = max(6, int(round(width / 4.0)))  # hexagons about 4 m across
+        h = ax.hexbin(dx, dz, gridsize=cells, cmap=DEATH_COLOURS, mincnt=1, edgecolors="black", linewidths=0.4, alpha=0.88,
                       extent=(x0, x1, z0, z1))
         top = int(max(h.get_array())) if len(h.get_array()) else 1
         h.set_clim(0.5, top + 0.5)

@@ -155,13 +155,15 @@ std::vector<std::string> UnknownDesignNames(const std::vector<std::string>& maps
                                             const std::vector<DesignSetting>& settings) {
   std::map<std::string, int> misses;
   for (const DesignSetting& s : settings) misses[s.name] = 0;
+  int loaded = 0;
   for (const std::string& map : maps)
     WithMap(map, [&](Engine& e) {
+      ++loaded;
       for (const std::string& name : ApplyDesignSettings(e, settings)) ++misses[name];
     });
   std::vector<std::string> unknown;
   for (const DesignSetting& s : settings)
-    if (misses[s.name] == static_cast<int>(maps.size()) &&
+    if (misses[s.name] == loaded &&
         std::find(unknown.begin(), unknown.end(), s.name) == unknown.end())
       unknown.push_back(s.name);
   return unknown;

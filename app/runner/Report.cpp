@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -78,7 +79,7 @@ bool CheckDesignSettings(const Options& o, std::ostream& err) {
 }
 
 // The game's rows into the report's files: a map's prices, guns and outline from its first game.
-void MergeGame(std::ifstream& in, const ReportGameSpec& game, bool firstOfMap, std::ofstream (&files)[7]) {
+void MergeGame(std::ifstream& in, const ReportGameSpec& game, bool firstOfMap, std::ofstream (&files)[std::size(kOutputs)]) {
   for (std::string line; std::getline(in, line);) {
     if (line.size() < 2) continue;
     for (std::size_t k = 0; k < std::size(kOutputs); ++k) {
