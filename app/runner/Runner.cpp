@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/common/LogFlag.h"
+#include "app/runner/DesignOverrides.h"
 #include "app/runner/GameState.h"
 #include "app/runner/RecordingFile.h"
 #include "bot/Bot.h"
@@ -102,8 +103,8 @@ class Session {
 
   /// Checks everything given from outside and loads the scene. Returns an exit status, or -1 to go on.
   int Prepare();
-  /// Plays every frame of the run.
-  void Play();
+  /// Plays every frame of the run. Returns an exit status, or -1 to go on.
+  int Play();
   /// The figures, the recording, the JSON line and the replay's end check. Returns the exit status.
   int Finish(std::ostream& out, RunResult* resultOut);
 
@@ -130,8 +131,14 @@ class Session {
   std::optional<Recording> replay_;
   RecordingWriter recordFile_;
   std::unique_ptr<Bot> bot_;
-  // The map being played: the scene asked for, or from the menu the map it led to.
+  Ref<DesignOverrides> overrides_;
+  // The map being played: the scene asked for, or from the menu the map it led to (empty while in
+  // the menu); lastMap_ is the map of the latest game, for the line.
   std::string played_;
+  std::string lastMap_;
+  // The latest game has ended and its figures are in finished_ (a restart from the menu leaves the
+  // run in the menu until the next map).
+  bool lastGameCounted_ = false;
   double frameDelta_ = 0.0;
   std::chrono::steady_clock::time_point wallStart_;
   RunResult r_;
@@ -185,10 +192,16 @@ int Session::Prepare() {
   // No network either way: our offline adverts, or the same service failing every load.
   if (o_.ads == "fail") engine_.Service<Adverts>().Use<OfflineAdService>().failEveryLoad = true;
 
+  // --set values reach every map the run loads, before its start step reads them.
+  if (!o_.designSettings.empty()) {
+    overrides_ = engine_.CreateGameObject("DesignOverrides")->AddComponent<DesignOverrides>();
+    overrides_->settings = o_.designSettings;
+  }
   Input& input = engine_.Service<Input>();
   if (replay_) input.Play(replay_->script);
   if (!o_.recordPath.empty()) input.StartRecording();
   engine_.LoadScene(scene_);
+  if (overrides_ && !overrides_->error.empty()) return Fail(overrides_->error);
   // Only a recorded session, or the bot from the menu, may drive a scene without a player.
   if (!replay_ && !(fromMenu_ && o_.bot) && !engine_.FindObjectOfType<Player>(true))
     return Fail("scene '" + scene_ + "' has no player; the runner plays a map (such as '" +
@@ -203,11 +216,11 @@ int Session::Prepare() {
     bot_->quest = o_.quest;
     bot_->ChooseInMenu(wantedMap, o_.difficulty);
   }
-  played_ = fromMenu_ ? std::string() : scene_;
+  played_ = lastMap_ = fromMenu_ ? std::string() : scene_;
   return -1;
 }
 
-void Session::Play() {
+int Session::Play() {
   frameDelta_ = 1.0 / o_.fps;
   const long frames = replay_ ? replay_->end.frames : static_cast<long>(std::llround(o_.seconds * o_.fps));
   wallStart_ = std::chrono::steady_clock::now();
@@ -228,16 +241,22 @@ void Session::Play() {
     if (bot_) bot_->Act();
     if (recordFile_.IsOpen()) input.NoteWallDelta(delta);
     engine_.Frame(delta);
+    // A map the menu led to that does not know a --set name.
+    if (overrides_ && !overrides_->error.empty()) return Fail(overrides_->error);
     ++ran_;
     sim_ += delta;
     r_.peakLiveObjects = std::max(r_.peakLiveObjects, engine_.LiveObjectCount());
 
-    if (played_.empty() && engine_.ActiveSceneName() != scene_) played_ = engine_.ActiveSceneName();
+    if (played_.empty() && engine_.ActiveSceneName() != scene_) {
+      played_ = lastMap_ = engine_.ActiveSceneName();
+      lastGameCounted_ = false;
+    }
     if (played_.empty()) continue;  // still in the menu
     const Next next = FollowGame(delta);
     if (next == Next::Stop) break;
     if (next == Next::Go) Progress();
   }
+  return -1;
 }
 
 Session::Next Session::FollowGame(double delta) {
@@ -271,6 +290,9 @@ Session::Next Session::FollowGame(double delta) {
   finished_.grenadesThrown += s.grenadesThrown;
   finished_.totalPoints += s.totalPoints;
   finished_.purchases += s.purchases;
+  // The game as it ended stays the latest one until another starts.
+  atDeath_ = s;
+  lastGameCounted_ = true;
   engine_.LoadScene(scene_);
   if (fromMenu_) played_.clear();
   player_ = nullptr;
@@ -299,21 +321,23 @@ int Session::Finish(std::ostream& out, RunResult* resultOut) {
   GameSnapshot s = Snapshot(engine_);
   const bool onMap = !played_.empty() && engine_.ActiveSceneName() == played_;
   if (!onMap && !(replay_ && s.hasPlayer)) s = atDeath_;
+  // A game the restart has already added is shown (round, points) but not added again.
+  const GameSnapshot added = !onMap && lastGameCounted_ ? GameSnapshot{} : s;
   RunResult& r = r_;
-  r.map = played_;
+  r.map = lastMap_;
   r.difficulty = !s.difficulty.empty() ? s.difficulty : o_.difficulty;
   r.simSeconds = sim_;
   r.wallSeconds = WallNow();
   r.round = s.round;
-  r.kills = finished_.kills + s.kills;
-  r.headshots = finished_.headshots + s.headshots;
-  r.knifeKills = finished_.knifeKills + s.knifeKills;
-  r.grenadesThrown = finished_.grenadesThrown + s.grenadesThrown;
+  r.kills = finished_.kills + added.kills;
+  r.headshots = finished_.headshots + added.headshots;
+  r.knifeKills = finished_.knifeKills + added.knifeKills;
+  r.grenadesThrown = finished_.grenadesThrown + added.grenadesThrown;
   r.points = s.points;
-  r.totalPoints = finished_.totalPoints + s.totalPoints;
-  r.zombiesAlive = s.zombiesAlive;
+  r.totalPoints = finished_.totalPoints + added.totalPoints;
+  r.zombiesAlive = added.zombiesAlive;
   r.purchases = finished_.purchases;
-  r.purchases += s.purchases;
+  r.purchases += added.purchases;
   r.liveObjects = engine_.LiveObjectCount();
   r.stateHash = StateHash(engine_);
   r.quest = onMap ? QuestStage(engine_) : questAtDeath_;
@@ -346,7 +370,7 @@ int Session::Finish(std::ostream& out, RunResult* resultOut) {
 int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resultOut) {
   Session session(o, err);
   if (const int status = session.Prepare(); status >= 0) return status;
-  session.Play();
+  if (const int status = session.Play(); status >= 0) return status;
   return session.Finish(out, resultOut);
 }
 
