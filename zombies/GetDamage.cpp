@@ -84,7 +84,8 @@ void GetDamage::TuvakExplosivo() {
 void GetDamage::OnTriggerEnter(Collider& other) {
   if (!en) return;
   if (other.gameObject->CompareTag("knife") && cap && cap->Shape() == ColliderShape::Box) Knife(other);
-  if (other.gameObject->CompareTag("GrenadeRange")) Grenade(*other.gameObject);
+  if (other.gameObject->CompareTag("GrenadeRange"))
+    if (GrenadeRange* blast = other.gameObject->GetComponent<GrenadeRange>()) Grenade(*blast);
 }
 
 void GetDamage::Knife(Collider& knifeCollider) {
@@ -110,11 +111,15 @@ void GetDamage::Knife(Collider& knifeCollider) {
   engine->Destroy(&knifeCollider);
 }
 
-void GetDamage::Grenade(GameObject& blast) {
-  GrenadeRange* range = blast.GetComponent<GrenadeRange>();
-  if (!range || !en->cbody) return;
+void GetDamage::Grenade(GrenadeRange& blast) {
+  if (!en || blast.Settled(*en)) return;  // one blast hurts a zombie once, through however many zones
+  if (!en->cbody) {
+    blast.Await(*this);
+    return;
+  }
+  blast.Settle(*en);
   engine->log.Info("Granada");
-  en->vida -= range->d;
+  en->vida -= blast.d;
   if (!PayHit(60, false)) return;
   en->cbody = false;
   engine->log.Info("Granada resuelta");

@@ -312,10 +312,16 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   rig.look->hipcameraSensitivity = 9.0f;
   auto* playerSource = body->AddComponent<AudioSource>();
 
-  // The head bob swings the camera about its local zero, so the eye height lives on a parent.
+  // The head bob swings the camera about its local zero, so the eye height lives on a parent. Each
+  // effect that turns the view owns one link of the chain, so they add up instead of overwriting
+  // each other: the hurt jolt animates "Eye", the gun's recoil kicks "ViewKick", the blast shake
+  // moves "ViewShake", and the look pitches the camera itself.
   GameObject* eye = e.CreateGameObject("Eye", &body->transform);
   eye->transform.SetLocalPosition({0, 1.6f, 0});
-  GameObject* camObj = e.CreateGameObject("PlayerCamera", &eye->transform);
+  GameObject* kick = e.CreateGameObject("ViewKick", &eye->transform);
+  GameObject* shake = e.CreateGameObject("ViewShake", &kick->transform);
+  rig.viewShake = shake;
+  GameObject* camObj = e.CreateGameObject("PlayerCamera", &shake->transform);
   camObj->tag = "MainCamera";
   rig.camera = camObj->AddComponent<Camera>();
   rig.camera->fieldOfView = 65.0f;
@@ -339,12 +345,15 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   GameObject* holder = e.CreateGameObject("WeaponHolder", &weaponCamObj->transform);
   holder->layer = Layers::Weapon;
   auto* index = holder->AddComponent<weaponIndex>();
-  // The sway turns the holder; the walking bob moves a child of it, so the two never fight.
+  // The sway turns the holder, the sprint pose animates a child of it and the walking bob a
+  // grandchild, so the three add up and none overwrites another.
   auto* sway = holder->AddComponent<WeaponSway>();
   sway->fps = rig.look;
   sway->smooth = 8.0f;
   sway->swayMultiplier = 60.0f;
-  GameObject* bobber = e.CreateGameObject("WeaponBob", &holder->transform);
+  GameObject* pose = e.CreateGameObject("SprintPose", &holder->transform);
+  pose->layer = Layers::Weapon;
+  GameObject* bobber = e.CreateGameObject("WeaponBob", &pose->transform);
   bobber->layer = Layers::Weapon;
   auto* gunBob = bobber->AddComponent<BobScript>();
   gunBob->fps = rig.movement;
@@ -375,9 +384,8 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   rifle.size = {0.07f, 0.12f, 0.7f};
   rig.pistol = MakeGun(e, &bobber->transform, pistol);
   rig.rifle = MakeGun(e, &bobber->transform, rifle);
-  // The view kicks through the eye: the look pitches the camera below it, so neither undoes the other.
   for (Shooter* s : {rig.pistol, rig.rifle}) {
-    s->recoil->cam = eye;
+    s->recoil->cam = kick;
     s->recoil->cameraRecoil = 0.2f;
   }
   index->shooters = {rig.pistol, rig.rifle};
@@ -412,8 +420,8 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   bob->bobSpeed = 3.0f;
   rig.run = body->AddComponent<RunDetect>();
   rig.run->headBob = bob;
-  // The arms' sprint pose moves the holder, so both guns and the hands on them drop together.
-  rig.run->anim = holder->AddComponent<Animator>(MakeSprintController());
+  // The arms' sprint pose moves both guns together, below the sway.
+  rig.run->anim = pose->AddComponent<Animator>(MakeSprintController());
 
   for (Shooter* s : {rig.pistol, rig.rifle}) {
     s->balasTexto = rig.hud.magazine;
