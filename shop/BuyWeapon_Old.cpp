@@ -6,6 +6,7 @@
 #include "platform/physics/Collider.h"
 #include "player/Player.h"
 #include "shop/PurchaseCount.h"
+#include "shop/PurchaseRefusal.h"
 #include "shop/ShopUi.h"
 #include "weapons/Shooter.h"
 #include "weapons/WeaponController.h"
@@ -49,6 +50,8 @@ void BuyWeapon_Old::OnTriggerStay(Collider& other) {
   if (!p || !w || !weaponObject || !sr) return;
   const Input& in = engine->Service<Input>();
   Show(buy, true);
+  if (in.GetKeyDown(KeyCode::F) && p->points < weaponCost && !isBought) PurchaseRefusal::Refuse(p);
+  if (in.GetKeyDown(KeyCode::T) && p->points < weaponCost / 2 && isBought && !FullInSlot()) PurchaseRefusal::Refuse(p);
   if (in.GetKeyDown(KeyCode::F) && p->points >= weaponCost) {
     auto swap = [&](Ref<GameObject>& slot, Ref<Shooter>& gun) {
       p->points -= weaponCost;

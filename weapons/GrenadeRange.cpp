@@ -1,6 +1,7 @@
 #include "weapons/GrenadeRange.h"
 
 #include "platform/physics/Collider.h"
+#include "player/DamageDirection.h"
 #include "player/Player.h"
 #include "zombies/Enemy.h"
 #include "zombies/GetDamage.h"
@@ -58,6 +59,7 @@ void GrenadeRange::OnTriggerEnter(Collider& other) {
       // The player's own step runs its health check at once, then the HUD follows.
       p->FixedUpdate();
       p->UpdateUI();
+      DamageDirection::From(p, transform->Position());
     }
   }
 }

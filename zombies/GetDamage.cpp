@@ -1,6 +1,7 @@
 #include "zombies/GetDamage.h"
 
 #include "platform/physics/Collider.h"
+#include "player/HitMarker.h"
 #include "player/Player.h"
 #include "weapons/GrenadeRange.h"
 #include "weapons/Shooter.h"
@@ -40,8 +41,10 @@ bool GetDamage::PayHit(int killReward, bool head) {
       if (head) player->headshots += 1;
     }
     en->Dead();
+    HitMarker::Mark(player.get(), HitMarker::Kind::Kill);
   } else {
     Pay(10);
+    HitMarker::Mark(player.get(), head ? HitMarker::Kind::Head : HitMarker::Kind::Hit);
   }
   if (player) player->UpdateUI();
   return true;
@@ -101,10 +104,12 @@ void GetDamage::Knife(Collider& knifeCollider) {
         player->UpdateUI();
       }
       en->Dead();
+      HitMarker::Mark(player.get(), HitMarker::Kind::Kill);
     }
   } else {
     Pay(10);
     if (player) player->UpdateUI();
+    HitMarker::Mark(player.get(), HitMarker::Kind::Hit);
   }
   // Off at once as well as removed: another zone touched in the same step must not count it again.
   knifeCollider.SetEnabled(false);

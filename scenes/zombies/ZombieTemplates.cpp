@@ -16,9 +16,11 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleBurst.h"
 #include "player/Player.h"
 #include "weapons/Aimbot.h"
 #include "zombies/Enemy.h"
+#include "zombies/BloodSplat.h"
 #include "zombies/EnemyCollider.h"
 #include "zombies/Events.h"
 #include "zombies/GetDamage.h"
@@ -170,6 +172,36 @@ GameObject* Effect(Engine& engine, const char* name, PrimitiveType type, Vector3
   return t;
 }
 
+// Blood: a short spray of dark red drops thrown back out of the wound (the template's forward is
+// the zombie's or the surface's, so the spray goes the other way, a little upward) and a mark where
+// it lands. No mesh: nothing hangs in the air.
+GameObject* Blood(Engine& engine, const char* name, int drops, float life) {
+  GameObject* t = engine.CreateTemplate(name);
+  t->AddComponent<destraoyer>()->time = life;
+  GameObject* spray = engine.CreateGameObject("Spray", &t->transform);
+  spray->transform.SetLocalEulerAngles({-25.0f, 180.0f, 0.0f});
+  auto* burst = spray->AddComponent<ParticleBurst>();
+  burst->count = drops;
+  burst->lifetime = 0.7f;
+  burst->minSpeed = 1.2f;
+  burst->maxSpeed = 3.8f;
+  burst->coneAngle = 38.0f;
+  burst->startSize = 0.055f;
+  burst->endSize = 0.025f;
+  burst->gravity = 9.81f;
+  burst->startColor = {0.55f, 0.02f, 0.02f, 1.0f};
+  burst->endColor = {0.3f, 0.0f, 0.0f, 0.0f};
+  GameObject* mark = Effect(engine, (std::string(name) + "Mark").c_str(), PrimitiveType::Quad, {0.45f, 0.45f, 0.45f},
+                            {0.32f, 0.01f, 0.01f, 0.9f}, 8.0f);
+  MeshRenderer* r = mark->GetComponentInChildren<MeshRenderer>(true);
+  auto m = std::make_shared<Material>(*r->material);
+  m->blend = BlendMode::Decal;
+  m->texture = TextureKind::Radial;
+  r->material = m;
+  t->AddComponent<BloodSplat>()->decal = mark;
+  return t;
+}
+
 }  // namespace
 
 const ZombieDesign& LowZombie() {
@@ -267,7 +299,7 @@ ZombieAssets MakeZombieAssets(Engine& engine) {
                                  .Normalize(0.8f)
                                  .ToClip("zombie_attack" + std::to_string(i + 1)));
   }
-  a.blood = Effect(engine, "Blood", PrimitiveType::Sphere, {0.18f, 0.18f, 0.18f}, {0.5f, 0.02f, 0.02f, 1.0f}, 1.5f);
+  a.blood = Blood(engine, "Blood", 22, 1.0f);
   return a;
 }
 
@@ -419,7 +451,7 @@ ImpactTemplates MakeImpactTemplates(Engine& engine) {
     m->texture = TextureKind::Radial;
     r->material = m;
   }
-  t.enemyImpact = Effect(engine, "EnemyImpact", PrimitiveType::Sphere, {0.1f, 0.1f, 0.1f}, {0.6f, 0.0f, 0.0f, 1.0f}, 0.6f);
+  t.enemyImpact = Blood(engine, "EnemyImpact", 14, 1.0f);
   t.spawnParticle = Effect(engine, "SpawnDust", PrimitiveType::Cylinder, {0.9f, 0.05f, 0.9f}, {0.35f, 0.3f, 0.25f, 1.0f}, 1.5f);
   return t;
 }
