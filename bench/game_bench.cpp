@@ -9,7 +9,7 @@
 
 #include "flow/DataCatcherController.h"
 #include "platform/core/Engine.h"
-#include "player/Bot.h"
+#include "bot/Bot.h"
 #include "player/Player.h"
 #include "scenes/runner_arena/RunnerArena.h"
 #include "weapons/Shooter.h"
