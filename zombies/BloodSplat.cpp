@@ -27,6 +27,6 @@ bool BloodSplat::Lay(Vector3 from, Vector3 direction, float reach) {
 void BloodSplat::Start() {
   if (!decal) return;
   const Vector3 at = transform->Position();
-  Lay(at, Vector3::down(), dropReach);
-  Lay(at, transform->Forward(), wallReach);
+  // One mark: on the floor below, or failing that on a wall behind the wound.
+  if (!Lay(at, Vector3::down(), dropReach)) Lay(at, transform->Forward() * -1.0f, wallReach);
 }

@@ -2,8 +2,8 @@
 #include "platform/core/Engine.h"
 
 /// Where blood sprays, it lands: on start, a mark (a copy of decal) is laid on the level surface the
-/// spray falls on, straight below within reach, and on a wall the spray meets close ahead. On the
-/// blood and impact templates, beside their particle spray.
+/// spray falls on, straight below within reach, or failing that on a wall close behind the wound.
+/// On the blood and impact templates, beside their particle spray.
 class BloodSplat : public platform::Behaviour {
  public:
   /// The mark laid on the surface (a decal template).

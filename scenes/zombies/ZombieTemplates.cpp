@@ -172,32 +172,32 @@ GameObject* Effect(Engine& engine, const char* name, PrimitiveType type, Vector3
   return t;
 }
 
-// Blood: a short spray of dark red drops thrown back out of the wound (the template's forward is
-// the zombie's or the surface's, so the spray goes the other way, a little upward) and a mark where
-// it lands. No mesh: nothing hangs in the air.
+// Blood: a short spray of dark red drops out of the wound, a little upward, and a mark where it
+// lands. No mesh: nothing hangs in the air. One object each, as they come by the dozen in a fight.
 GameObject* Blood(Engine& engine, const char* name, int drops, float life) {
   GameObject* t = engine.CreateTemplate(name);
   t->AddComponent<destraoyer>()->time = life;
-  GameObject* spray = engine.CreateGameObject("Spray", &t->transform);
-  spray->transform.SetLocalEulerAngles({-25.0f, 180.0f, 0.0f});
-  auto* burst = spray->AddComponent<ParticleBurst>();
+  auto* burst = t->AddComponent<ParticleBurst>();
   burst->count = drops;
   burst->lifetime = 0.7f;
-  burst->minSpeed = 1.2f;
-  burst->maxSpeed = 3.8f;
-  burst->coneAngle = 38.0f;
+  burst->minSpeed = 1.0f;
+  burst->maxSpeed = 3.2f;
+  burst->coneAngle = 60.0f;
   burst->startSize = 0.055f;
   burst->endSize = 0.025f;
   burst->gravity = 9.81f;
   burst->startColor = {0.55f, 0.02f, 0.02f, 1.0f};
   burst->endColor = {0.3f, 0.0f, 0.0f, 0.0f};
-  GameObject* mark = Effect(engine, (std::string(name) + "Mark").c_str(), PrimitiveType::Quad, {0.45f, 0.45f, 0.45f},
-                            {0.32f, 0.01f, 0.01f, 0.9f}, 8.0f);
-  MeshRenderer* r = mark->GetComponentInChildren<MeshRenderer>(true);
-  auto m = std::make_shared<Material>(*r->material);
+  GameObject* mark = engine.CreateTemplate((std::string(name) + "Mark").c_str());
+  mark->transform.SetLocalScale({0.45f, 0.45f, 0.45f});
+  auto* r = mark->AddComponent<MeshRenderer>();
+  r->SetPrimitive(PrimitiveType::Quad);
+  MaterialPtr m = Paint((std::string(name) + "Mark").c_str(), {0.32f, 0.01f, 0.01f, 0.9f});
   m->blend = BlendMode::Decal;
   m->texture = TextureKind::Radial;
   r->material = m;
+  r->shadowCasting = ShadowCastingMode::Off;
+  mark->AddComponent<destraoyer>()->time = 6.0f;
   t->AddComponent<BloodSplat>()->decal = mark;
   return t;
 }
