@@ -37,6 +37,7 @@
 #include "platform/ads/Adverts.h"
 #include "platform/ads/OfflineAdService.h"
 #include "platform/app/Application.h"
+#include "platform/app/PlayerSettings.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -415,6 +416,26 @@ void Desktop::StartGame() {
   }
   // A recording keeps every input event with each frame's wall time, so a session replays exactly.
   if (recording_.IsOpen()) engine_.Service<platform::Input>().StartRecording();
+#ifndef __EMSCRIPTEN__
+  // A computer starts on its keyboard and mouse (the touch controls hidden until a finger comes);
+  // a screenshot or a replay takes the device from its script, the browser from the first touch.
+  if (!capture_ && !replay_)
+    engine_.Service<platform::Input>().Feed(platform::InputEvent::DeviceEvent(platform::InputDevice::KeyboardMouse));
+#endif
+  // The player's settings file (volumes, keys, touch layout). Screenshots and replays play as
+  // scripted, with the default settings and nothing written.
+  auto& playerSettings = engine_.Service<platform::PlayerSettings>();
+#ifdef __EMSCRIPTEN__
+  playerSettings.path = "/settings/settings.txt";  // mounted by web/settings-pre.js
+  playerSettings.afterWrite = [] {
+    EM_ASM(FS.syncfs(false, function(err) { if (err) console.warn('settings not stored: ' + err); }););
+  };
+#else
+  if (!capture_ && !replay_)
+    playerSettings.path = platform::PlayerSettings::DesktopPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+#endif
+  playerSettings.Load();
+  engine_.Service<platform::Audio>().masterVolume = playerSettings.values.masterVolume;
   sdlInput_ = std::make_unique<app::SdlInput>(window_, engine_);
   // Screenshots stay silent (and need no sound device); play sends the mixer to SDL.
   if (!capture_) sound_.Open(engine_.Service<platform::Audio>());

@@ -42,6 +42,21 @@ InputEvent InputEvent::Wheel(float amount) {
   return e;
 }
 
+InputEvent InputEvent::Axis(PadAxis a, float v) {
+  InputEvent e;
+  e.kind = Kind::PadAxis;
+  e.axis = a;
+  e.value = v;
+  return e;
+}
+
+InputEvent InputEvent::DeviceEvent(InputDevice d) {
+  InputEvent e;
+  e.kind = Kind::Device;
+  e.device = d;
+  return e;
+}
+
 InputScript& InputScript::At(long frame, InputEvent e) {
   items_.push_back({frame < 1 ? 1 : frame, 0.0, e});
   return *this;
@@ -206,6 +221,12 @@ std::string InputScript::ToText() const {
       case InputEvent::Kind::MouseWheel:
         out += "wheel " + When(i) + " " + F(e.delta.y) + "\n";
         break;
+      case InputEvent::Kind::PadAxis:
+        out += "axis " + When(i) + " " + std::string(PadAxisName(e.axis)) + " " + F(e.value) + "\n";
+        break;
+      case InputEvent::Kind::Device:
+        out += "device " + When(i) + " " + std::string(DeviceName(e.device)) + "\n";
+        break;
     }
   }
   return out;
@@ -330,6 +351,18 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       if (w.size() != 3) return fail("expected 'wheel WHEN AMOUNT'");
       if (!ParseCoordinate(w[2], amount)) return fail(BadCoordinates(w, 2, 3));
       e = InputEvent::Wheel(amount);
+    } else if (kind == "axis") {
+      double v;
+      if (w.size() != 4) return fail("expected 'axis WHEN LeftX|LeftY|RightX|RightY VALUE'");
+      const PadAxis a = PadAxisFromName(w[2]);
+      if (a == PadAxis::Count) return fail("unknown axis '" + w[2] + "' (LeftX, LeftY, RightX or RightY)");
+      if (!ParseDouble(w[3], v, -1.0, 1.0)) return fail("bad axis value '" + w[3] + "' (from -1 to 1)");
+      e = InputEvent::Axis(a, static_cast<float>(v));
+    } else if (kind == "device") {
+      if (w.size() != 3) return fail("expected 'device WHEN touch|keyboard|gamepad'");
+      const auto d = DeviceFromName(w[2]);
+      if (!d) return fail("unknown device '" + w[2] + "' (touch, keyboard or gamepad)");
+      e = InputEvent::DeviceEvent(*d);
     } else {
       return fail("unknown item '" + kind + "'");
     }

@@ -37,6 +37,9 @@
 #include "player/RunDetect.h"
 #include "player/ViewShake.h"
 #include "shop/PurchaseRefusal.h"
+#include "player/ControlActions.h"
+#include "player/PromptKeys.h"
+#include "player/TouchHud.h"
 #include "scenes/common/Explosives.h"
 #include "scenes/common/Guns.h"
 #include "scenes/menu/PauseMenuRig.h"
@@ -174,13 +177,13 @@ void BuildBlowFeedback(Engine& e, PlayerRig& rig) {
 
   auto* refusal = rig.body->AddComponent<PurchaseRefusal>();
   refusal->source = p->audios.get();
-  refusal->clip = SoundSynth::Tone(150.0f, 0.09f, SoundSynth::Wave::Square, 0.5f)
-                      .Append(SoundSynth::Silence(0.04f))
-                      .Append(SoundSynth::Tone(110.0f, 0.16f, SoundSynth::Wave::Square, 0.5f))
-                      .LowPass(1400.0f)
-                      .Envelope({0.005f, 0.05f, 0.8f, 0.05f})
-                      .Normalize(0.6f)
-                      .ToClip("refused");
+  // Two low buzzes, the second lower: "no".
+  refusal->clip = SoundSynth::Kept("refused", [] {
+    SoundSynth s = SoundSynth::Tone(150.0f, 0.09f, SoundSynth::Wave::Square, 0.5f);
+    s.Append(SoundSynth::Silence(0.04f)).Append(SoundSynth::Tone(110.0f, 0.16f, SoundSynth::Wave::Square, 0.5f));
+    s.LowPass(1400.0f).Envelope({0.005f, 0.05f, 0.8f, 0.05f}).Normalize(0.6f);
+    return s;
+  });
   refusal->text = MakeText(e, hud, "NotEnoughPoints", {0.5f, 0}, {0, 366}, {500, 44}, 32, TextAnchor::MiddleCenter,
                            Color{1.0f, 0.3f, 0.25f, 1});
   refusal->text->gameObject->SetActive(false);
@@ -299,10 +302,11 @@ void BuildDeathScreens(Engine& e, PlayerRig& rig, Vector3 start) {
   c->farClipPlane = 400.0f;
   auto* dc = cam->AddComponent<death_cam>();
   dc->audioSource = cam->AddComponent<AudioSource>();
-  dc->clip = SoundSynth::Sweep(220.0f, 55.0f, 2.5f, SoundSynth::Wave::Saw, 0.6f)
-                 .LowPass(900.0f)
-                 .Envelope({0.05f, 0.4f, 0.6f, 1.2f})
-                 .ToClip("dead");
+  dc->clip = SoundSynth::Kept("dead", [&] {
+    return SoundSynth::Sweep(220.0f, 55.0f, 2.5f, SoundSynth::Wave::Saw, 0.6f)
+        .LowPass(900.0f)
+        .Envelope({0.05f, 0.4f, 0.6f, 1.2f});
+  });
   dc->adPanel = BuildAdOffer(e, cam, dc);
   p->dcam = cam;
   // The flight after a permanent death starts high above the start, heading west.
@@ -454,8 +458,16 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   body->AddComponent<knife>();
   body->AddComponent<DesktopControls>();
 
+  // Every touch control hangs from one object, which hides while the keyboard or a pad is in use.
+  GameObject* touch = e.CreateGameObject("TouchControls", hud);
+  touch->AddComponent<UIRect>()->Stretch();
+  rig.touchControls = touch;
+  canvas->AddComponent<TouchHud>()->controls = touch;
+  canvas->AddComponent<PromptKeys>()->action = controls::kUse;
+  Transform* tc = &touch->transform;
+
   // The move joystick carries the head bob; the sprint control drives the sprint state.
-  GameObject* stick = e.CreateGameObject("MoveJoystick", hud);
+  GameObject* stick = e.CreateGameObject("MoveJoystick", tc);
   auto* stickRect = Place(stick, {0, 0}, {150, 230}, {200, 200});
   stickRect->pivot = {0.5f, 0.5f};  // the deflection is measured from the stick's centre
   auto* stickImg = stick->AddComponent<Image>();
@@ -516,25 +528,25 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
 
   // On-screen controls on the right, bound to the weapon slots' operations.
   WeaponController* w = rig.weapons;
-  Button* fire = MakeButton(e, hud, "FireButton", "FIRE", {1, 0}, {-40, 120}, {150, 150});
+  Button* fire = MakeButton(e, tc, "FireButton", "FIRE", {1, 0}, {-40, 120}, {150, 150});
   Bind(fire->onPress, w, "AutoShootOn", e);
   Bind(fire->onRelease, w, "AutoShootOff", e);
-  Button* aimShoot = MakeButton(e, hud, "AimShootButton", "ADS+", {1, 0}, {-210, 245}, {110, 110});
+  Button* aimShoot = MakeButton(e, tc, "AimShootButton", "ADS+", {1, 0}, {-210, 245}, {110, 110});
   Bind(aimShoot->onPress, w, "AutoAimAndShootOn", e);
   Bind(aimShoot->onRelease, w, "AutoAimAndShootOff", e);
-  Button* aim = MakeButton(e, hud, "AimButton", "AIM", {1, 0}, {-210, 120}, {100, 100});
+  Button* aim = MakeButton(e, tc, "AimButton", "AIM", {1, 0}, {-210, 120}, {100, 100});
   Bind(aim->onClick, w, "aimButton", e);
-  Button* reload = MakeButton(e, hud, "ReloadButton", "R", {1, 0}, {-50, 288}, {104, 104});
+  Button* reload = MakeButton(e, tc, "ReloadButton", "R", {1, 0}, {-50, 288}, {104, 104});
   Bind(reload->onClick, w, "reload", e);
-  Button* sw = MakeButton(e, hud, "SwitchButton", "SWAP", {1, 1}, {-40, -90}, {120, 100});
+  Button* sw = MakeButton(e, tc, "SwitchButton", "SWAP", {1, 1}, {-40, -90}, {120, 100});
   Bind(sw->onClick, w, "SwitchButton", e);
   // Held to look at the statistics panel, like the scoreboard key on the desktop.
-  Button* stats = MakeButton(e, hud, "StatsButton", "STATS", {1, 1}, {-180, -90}, {120, 100});
+  Button* stats = MakeButton(e, tc, "StatsButton", "STATS", {1, 1}, {-180, -90}, {120, 100});
   Bind(stats->onPress, p, "ShowStats", e);
   Bind(stats->onRelease, p, "HideStats", e);
   // The sprint control holds the input holder's sprint flag; the same press and release switch the
   // sprint state that the guns and the head bob read.
-  Button* sprint = MakeButton(e, hud, "SprintButton", "RUN", {0, 0}, {256, 350}, {104, 104});
+  Button* sprint = MakeButton(e, tc, "SprintButton", "RUN", {0, 0}, {256, 350}, {104, 104});
   sprint->gameObject->AddComponent<OnScreenSprintButton>()->output = rig.input;
   Bind(sprint->onPress, rig.run, "Run", e);
   Bind(sprint->onRelease, rig.run, "Stop", e);
@@ -552,11 +564,11 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
 
   // The knife and the grenades: the hand models and templates, then their buttons and the stock.
   BuildKnifeAndGrenades(e, rig);
-  Button* stab = MakeButton(e, hud, "KnifeButton", "KNIFE", {0, 0}, {24, 350}, {104, 104});
+  Button* stab = MakeButton(e, tc, "KnifeButton", "KNIFE", {0, 0}, {24, 350}, {104, 104});
   Bind(stab->onClick, p->knife.get(), "Usar", e);
-  Button* grenade = MakeButton(e, hud, "GrenadeButton", "GREN", {0, 0}, {140, 350}, {104, 104});
+  Button* grenade = MakeButton(e, tc, "GrenadeButton", "GREN", {0, 0}, {140, 350}, {104, 104});
   Bind(grenade->onClick, grenades, "Grenades", e);
-  Button* toss = MakeButton(e, hud, "ThrowButton", "THROW", {1, 0}, {-40, 406}, {104, 104});
+  Button* toss = MakeButton(e, tc, "ThrowButton", "THROW", {1, 0}, {-40, 406}, {104, 104});
   Bind(toss->onPress, grenades, "activate", e);
   Bind(toss->onRelease, grenades, "launch", e);
   grenades->grenadeButton = grenade->gameObject;

@@ -17,6 +17,7 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "player/KeyHelpText.h"
 #include "scenes/common/Primitives.h"
 #include "scenes/menu/CreditsRoll.h"
 #include "scenes/common/UiKit.h"
@@ -32,7 +33,7 @@ constexpr Vector2 kCentre{0.5f, 0.5f};
 
 const char* const kTutorial[4] = {
     "Move with the stick on the left and look by dragging on the right half of the screen.\n"
-    "On a computer: W A S D move, the mouse looks (click the view to take it), Esc pauses.",
+    "On a computer the mouse looks (click the view to take it); a game controller's right stick looks.",
     "FIRE shoots, AIM looks down the sights, R reloads and SWAP changes gun.\n"
     "KNIFE stabs what is close; GREN takes a grenade out, THROW throws it.",
     "Every hit pays points. Spend them at the wall guns, the mystery box, the upgrade\n"
@@ -195,6 +196,16 @@ MenuObjects BuildMenu(Engine& e, const MenuLinks& links) {
     std::string name = "TutorialPanel" + std::to_string(i + 1);
     pages[i] = Page(e, mt, name.c_str(), "How to play (" + std::to_string(i + 1) + "/4)", kTutorial[i]);
     Transform* pt = &pages[i]->transform;
+    if (i == 0) {
+      // The first page lists every key and pad button as bound, in two columns under the text.
+      pt->Find("Body")->gameObject->GetComponent<UIRect>()->anchoredPosition = {0, 150};
+      pt->Find("Body")->gameObject->GetComponent<UIRect>()->sizeDelta = {900, 90};
+      for (int column = 0; column < 2; ++column) {
+        Text* keys = MakeText(e, pt, column == 0 ? "KeysLeft" : "KeysRight", "", kCentre,
+                              {column == 0 ? -225.0f : 225.0f, -50}, {440, 230}, 20, TextAnchor::UpperLeft);
+        keys->gameObject->AddComponent<KeyHelpText>()->column = column;
+      }
+    }
     static const char* const kGo[4] = {"TutorialP1", "TutorialP2", "TutorialP3", "TutorialP4"};
     if (i > 0) MakeButton(e, pt, "PreviousButton", "<", {0, 0}, {24, 24}, {120, 64}, m, kGo[i - 1], 34);
     if (i < 3) MakeButton(e, pt, "NextButton", ">", {1, 0}, {-24, 24}, {120, 64}, m, kGo[i + 1], 34);

@@ -17,6 +17,7 @@
 #include "player/Player.h"
 #include "scenes/common/PlayerRig.h"
 #include "scenes/common/UiKit.h"
+#include "scenes/menu/KeyBindingsRig.h"
 #include "weapons/Aimbot.h"
 
 using namespace platform;
@@ -71,7 +72,8 @@ PauseMenu* BuildPauseMenu(Engine& e, PlayerRig& rig) {
 
   // On the HUD: the pause button at the top and the frame counter below it.
   Transform* hud = &rig.canvas->transform;
-  MakeButton(e, hud, "PauseButton", "II", {0.5f, 1.0f}, {0, -16}, {100, 100}, pm, "Pause", 32);
+  MakeButton(e, rig.touchControls ? &rig.touchControls->transform : hud, "PauseButton", "II", {0.5f, 1.0f}, {0, -16},
+             {100, 100}, pm, "Pause", 32);
   // The counter sits on the HUD canvas itself, beside the game's texts.
   Text* counter = MakeText(e, hud, "FPSText", "FPS: ", {0.5f, 1.0f}, {0, -122}, {200, 34}, 24, TextAnchor::MiddleCenter,
                            Color{0.8f, 0.9f, 0.8f, 1});
@@ -121,12 +123,14 @@ PauseMenu* BuildPauseMenu(Engine& e, PlayerRig& rig) {
 
   GameObject* controls = Tab(e, bt, "Controls", 150);
   Transform* ct = &controls->transform;
-  pm->aimAssist = MakeToggle(e, ct, "AimAssist", "Aim assist", {0, -10}, !pm->aimbot || pm->aimbot->IsEnabled(), pm,
-                             "SetAimbot");
+  pm->aimAssist = MakeToggle(e, ct, "AimAssist", "Aim assist", {left, -10}, !pm->aimbot || pm->aimbot->IsEnabled(),
+                             pm, "SetAimbot");
   const float hip = rig.look ? rig.look->hipcameraSensitivity : 9.0f;
-  pm->hipSen = MakeSlider(e, ct, "LookSensitivity", "Look sensitivity", {0, -80}, 1.0f, 20.0f, hip, nullptr, nullptr);
-  pm->adsSen = MakeSlider(e, ct, "AimSensitivity", "Aiming look sensitivity", {0, -176}, 0.5f, 20.0f, hip * 0.5f,
+  pm->hipSen = MakeSlider(e, ct, "LookSensitivity", "Look sensitivity", {left, -80}, 1.0f, 20.0f, hip, nullptr, nullptr);
+  pm->adsSen = MakeSlider(e, ct, "AimSensitivity", "Aiming look sensitivity", {left, -176}, 0.5f, 20.0f, hip * 0.5f,
                           nullptr, nullptr);
+  // Every key and pad button, as bound; a click on one rebinds it.
+  BuildKeyBindings(e, ct, right);
   controls->SetActive(false);
   pm->graphics = graphics;
   pm->control = controls;

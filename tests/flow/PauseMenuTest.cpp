@@ -111,7 +111,7 @@ TEST(PauseMenu, PauseReleasesHeldButtonsAndAnswersTapsAndKeys) {
   s.Steps(1);
   ASSERT_TRUE(pm->IsPaused());
   EXPECT_FALSE(s.rig.rifle->isAutoShoot);
-  EXPECT_FALSE(s.rig.canvas->transform.Find("FireButton")->gameObject->GetComponent<Button>()->IsPressed());
+  EXPECT_FALSE(s.rig.canvas->transform.Find("TouchControls/FireButton")->gameObject->GetComponent<Button>()->IsPressed());
   in.FeedTouch(1, TouchAction::Up, fire);
   in.FeedTouch(3, TouchAction::Down, CentreOf(e, "ContinueButton"));
   s.Steps(1);
