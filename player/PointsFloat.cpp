@@ -35,7 +35,9 @@ void PointsFloat::Update() {
       t->gameObject->SetActive(false);
       continue;
     }
-    if (UIRect* r = t->GetComponent<UIRect>()) r->anchoredPosition = origin + Vector2{0.0f, rise * k};
+    // Figures of quick hits stand apart: every other one rises a little further left.
+    const float aside = (i % 2 == 1) ? -60.0f : 0.0f;
+    if (UIRect* r = t->GetComponent<UIRect>()) r->anchoredPosition = origin + Vector2{aside, rise * k};
     t->color.a = k < 0.6f ? 1.0f : 1.0f - (k - 0.6f) / 0.4f;
     age_[i] += dt;
   }
