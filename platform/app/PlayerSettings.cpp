@@ -9,17 +9,15 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/core/DecimalText.h"
 #include "platform/core/Engine.h"
 
 namespace platform {
 
 namespace {
 
-std::string Num(float v) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
+// The web build's C++ library has no floating-point to_chars.
+std::string Num(float v) { return ShortestDecimal(v); }
 
 // A finite number within [lo, hi], written as a plain decimal (no hex, no inf or nan).
 bool ReadNumber(const std::string& s, float lo, float hi, float& out) {

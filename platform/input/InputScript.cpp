@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/DecimalText.h"
+
 namespace platform {
 
 InputEvent InputEvent::KeyEvent(KeyCode k, bool isDown) {
@@ -141,10 +143,7 @@ std::string When(const InputScript::Item& i) {
 // Plain decimals, finite and within [lo, hi]: hex, a '+' sign, nan, inf and overflowing literals
 // ("1e309") are refused.
 bool ParseDouble(const std::string& s, double& out, double lo, double hi) {
-  if (s.empty()) return false;
-  const char* last = s.data() + s.size();
-  auto r = std::from_chars(s.data(), last, out, std::chars_format::general);
-  return r.ec == std::errc() && r.ptr == last && std::isfinite(out) && out >= lo && out <= hi;
+  return ParseDecimal(s, out) && out >= lo && out <= hi;
 }
 
 constexpr std::string_view kVersionTag = "# zombies input, version ";
@@ -165,11 +164,7 @@ bool ParseLong(const std::string& s, long& out, long lo, long hi) {
 }
 
 // The shortest text that reads back the same, for messages ("1e-06", not "9.9999999999999995e-07").
-std::string Number(double v) {
-  char buf[40];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
+std::string Number(double v) { return ShortestDecimal(v); }
 
 // Names the first of words[from, to) that is not a finite number within the bound.
 std::string BadCoordinates(const std::vector<std::string>& w, std::size_t from, std::size_t to) {
