@@ -6,6 +6,7 @@
 #include "flow/SoundOptions.h"
 #include <string>
 
+#include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/PostProcessVolume.h"
@@ -19,10 +20,13 @@
 #include "player/FirstPersonController2.h"
 #include "player/Player.h"
 #include "scenes/common/PlayerRig.h"
+#include "scenes/common/PadFocus.h"
 #include "scenes/common/UiKit.h"
 #include "scenes/menu/KeyBindingsRig.h"
 #include "scenes/menu/OptionsPanel.h"
+#include "scenes/menu/TouchLayoutRig.h"
 #include "weapons/Aimbot.h"
+#include "zombies/PowerUpImageScript.h"
 
 using namespace platform;
 using namespace scenes::ui;
@@ -71,7 +75,7 @@ void GraphicsTab(Engine& e, OptionsPanel& panel, PauseMenu* pm, Camera* camera, 
   pm->rpb = MakeToggle(e, gt, "Reflections", "Reflections", panel.NextRow(1), true, pm, "reflections");
 }
 
-void ControlsTab(Engine& e, OptionsPanel& panel, PauseMenu* pm, PlayerRig& rig) {
+void ControlsTab(Engine& e, OptionsPanel& panel, PauseMenu* pm, PlayerRig& rig, Transform* root, GameObject* options) {
   Transform* ct = &panel.AddTab("Controls")->transform;
   pm->control = ct->gameObject;
   pm->aimAssist = MakeToggle(e, ct, "AimAssist", "Aim assist", panel.NextRow(0), !pm->aimbot || pm->aimbot->IsEnabled(),
@@ -83,6 +87,8 @@ void ControlsTab(Engine& e, OptionsPanel& panel, PauseMenu* pm, PlayerRig& rig) 
                           nullptr, nullptr, OneDecimal);
   // Every key and pad button, as bound, in the right column; a click on one rebinds it.
   BuildKeyBindings(e, ct, OptionsPanel::ColumnX(1));
+  // The touch controls' places, sizes and opacity, in an editor of their own.
+  if (rig.touchControls) BuildTouchLayoutEditor(e, rig, root, options, ct, panel.NextRow(0));
 }
 
 void SoundTab(Engine& e, OptionsPanel& panel, GameObject* holder) {
@@ -108,6 +114,9 @@ PauseMenu* BuildPauseMenu(Engine& e, PlayerRig& rig) {
   pm->cam = rig.camera;
   pm->aimbot = rig.body->GetComponent<Aimbot>();
   pm->buttonCanvas = rig.canvas;
+  // The insta-kill's skull on the HUD stops with the game.
+  if (Transform* icon = rig.canvas->transform.Find("SkullImage"))
+    pm->skullAnim = icon->gameObject->GetComponent<PowerUpImageScript>();
   pm->textCanvas = rig.player ? rig.player->texts : nullptr;
   GameObject* lights = e.Find("Lights");
   pm->lightContainer = lights ? lights : e.Find("Sun");
@@ -129,10 +138,13 @@ PauseMenu* BuildPauseMenu(Engine& e, PlayerRig& rig) {
 
   GameObject* panel = MakeBackdrop(e, root, "PausePanel", Color{0, 0, 0, 0.6f});
   Transform* pt = &panel->transform;
-  MakeText(e, pt, "Title", "PAUSED", kCentre, {0, 200}, {600, 100}, 72, TextAnchor::MiddleCenter, kAccent);
-  MakeButton(e, pt, "ContinueButton", "Continue", kCentre, {0, 60}, {380, 86}, pm, "Continue", 36);
-  MakeButton(e, pt, "OptionsButton", "Options", kCentre, {0, -50}, {380, 86}, pm, "ShowOptionsPanel", 36);
-  MakeButton(e, pt, "ExitButton", "Exit", kCentre, {0, -160}, {380, 86}, pm, "Exit", 36);
+  MakeText(e, pt, "Title", "PAUSED", kCentre, {0, 225}, {600, 100}, 72, TextAnchor::MiddleCenter, kAccent);
+  MakeButton(e, pt, "ContinueButton", "Continue", kCentre, {0, 105}, {380, 86}, pm, "Continue", 36);
+  MakeButton(e, pt, "OptionsButton", "Options", kCentre, {0, 5}, {380, 86}, pm, "ShowOptionsPanel", 36);
+  MakeButton(e, pt, "MainMenuButton", "Main menu", kCentre, {0, -95}, {380, 86}, pm, "MainMenu", 36);
+  // A browser page cannot close itself: there the way out is the main menu.
+  if (e.Service<Application>().canQuit)
+    MakeButton(e, pt, "ExitButton", "Exit", kCentre, {0, -195}, {380, 86}, pm, "Exit", 36);
   panel->SetActive(false);
   pm->Panel = panel;
 
@@ -144,11 +156,12 @@ PauseMenu* BuildPauseMenu(Engine& e, PlayerRig& rig) {
   Transform* bt = &box->transform;
   OptionsPanel layout(e, bt);
   GraphicsTab(e, layout, pm, rig.camera, volume);
-  ControlsTab(e, layout, pm, rig);
+  ControlsTab(e, layout, pm, rig, root, options);
   SoundTab(e, layout, options);
   MakeButton(e, bt, "BackButton", "Back", {0, 0}, {24, 24}, {200, kRowHeight}, pm, "HideOptionsPanel", 30);
   options->SetActive(false);
   pm->OptionsPanel = options;
+  AddPadFocus(e, canvas->gameObject);
   return pm;
 }
 
