@@ -32,6 +32,11 @@ int main(int argc, char** argv) {
       std::cerr << "error: cannot replay: " << error << "\n";
       return 2;
     }
+    if (std::string why = runner::CheckSettingsArguments(recording->settings); !why.empty()) {
+      std::cerr << "error: cannot replay: replay file '" << parsed.options->replayPath
+                << "': its '# runner:' line is not a run's settings: " << why << "\n";
+      return 2;
+    }
     std::vector<std::string> settings = recording->settings;
     settings.insert(settings.end(), args.begin(), args.end());
     parsed = runner::ParseArguments(settings);

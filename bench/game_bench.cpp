@@ -9,7 +9,7 @@
 
 #include "flow/DataCatcherController.h"
 #include "platform/core/Engine.h"
-#include "player/Bot.h"
+#include "bot/Bot.h"
 #include "player/Player.h"
 #include "scenes/runner_arena/RunnerArena.h"
 #include "weapons/Shooter.h"
@@ -20,7 +20,8 @@ using namespace platform;
 
 namespace {
 
-// The runner's arena with `zombies` low zombies chasing the player and the bot shooting at them.
+// The runner's arena with `zombies` low zombies chasing the player and the bot shooting at them,
+// beside the arena pen's main zombie, which animates and walks as well: "1 zombie" is two live ones.
 // The round spawner is switched off and the zombies and the player cannot die, and the guns never
 // run dry, so the count holds for as long as the benchmark runs. A game's course is chaotic (a
 // different rounding anywhere sends the crowd another way), so each figure is taken over several
@@ -66,10 +67,18 @@ struct GameUnderLoad {
   // (valgrind --tool=callgrind --toggle-collect='*GameUnderLoad::Step*').
   [[gnu::noinline]] void Step() { Advance(); }
 
+  // The copies chasing the player; the pen's main zombie, which animates and walks too, is left out.
   int ZombiesAlive() const {
     int n = 0;
     for (Enemy* e : engine.FindObjectsOfType<Enemy>())
       if (!e->principal && !e->d) ++n;
+    return n;
+  }
+  // Every zombie whose behaviour, animation and movement the step runs: the copies and the main one.
+  int LiveZombies() const {
+    int n = 0;
+    for (Enemy* e : engine.FindObjectsOfType<Enemy>())
+      if (!e->d) ++n;
     return n;
   }
 };
@@ -84,19 +93,20 @@ void BM_GameStep(benchmark::State& state) {
     if (++steps % 500 == 0) game.Refill();
   }
   state.counters["zombies"] = game.ZombiesAlive();
+  state.counters["liveZombies"] = game.LiveZombies();
   state.counters["simSecondsPerWallSecond"] =
       benchmark::Counter(0.02 * static_cast<double>(steps), benchmark::Counter::kIsRate);
   state.counters["firePresses"] = static_cast<double>(game.bot->FirePresses());
 }
 BENCHMARK(BM_GameStep)
     ->ArgNames({"zombies", "game"})
-    ->ArgsProduct({{1, 12, 24}, benchmark::CreateDenseRange(0, kVariants - 1, 1)})
+    ->ArgsProduct({{1, 12, 24, 48}, benchmark::CreateDenseRange(0, kVariants - 1, 1)})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 // "game_bench --steps N --zombies Z [--games G]" plays G games (4 unless given) of N measured
-// steps each with Z zombies and no benchmark around them, for instruction counts under callgrind
+// steps each with Z zombies (and the pen's main zombie: Z + 1 live) and no benchmark around them, for instruction counts under callgrind
 // (the collected total over G * N is the mean step); anything else runs the benchmarks.
 int main(int argc, char** argv) {
   long steps = 0;
@@ -115,7 +125,8 @@ int main(int argc, char** argv) {
         game.Step();
         if (i % 500 == 0) game.Refill();
       }
-      std::printf("game %d: %ld steps with %d zombies alive\n", g, steps, game.ZombiesAlive());
+      std::printf("game %d: %ld steps with %d zombies alive besides the pen's main zombie (%d live zombies)\n", g,
+                  steps, game.ZombiesAlive(), game.LiveZombies());
     }
     return 0;
   }

@@ -59,6 +59,17 @@ void GoogleAds::FindMenu() {
     }
 }
 
+// A failing service fails every load: its first failure is told whole, then only its count.
+void GoogleAds::NoteLoadFailure(AdKind kind, const std::string& what, const std::optional<AdError>& error) {
+  const long n = engine->Service<Adverts>().NoteLoadFailure(kind);
+  if (n == 1) {
+    engine->log.Error(what + " failed to load an ad with error : " + AdService::ErrorText(error));
+  } else if (Adverts::IsReportedFailure(n)) {
+    engine->log.Warning(what + " failed to load " + std::to_string(n) + " times so far (last error : " +
+                        AdService::ErrorText(error) + ")");
+  }
+}
+
 void GoogleAds::LoadInterstitialAd() {
   if (_interstitialAd) {
     Service().Destroy(_interstitialAd);
@@ -74,7 +85,7 @@ void GoogleAds::LoadInterstitialAd() {
         ++g->contar;
         g->LoadInterstitialAd();
       }
-      g->engine->log.Error("interstitial ad failed to load an ad with error : " + AdService::ErrorText(error));
+      g->NoteLoadFailure(AdKind::Interstitial, "interstitial ad", error);
       if (ad) g->Service().Destroy(ad);
       return;
     }
@@ -94,7 +105,7 @@ void GoogleAds::LoadRewardedAd() {
     GoogleAds* g = self.get();
     if (!g) return;
     if (!ad || error) {
-      g->engine->log.Error("Rewarded ad failed to load an ad with error : " + AdService::ErrorText(error));
+      g->NoteLoadFailure(AdKind::Rewarded, "Rewarded ad", error);
       g->loaded = false;
       if (ad) g->Service().Destroy(ad);
       while (g->contar < 6) {

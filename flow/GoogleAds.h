@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "platform/ads/AdService.h"
@@ -55,6 +56,8 @@ class GoogleAds : public platform::Behaviour {
 
  private:
   platform::AdService& Service() const;
+  /// Logs a failed load: the first of the run whole, then its count now and then.
+  void NoteLoadFailure(platform::AdKind kind, const std::string& what, const std::optional<platform::AdError>& error);
   /// Keeps a newly loaded advert, handing back one it replaces.
   void Keep(platform::AdHandle& slot, platform::AdHandle advert);
 };

@@ -2,17 +2,18 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <sstream>
 
 namespace app {
 
 std::optional<double> ParseReal(const std::string& text, double lo, double hi) {
-  // strtod skips leading blanks; a command-line number has none.
-  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return std::nullopt;
-  char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size() || !std::isfinite(v) || v < lo || v > hi) return std::nullopt;
+  // Plain decimals only: from_chars takes no blanks, no '+', no hex and no "inf"/"nan" words.
+  double v = 0.0;
+  const char* first = text.data();
+  const char* last = first + text.size();
+  auto r = std::from_chars(first, last, v, std::chars_format::general);
+  if (text.empty() || r.ec != std::errc() || r.ptr != last || !std::isfinite(v) || v < lo || v > hi)
+    return std::nullopt;
   return v;
 }
 

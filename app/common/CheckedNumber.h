@@ -5,8 +5,9 @@
 
 namespace app {
 
-/// A decimal number from the command line, finite and within [lo, hi]; nothing when the text is not
-/// wholly such a number (trailing characters, nan, inf and overflow are refused).
+/// A plain decimal number from the command line ("12", "-0.5", "1e3"), finite and within [lo, hi];
+/// nothing when the text is not wholly such a number (blanks, a '+' sign, hex, nan, inf and overflow
+/// are refused).
 std::optional<double> ParseReal(const std::string& text, double lo, double hi);
 
 /// A whole decimal number within [lo, hi]; nothing when the text is not wholly one (no sign tricks,

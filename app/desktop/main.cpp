@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <cstdlib>
@@ -249,53 +250,106 @@ EMSCRIPTEN_KEEPALIVE void zombies_reset_figures() { web.state.ResetFigures(); }
 }
 #endif
 
-int main(int argc, char** argv) {
-  Options opt;
-  switch (Parse(argc, argv, opt)) {
-    case ParseResult::Help: std::printf("%s", kUsage); return 0;
-    case ParseResult::Error: return 2;
-    case ParseResult::Run: break;
-  }
-  const bool capture = !opt.screenshot.empty();
+namespace {
 
-  // Everything given from outside is checked before a window opens.
-  const platform::EngineConfig engineConfig;
-  platform::Engine engine(engineConfig);
-  app::ApplyLogLevel(engine.log, opt.log);
-  scenes::RegisterAll(engine);
-  scenes::RegisterRenderShowcase(engine);
-  if (!engine.scenes.Find(opt.scene)) {
+using Clock = std::chrono::steady_clock;
+
+// The desktop game, phase by phase: check what was given, open the window and its renderers,
+// start the scene, run the loop (one pass per frame), then write the recording and close down.
+class Desktop {
+ public:
+  explicit Desktop(const Options& opt) : opt_(opt), capture_(!opt.screenshot.empty()), engine_(engineConfig_) {}
+
+  /// Everything given from outside is checked before a window opens. Exit status, or -1 to go on.
+  int Check();
+  /// SDL, the window, its OpenGL context and the renderers. Exit status, or -1 to go on.
+  int OpenWindow();
+  /// Input, sound and adverts wired to the engine; the scene loaded with the start-up overrides.
+  void StartGame();
+  /// One pass of the loop: events, a frame, the picture. Returns an exit status, 0 to go on.
+  int Step();
+  /// The loop has ended (closed, quit, or the frames or screenshot are done).
+  bool Done() const { return !running_ || engine_.QuitRequested(); }
+  /// Writes the recording and closes everything down. Returns the exit status.
+  int Finish();
+#ifdef __EMSCRIPTEN__
+  platform::Engine& engine() { return engine_; }
+#endif
+
+ private:
+  void HandleEvents();
+  void TrackView();
+  /// The frame itself; returns our own CPU time, milliseconds.
+  double RunFrame();
+  /// Shows the picture (and writes the screenshot). Returns an exit status, 0 to go on.
+  int Present();
+  void CountStats(double cpuMs);
+  void Pace();
+
+  const Options& opt_;
+  const bool capture_;
+  const platform::EngineConfig engineConfig_;
+  platform::Engine engine_;
+  std::optional<platform::InputScript> replay_;
+  runner::RecordingWriter recording_;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  app::GlRenderer renderer_;
+  app::UiRenderer ui_;
+  std::unique_ptr<app::SdlInput> sdlInput_;
+  app::SdlAudio sound_;
+  // Recorded wall times by frame, looked up once a frame (the script's own look-up is linear).
+  std::map<long, double> recordedDeltas_;
+  // What the UI saw of the window, kept in the recording whenever it changes.
+  std::optional<platform::InputScript::View> lastView_;
+  std::vector<platform::InputScript::View> views_;
+  int drawW_ = 0, drawH_ = 0;
+  double drawSeconds_ = 0.0;
+  Clock::time_point last_, frameStart_, statsStart_;
+  int statsFrames_ = 0;
+  double statsCpu_ = 0.0;
+  int frame_ = 0;
+  bool running_ = true;
+  bool cursorLocked_ = false;
+};
+
+int Desktop::Check() {
+  app::ApplyLogLevel(engine_.log, opt_.log);
+  scenes::RegisterAll(engine_);
+  scenes::RegisterRenderShowcase(engine_);
+  if (!engine_.scenes.Find(opt_.scene)) {
     std::string known;
-    for (const std::string& n : engine.scenes.Names()) known += " " + n;
-    std::fprintf(stderr, "error: unknown scene '%s' (known:%s)\n", opt.scene.c_str(), known.c_str());
+    for (const std::string& n : engine_.scenes.Names()) known += " " + n;
+    std::fprintf(stderr, "error: unknown scene '%s' (known:%s)\n", opt_.scene.c_str(), known.c_str());
     return 2;
   }
-  auto& settings = engine.Service<platform::RenderSettings>();
-  if (opt.quality >= static_cast<int>(settings.qualityLevels.size())) {
+  auto& settings = engine_.Service<platform::RenderSettings>();
+  if (opt_.quality >= static_cast<int>(settings.qualityLevels.size())) {
     std::string names;
     for (std::size_t i = 0; i < settings.qualityLevels.size(); ++i)
       names += " " + std::to_string(i) + " " + settings.qualityLevels[i].name;
-    std::fprintf(stderr, "error: --quality %d is not a level (levels:%s)\n", opt.quality, names.c_str());
+    std::fprintf(stderr, "error: --quality %d is not a level (levels:%s)\n", opt_.quality, names.c_str());
     return 2;
   }
-  std::optional<platform::InputScript> replay;
-  if (!opt.input.empty()) {
+  if (!opt_.input.empty()) {
     std::string why;
-    replay = platform::InputScript::Load(opt.input, &why);
-    if (!replay) {
-      std::fprintf(stderr, "error: input script %s: %s\n", opt.input.c_str(), why.c_str());
+    replay_ = platform::InputScript::Load(opt_.input, &why);
+    if (!replay_) {
+      std::fprintf(stderr, "error: input script %s: %s\n", opt_.input.c_str(), why.c_str());
       return 2;
     }
   }
-  runner::RecordingWriter recording;
-  if (!opt.record.empty()) {
+  if (!opt_.record.empty()) {
     std::string why;
-    if (!recording.Open(opt.record, why)) {
+    if (!recording_.Open(opt_.record, why)) {
       std::fprintf(stderr, "error: %s\n", why.c_str());
       return 2;
     }
   }
+  return -1;
+}
 
+int Desktop::OpenWindow() {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
     return 1;
@@ -316,18 +370,17 @@ int main(int argc, char** argv) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // every pass draws into our own targets
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (opt.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window = SDL_CreateWindow("Zombies", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width,
-                                        opt.height, flags);
-  if (!window) {
+  if (opt_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("Zombies", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt_.width, opt_.height, flags);
+  if (!window_) {
     std::fprintf(stderr, "window: %s\n", SDL_GetError());
     SDL_Quit();
     return 1;
   }
-  SDL_GLContext context = SDL_GL_CreateContext(window);
-  if (!context) {
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
     std::fprintf(stderr, "OpenGL 3.3 core context: %s\n", SDL_GetError());
-    SDL_DestroyWindow(window);
+    SDL_DestroyWindow(window_);
     SDL_Quit();
     return 1;
   }
@@ -337,213 +390,245 @@ int main(int argc, char** argv) {
   }
   // Screenshots run as fast as they can; play waits for the display (in a browser, always).
 #ifndef __EMSCRIPTEN__
-  SDL_GL_SetSwapInterval(capture ? 0 : 1);
+  SDL_GL_SetSwapInterval(capture_ ? 0 : 1);
 #endif
-
-  app::GlRenderer renderer;
   std::string error;
-  if (!renderer.Init(error)) {
+  if (!renderer_.Init(error)) {
     std::fprintf(stderr, "renderer: %s\n", error.c_str());
     return 1;
   }
-
-  app::UiRenderer ui;
-  if (!ui.Init(FindAsset("DejaVuSans.ttf"), error)) {
+  if (!ui_.Init(FindAsset("DejaVuSans.ttf"), error)) {
     std::fprintf(stderr, "ui: %s\n", error.c_str());
     return 1;
   }
+  return -1;
+}
 
-  auto& application = engine.Service<platform::Application>();
+void Desktop::StartGame() {
+  auto& application = engine_.Service<platform::Application>();
   application.openUrlHandler = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
-  // Recorded wall times by frame, looked up once a frame (the script's own look-up is linear).
-  std::map<long, double> recordedDeltas;
-  if (replay) {
-    engine.Service<platform::Input>().Play(*replay);
-    for (const platform::InputScript::FrameDelta& d : replay->FrameDeltas()) recordedDeltas.emplace(d.frame, d.delta);
+  if (replay_) {
+    engine_.Service<platform::Input>().Play(*replay_);
+    for (const platform::InputScript::FrameDelta& d : replay_->FrameDeltas()) recordedDeltas_.emplace(d.frame, d.delta);
   }
   // A recording keeps every input event with each frame's wall time, so a session replays exactly.
-  if (recording.IsOpen()) engine.Service<platform::Input>().StartRecording();
-  app::SdlInput sdlInput(window, engine);
+  if (recording_.IsOpen()) engine_.Service<platform::Input>().StartRecording();
+  sdlInput_ = std::make_unique<app::SdlInput>(window_, engine_);
   // Screenshots stay silent (and need no sound device); play sends the mixer to SDL.
-  app::SdlAudio sound;
-  if (!capture) sound.Open(engine.Service<platform::Audio>());
+  if (!capture_) sound_.Open(engine_.Service<platform::Audio>());
   // Our offline adverts: no network is ever contacted; --ads fail makes every load fail.
-  if (opt.adsFail) engine.Service<platform::Adverts>().Use<platform::OfflineAdService>().failEveryLoad = true;
-  engine.LoadScene(opt.scene);
-  if (opt.place) {
-    if (platform::GameObject* body = engine.FindWithTag("Player")) {
-      const auto& at = *opt.place;
+  if (opt_.adsFail) engine_.Service<platform::Adverts>().Use<platform::OfflineAdService>().failEveryLoad = true;
+  engine_.LoadScene(opt_.scene);
+  if (opt_.place) {
+    if (platform::GameObject* body = engine_.FindWithTag("Player")) {
+      const auto& at = *opt_.place;
       body->transform.SetPosition({static_cast<float>(at[0]), static_cast<float>(at[1]), static_cast<float>(at[2])});
       body->transform.SetRotation(platform::Quaternion::Euler(0.0f, static_cast<float>(at[3]), 0.0f));
     }
   }
   // Start-up overrides for slow machines and measurements; the game may change them again.
-  if (opt.quality >= 0) settings.SetQualityLevel(opt.quality);
-  if (opt.renderScale > 0.0f) settings.renderScale = opt.renderScale;
-  if (opt.effectsGiven) EffectsOn(engine, opt.effects);
-  // What the UI saw of the window, kept in the recording whenever it changes.
-  std::optional<platform::InputScript::View> lastView;
-  std::vector<platform::InputScript::View> views;
+  auto& settings = engine_.Service<platform::RenderSettings>();
+  if (opt_.quality >= 0) settings.SetQualityLevel(opt_.quality);
+  if (opt_.renderScale > 0.0f) settings.renderScale = opt_.renderScale;
+  if (opt_.effectsGiven) EffectsOn(engine_, opt_.effects);
 
-  int drawW = opt.width, drawH = opt.height;
-  using Clock = std::chrono::steady_clock;
-  double drawSeconds = 0.0;
-  auto& uiSystem = engine.Service<platform::UISystem>();
-  engine.draw = [&] {
+  drawW_ = opt_.width;
+  drawH_ = opt_.height;
+  auto& uiSystem = engine_.Service<platform::UISystem>();
+  engine_.draw = [this, &uiSystem] {
     auto t0 = Clock::now();
-    renderer.Render(engine, drawW, drawH);
+    renderer_.Render(engine_, drawW_, drawH_);
     auto t1 = Clock::now();
     std::vector<platform::UIDrawItem> items = uiSystem.DrawList();
     double uiPrepare = Seconds(Clock::now() - t1) * 1000.0;
-    long tris = ui.Draw(items, drawW, drawH);
-    if (tris > 0) renderer.CountDraw(tris);
-    drawSeconds += Seconds(Clock::now() - t0) - uiPrepare / 1000.0;
+    long tris = ui_.Draw(items, drawW_, drawH_);
+    if (tris > 0) renderer_.CountDraw(tris);
+    drawSeconds_ += Seconds(Clock::now() - t0) - uiPrepare / 1000.0;
   };
+  last_ = Clock::now();
+  statsStart_ = last_;
+}
 
-  auto& scene = engine.Service<platform::RenderScene>();
-  auto last = Clock::now();
-  auto statsStart = last;
-  int statsFrames = 0;
-  double statsCpu = 0.0;
-  int frame = 0;
-  bool running = true;
-  // One pass of the loop: events, a frame, the picture. Returns an exit status, 0 to go on.
-  auto step = [&]() -> int {
-    SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
-      if (ev.type == SDL_QUIT) running = false;
-      if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) {
-        bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-      }
-      // Screenshots take only their scripted input, so that they come out the same every time.
-      if (!capture) sdlInput.Handle(ev, drawW, drawH);
+void Desktop::HandleEvents() {
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    if (ev.type == SDL_QUIT) running_ = false;
+    if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) {
+      bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+      SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
-    // Menus (the main menu, a pause) want the pointer: a captured mouse is let go.
-    if (application.wantsCursor && sdlInput.Captured()) sdlInput.Release();
-    // The mouse looks only while captured; a scripted screenshot plays as if it were.
-    const bool cursorLocked = (capture && !application.wantsCursor) || sdlInput.Captured();
-    engine.Service<platform::Input>().cursorLocked = cursorLocked;
-    SDL_GL_GetDrawableSize(window, &drawW, &drawH);
-    if (capture) {
-      // Screenshots draw at the asked size whatever the window manager did to the window.
-      drawW = opt.width;
-      drawH = opt.height;
-    }
-    application.screen.width = drawW;
-    application.screen.height = drawH;
-    float ddpi = 0;
-    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
-      application.screen.dpi = ddpi;
-    if (recording.IsOpen()) {
-      const platform::InputScript::View view{engine.time.frameCount + 1, drawW, drawH, application.screen.dpi,
-                                             cursorLocked};
-      if (!lastView || view.width != lastView->width || view.height != lastView->height ||
-          view.dpi != lastView->dpi || view.cursorLocked != lastView->cursorLocked)
-        views.push_back(view);
-      lastView = view;
-    }
+    // Screenshots take only their scripted input, so that they come out the same every time.
+    if (!capture_) sdlInput_->Handle(ev, drawW_, drawH_);
+  }
+}
 
-    auto now = Clock::now();
-    // A stall longer than a recording may keep counts as that long (the clock takes far less anyway).
-    double wall = capture ? 1.0 / 60.0 : std::min(Seconds(now - last), platform::InputScript::kMaxDelta);
-    // A recording replays with the wall times it was played at, so it plays out the same way.
-    if (auto recorded = recordedDeltas.find(engine.time.frameCount + 1); recorded != recordedDeltas.end())
-      wall = recorded->second;
-    last = now;
-    drawSeconds = 0.0;
-    auto t0 = Clock::now();
-    engine.Service<platform::Input>().NoteWallDelta(wall);
-    engine.Frame(wall);
-    // A map's pause menu sets the normal quality when it starts; the start-up choice wins over that.
-    if (frame == 0 && opt.quality >= 0) settings.SetQualityLevel(opt.quality);
-    double frameSeconds = Seconds(Clock::now() - t0);
-    // Our own CPU time: the simulation plus draw-list building, without time spent in the GL driver.
-    double cpuMs = (frameSeconds - drawSeconds) * 1000.0 + renderer.Counters().prepareMs;
-    ++frame;
+void Desktop::TrackView() {
+  auto& application = engine_.Service<platform::Application>();
+  // Menus (the main menu, a pause) want the pointer: a captured mouse is let go.
+  if (application.wantsCursor && sdlInput_->Captured()) sdlInput_->Release();
+  // The mouse looks only while captured; a scripted screenshot plays as if it were.
+  cursorLocked_ = (capture_ && !application.wantsCursor) || sdlInput_->Captured();
+  engine_.Service<platform::Input>().cursorLocked = cursorLocked_;
+  SDL_GL_GetDrawableSize(window_, &drawW_, &drawH_);
+  if (capture_) {
+    // Screenshots draw at the asked size whatever the window manager did to the window.
+    drawW_ = opt_.width;
+    drawH_ = opt_.height;
+  }
+  application.screen.width = drawW_;
+  application.screen.height = drawH_;
+  float ddpi = 0;
+  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+    application.screen.dpi = ddpi;
+  if (recording_.IsOpen()) {
+    const platform::InputScript::View view{engine_.time.frameCount + 1, drawW_, drawH_, application.screen.dpi,
+                                           cursorLocked_};
+    if (!lastView_ || view.width != lastView_->width || view.height != lastView_->height ||
+        view.dpi != lastView_->dpi || view.cursorLocked != lastView_->cursorLocked)
+      views_.push_back(view);
+    lastView_ = view;
+  }
+}
 
-    int winW = 0, winH = 0;
-    SDL_GL_GetDrawableSize(window, &winW, &winH);
-    renderer.Present(winW, winH);
-    if (!capture && opt.frames > 0 && frame >= opt.frames) running = false;
-    if (capture && frame >= opt.frames) {
-      int w = 0, h = 0;
-      std::vector<unsigned char> pixels = renderer.ReadOutput(w, h);
-      if (!stbi_write_png(opt.screenshot.c_str(), w, h, 4, pixels.data(), w * 4)) {
-        std::fprintf(stderr, "could not write %s\n", opt.screenshot.c_str());
-        return 1;
-      }
-      running = false;
+double Desktop::RunFrame() {
+  frameStart_ = Clock::now();
+  // A stall counts as the clock's longest frame, which is all the game runs of it anyway.
+  double wall = capture_ ? 1.0 / 60.0 : platform::InputScript::RecordableDelta(Seconds(frameStart_ - last_));
+  // A recording replays with the wall times it was played at, so it plays out the same way.
+  if (auto recorded = recordedDeltas_.find(engine_.time.frameCount + 1); recorded != recordedDeltas_.end())
+    wall = recorded->second;
+  last_ = frameStart_;
+  drawSeconds_ = 0.0;
+  auto t0 = Clock::now();
+  engine_.Service<platform::Input>().NoteWallDelta(wall);
+  engine_.Frame(wall);
+  // A map's pause menu sets the normal quality when it starts; the start-up choice wins over that.
+  if (frame_ == 0 && opt_.quality >= 0) engine_.Service<platform::RenderSettings>().SetQualityLevel(opt_.quality);
+  double frameSeconds = Seconds(Clock::now() - t0);
+  ++frame_;
+  // Our own CPU time: the simulation plus draw-list building, without time spent in the GL driver.
+  return (frameSeconds - drawSeconds_) * 1000.0 + renderer_.Counters().prepareMs;
+}
+
+int Desktop::Present() {
+  int winW = 0, winH = 0;
+  SDL_GL_GetDrawableSize(window_, &winW, &winH);
+  renderer_.Present(winW, winH);
+  if (!capture_ && opt_.frames > 0 && frame_ >= opt_.frames) running_ = false;
+  if (capture_ && frame_ >= opt_.frames) {
+    int w = 0, h = 0;
+    std::vector<unsigned char> pixels = renderer_.ReadOutput(w, h);
+    if (!stbi_write_png(opt_.screenshot.c_str(), w, h, 4, pixels.data(), w * 4)) {
+      std::fprintf(stderr, "could not write %s\n", opt_.screenshot.c_str());
+      return 1;
     }
-    SDL_GL_SwapWindow(window);
+    running_ = false;
+  }
+  SDL_GL_SwapWindow(window_);
+  return 0;
+}
 
-    const app::RenderCounters& c = renderer.Counters();
-    ++statsFrames;
-    statsCpu += cpuMs;
-    double span = Seconds(Clock::now() - statsStart);
-    if (span >= 0.5 || !running) {
-      scene.stats.fps = static_cast<float>(statsFrames / span);
-      scene.stats.cpuMs = static_cast<float>(statsCpu / statsFrames);
-      if (opt.stats)
-        std::printf("fps %.1f  cpu %.2f ms  draw calls %d  triangles %ld  instances %d\n", scene.stats.fps,
-                    scene.stats.cpuMs, c.drawCalls, c.triangles, c.instances);
-      statsStart = Clock::now();
-      statsFrames = 0;
-      statsCpu = 0.0;
-    }
-    scene.stats.drawCalls = c.drawCalls;
-    scene.stats.triangles = c.triangles;
-    scene.stats.instances = c.instances;
+void Desktop::CountStats(double cpuMs) {
+  auto& scene = engine_.Service<platform::RenderScene>();
+  const app::RenderCounters& c = renderer_.Counters();
+  ++statsFrames_;
+  statsCpu_ += cpuMs;
+  double span = Seconds(Clock::now() - statsStart_);
+  if (span >= 0.5 || !running_) {
+    scene.stats.fps = static_cast<float>(statsFrames_ / span);
+    scene.stats.cpuMs = static_cast<float>(statsCpu_ / statsFrames_);
+    if (opt_.stats)
+      std::printf("fps %.1f  cpu %.2f ms  draw calls %d  triangles %ld  instances %d\n", scene.stats.fps,
+                  scene.stats.cpuMs, c.drawCalls, c.triangles, c.instances);
+    statsStart_ = Clock::now();
+    statsFrames_ = 0;
+    statsCpu_ = 0.0;
+  }
+  scene.stats.drawCalls = c.drawCalls;
+  scene.stats.triangles = c.triangles;
+  scene.stats.instances = c.instances;
+}
 
+void Desktop::Pace() {
 #ifndef __EMSCRIPTEN__
-    // The game's frame-rate target (the pause menu lowers it); vsync already paces normal play.
-    if (!capture && application.targetFrameRate > 0) {
-      double budget = 1.0 / application.targetFrameRate;
-      double spent = Seconds(Clock::now() - now);
-      if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
-    }
-#else
-    web.state.Observe(engine, cpuMs, emscripten_get_now());
-    web.width = drawW;
-    web.height = drawH;
+  // The game's frame-rate target (the pause menu lowers it); vsync already paces normal play.
+  const auto& application = engine_.Service<platform::Application>();
+  if (!capture_ && application.targetFrameRate > 0) {
+    double budget = 1.0 / application.targetFrameRate;
+    double spent = Seconds(Clock::now() - frameStart_);
+    if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+  }
 #endif
-    return 0;
-  };
-#ifdef __EMSCRIPTEN__
-  // The browser runs one pass per display frame. main does not return from here and its stack is
-  // not unwound, so everything the pass refers to stays alive.
-  web.engine = &engine;
-  static std::function<int()> pass;
-  pass = [&] {
-    int status = step();
-    if (status || !running || engine.QuitRequested()) emscripten_cancel_main_loop();
-    return status;
-  };
-  emscripten_set_main_loop([] { pass(); }, 0, 1);
-#else
-  while (running && !engine.QuitRequested())
-    if (int status = step()) return status;
-#endif
+}
 
+int Desktop::Step() {
+  HandleEvents();
+  TrackView();
+  const double cpuMs = RunFrame();
+  if (int status = Present()) return status;
+  CountStats(cpuMs);
+  Pace();
+#ifdef __EMSCRIPTEN__
+  web.state.Observe(engine_, cpuMs, emscripten_get_now());
+  web.width = drawW_;
+  web.height = drawH_;
+#endif
+  return 0;
+}
+
+int Desktop::Finish() {
   int status = 0;
-  if (recording.IsOpen()) {
+  if (recording_.IsOpen()) {
     // The same file the headless runner writes: its settings, the input, the end state.
-    platform::InputScript kept = engine.Service<platform::Input>().Recording();
-    for (const platform::InputScript::View& v : views) kept.AddView(v);
+    platform::InputScript kept = engine_.Service<platform::Input>().Recording();
+    for (const platform::InputScript::View& v : views_) kept.AddView(v);
     runner::Options runSettings;
-    runSettings.scene = opt.scene;
-    runSettings.seed = engineConfig.seed;
+    runSettings.scene = opt_.scene;
+    runSettings.seed = engineConfig_.seed;
     std::string why;
-    if (!recording.Finish(runner::SettingsArguments(runSettings), kept, {frame, runner::StateHash(engine)}, why)) {
+    if (!recording_.Finish(runner::SettingsArguments(runSettings), kept, {frame_, runner::StateHash(engine_)}, why)) {
       std::fprintf(stderr, "error: %s\n", why.c_str());
       status = 1;
     }
   }
-  sound.Close();
-  ui.Shutdown();
-  renderer.Shutdown();
-  SDL_GL_DeleteContext(context);
-  SDL_DestroyWindow(window);
+  sound_.Close();
+  ui_.Shutdown();
+  renderer_.Shutdown();
+  SDL_GL_DeleteContext(context_);
+  SDL_DestroyWindow(window_);
   SDL_Quit();
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // In a browser main does not return from its loop: what the passes use must outlive its frame.
+  static Options opt;
+  switch (Parse(argc, argv, opt)) {
+    case ParseResult::Help: std::printf("%s", kUsage); return 0;
+    case ParseResult::Error: return 2;
+    case ParseResult::Run: break;
+  }
+#ifdef __EMSCRIPTEN__
+  static Desktop& desktop = *new Desktop(opt);
+#else
+  Desktop desktop(opt);
+#endif
+  if (const int status = desktop.Check(); status >= 0) return status;
+  if (const int status = desktop.OpenWindow(); status >= 0) return status;
+  desktop.StartGame();
+#ifdef __EMSCRIPTEN__
+  // The browser runs one pass per display frame.
+  web.engine = &desktop.engine();
+  emscripten_set_main_loop(
+      [] {
+        if (desktop.Step() || desktop.Done()) emscripten_cancel_main_loop();
+      },
+      0, 1);
+#else
+  while (!desktop.Done())
+    if (int status = desktop.Step()) return status;
+#endif
+  return desktop.Finish();
 }

@@ -28,6 +28,12 @@ class Digest {
   }
   void Add(int v) { Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(v))); }
   void Add(bool v) { Add(static_cast<std::uint64_t>(v ? 1 : 0)); }
+  void Add(long v) { Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(v))); }
+  void Add(double v) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    Add(bits);
+  }
   void Add(float v) {
     std::uint32_t bits;
     std::memcpy(&bits, &v, sizeof bits);
@@ -103,6 +109,10 @@ std::string QuestStage(const Engine& engine) {
 
 std::uint64_t StateHash(const Engine& engine) {
   Digest d;
+  // The clocks and the frame count: an edited frame delta changes the run even where nothing else shows it.
+  d.Add(engine.time.time);
+  d.Add(engine.time.unscaledTime);
+  d.Add(engine.time.frameCount);
   if (Player* p = engine.FindObjectOfType<Player>(true)) {
     d.Add(p->vida);
     d.Add(p->vidaPrivada);

@@ -1,6 +1,8 @@
 #include "app/runner/Options.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "app/common/CheckedNumber.h"
 #include "app/common/LogFlag.h"
@@ -32,12 +34,13 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, const Optio
   bool gamesGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    std::string v;
+    // A flag is never a flag's value: "--record --quiet" names no file.
     auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) return false;
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
       out = args[++i];
       return true;
     };
-    std::string v;
     if (a == "--help" || a == "-h") {
       result.help = true;
       return result;
@@ -52,7 +55,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, const Optio
     } else if (a == "--scene" || a == "--difficulty" || a == "--seconds" || a == "--seed" || a == "--record" ||
                a == "--replay" || a == "--fps" || a == "--log" || a == "--ads" ||
                a == "--map" || a == "--report" || a == "--games" || a == "--report-game") {
-      if (!value(v)) return fail(a + " needs a value");
+      if (!value(v))
+        return fail(a + " needs a value" + (i + 1 < args.size() ? ", not the flag '" + args[i + 1] + "'" : ""));
       if (a == "--scene") {
         if (v.empty()) return fail("--scene needs a scene name");
         o.scene = v;
@@ -119,6 +123,11 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, const Optio
     if (!o.reportGame.empty() && (o.scene.empty() || o.difficulty.empty()))
       return fail("--report-game needs --scene and --difficulty");
     if (!o.secondsGiven) o.seconds = kReportSeconds;
+    // Game k plays seed + k: the last one must not wrap past 2^64-1.
+    if (!o.reportDir.empty() && o.seed > std::numeric_limits<std::uint64_t>::max() - static_cast<std::uint64_t>(o.games - 1))
+      return fail("--seed " + std::to_string(o.seed) + " with --games " + std::to_string(o.games) +
+                  " runs past seed 2^64-1 (the largest first seed is " +
+                  std::to_string(std::numeric_limits<std::uint64_t>::max() - static_cast<std::uint64_t>(o.games - 1)) + ")");
   }
   // A replay is the recorded input alone; a bot on top would change the run it reproduces.
   if (!o.replayPath.empty() && o.bot) return fail("--bot cannot be combined with --replay");
@@ -129,12 +138,23 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, const Optio
     return fail("--seconds cannot be combined with --replay (a replay runs the recorded frames)");
   if (o.replayPath.empty() && std::llround(o.seconds * o.fps) < 1)
     return fail("--seconds " + Text(o.seconds) + " is shorter than one frame at " + Text(o.fps) + " frames a second");
-  // The map is chosen in the menu, by the bot's taps.
-  // (No --scene is the menu too: runs start there by default.)
-  if (!o.map.empty() && ((!o.scene.empty() && o.scene != "Menu") || !o.bot))
-    return fail("--map needs --scene Menu and --bot");
+  // The map is chosen in the menu, by the bot's taps; with no --scene the runner plays its default
+  // map, where --map could not act.
+  if (!o.map.empty() && (o.scene != "Menu" || !o.bot)) return fail("--map needs --scene Menu and --bot");
   result.options = o;
   return result;
+}
+
+std::string CheckSettingsArguments(const std::vector<std::string>& settings) {
+  static const char* const kAllowed[] = {"--scene", "--seed", "--fps", "--difficulty", "--restart-on-death", "--ads"};
+  for (const std::string& a : settings)
+    if (a.rfind("--", 0) == 0 && std::find(std::begin(kAllowed), std::end(kAllowed), a) == std::end(kAllowed))
+      return "'" + a + "' is not a recorded setting (a recording keeps --scene, --seed, --fps, --difficulty, "
+             "--restart-on-death and --ads)";
+  ParsedArguments parsed = ParseArguments(settings);
+  if (!parsed.options) return parsed.error;
+  if (parsed.options->scene.empty()) return "it names no --scene";
+  return "";
 }
 
 std::vector<std::string> SettingsArguments(const Options& o) {

@@ -65,6 +65,10 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, const Optio
 /// The usage text.
 std::string Usage();
 
+/// Why a recording's settings line is not one SettingsArguments could have written (an empty text
+/// when it is): only those flags, each with a valid value, and a scene.
+std::string CheckSettingsArguments(const std::vector<std::string>& settings);
+
 /// The arguments that reproduce a run's settings (what a recording's header keeps; the length is
 /// the recording's own).
 std::vector<std::string> SettingsArguments(const Options& o);

@@ -61,19 +61,13 @@ bool RecordingWriter::Finish(const std::vector<std::string>& settings, const pla
 
 std::optional<Recording> ReadRecording(const std::string& path, std::string& error) {
   const std::string name = "replay file '" + path + "'";
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    error = name + " is a directory";
+  std::string why;
+  std::optional<std::string> read = platform::InputScript::ReadFileBounded(path, "replay file", &why);
+  if (!read) {
+    error = why;
     return std::nullopt;
   }
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buffer;
-  if (in) buffer << in.rdbuf();
-  if (!in || in.bad()) {
-    error = "cannot read " + name;
-    return std::nullopt;
-  }
-  const std::string text = buffer.str();
+  const std::string& text = *read;
 
   Recording r;
   bool header = false;
@@ -117,8 +111,7 @@ std::optional<Recording> ReadRecording(const std::string& path, std::string& err
     return std::nullopt;
   }
   r.end = *end;
-  std::string why;
-  std::optional<platform::InputScript> script = platform::InputScript::Parse(text, &why, r.end.frames);
+  std::optional<platform::InputScript> script = platform::InputScript::Parse(text, &why, r.end.frames, true);
   if (!script) {
     error = name + ", " + why;
     return std::nullopt;

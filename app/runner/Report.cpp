@@ -23,7 +23,7 @@
 #include "app/runner/GameState.h"
 #include "flow/DataCatcherController.h"
 #include "platform/physics/Collider.h"
-#include "player/Bot.h"
+#include "bot/Bot.h"
 #include "player/Player.h"
 #include "scenes/SceneList.h"
 #include "shop/BebidasXD.h"

@@ -5,18 +5,19 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
 #include "app/common/LogFlag.h"
 #include "app/runner/GameState.h"
 #include "app/runner/RecordingFile.h"
+#include "bot/Bot.h"
 #include "flow/DataCatcherController.h"
 #include "platform/app/Application.h"
 #include "platform/ads/Adverts.h"
 #include "platform/ads/OfflineAdService.h"
 #include "platform/input/Input.h"
-#include "player/Bot.h"
 #include "player/Player.h"
 #include "scenes/SceneList.h"
 #include "scenes/render_showcase/RenderShowcase.h"
@@ -91,221 +92,262 @@ std::string ToJson(const RunResult& r) {
   return j + "}";
 }
 
-int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resultOut) {
-  EngineConfig config;
-  config.seed = o.seed;
-  Engine engine(config);
-  app::ApplyLogLevel(engine.log, o.log);
-  scenes::RegisterAll(engine);
-  scenes::RegisterRunnerArena(engine);
-  // The desktop's test yard, so its recordings replay here too.
-  scenes::RegisterRenderShowcase(engine);
+namespace {
 
-  const std::string scene = o.scene.empty() ? std::string(scenes::kRunnerDefaultScene) : o.scene;
-  if (!engine.scenes.Find(scene)) {
-    std::string known;
-    for (const std::string& n : engine.scenes.Names()) known += " " + n;
-    err << "error: unknown scene '" << scene << "' (known:" << known << ")\n";
+// One run of the runner, phase by phase: set up from the options, play the frames (following the
+// games played and restarting after a death when asked), then gather the figures and report.
+class Session {
+ public:
+  Session(const Options& o, std::ostream& err) : o_(o), err_(err), engine_(Config(o)) {}
+
+  /// Checks everything given from outside and loads the scene. Returns an exit status, or -1 to go on.
+  int Prepare();
+  /// Plays every frame of the run.
+  void Play();
+  /// The figures, the recording, the JSON line and the replay's end check. Returns the exit status.
+  int Finish(std::ostream& out, RunResult* resultOut);
+
+ private:
+  static EngineConfig Config(const Options& o) {
+    EngineConfig config;
+    config.seed = o.seed;
+    return config;
+  }
+  int Fail(const std::string& why) {
+    err_ << "error: " << why << "\n";
     return 2;
   }
+  enum class Next { Go, NextFrame, Stop };
+  /// Follows the game in this frame: deaths, revivals, its end; a restart starts a fresh one.
+  Next FollowGame(double delta);
+  void Progress();
 
-  std::optional<Recording> replay;
-  if (!o.replayPath.empty()) {
+  const Options& o_;
+  std::ostream& err_;
+  Engine engine_;
+  std::string scene_;
+  bool fromMenu_ = false;
+  std::optional<Recording> replay_;
+  RecordingWriter recordFile_;
+  std::unique_ptr<Bot> bot_;
+  // The map being played: the scene asked for, or from the menu the map it led to.
+  std::string played_;
+  double frameDelta_ = 0.0;
+  std::chrono::steady_clock::time_point wallStart_;
+  RunResult r_;
+  FinishedGames finished_;
+  Ref<Player> player_;
+  bool wasDead_ = false;
+  bool advertBeforeDeath_ = false;
+  double deadFor_ = 0.0;
+  GameSnapshot atDeath_;
+  std::string questAtDeath_ = "none";
+  double sim_ = 0.0;
+  double nextProgress_ = 60.0;
+  double lastProgressWall_ = 0.0, lastProgressSim_ = 0.0;
+  long ran_ = 0;
+
+  double WallNow() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+  }
+};
+
+int Session::Prepare() {
+  app::ApplyLogLevel(engine_.log, o_.log);
+  scenes::RegisterAll(engine_);
+  scenes::RegisterRunnerArena(engine_);
+  // The desktop's test yard, so its recordings replay here too.
+  scenes::RegisterRenderShowcase(engine_);
+
+  scene_ = o_.scene.empty() ? std::string(scenes::kRunnerDefaultScene) : o_.scene;
+  if (!engine_.scenes.Find(scene_)) {
+    std::string known;
+    for (const std::string& n : engine_.scenes.Names()) known += " " + n;
+    return Fail("unknown scene '" + scene_ + "' (known:" + known + ")");
+  }
+  if (!o_.replayPath.empty()) {
     std::string why;
-    replay = ReadRecording(o.replayPath, why);
-    if (!replay) {
-      err << "error: cannot replay: " << why << "\n";
-      return 2;
-    }
+    replay_ = ReadRecording(o_.replayPath, why);
+    if (!replay_) return Fail("cannot replay: " + why);
   }
   // From the menu the bot picks the map and the difficulty with the menu's own controls, and the
   // menu's carrier takes them to the map. Straight into a map, the difficulty reaches the spawner
   // the way the menu's choice does: through a carrier; without one the scene's own holds, as in the
   // desktop game (whose recordings must replay here alike).
-  const bool fromMenu = scene == scenes::kFirstScene;
-  const std::string wantedMap = o.map.empty() ? std::string("UFPS_SkyCity") : o.map;
-  if (fromMenu && o.bot && !engine.scenes.Find(wantedMap)) {
-    err << "error: map '" << wantedMap << "' is not part of this build\n";
-    return 2;
+  fromMenu_ = scene_ == scenes::kFirstScene;
+  const std::string wantedMap = o_.map.empty() ? std::string("UFPS_SkyCity") : o_.map;
+  if (fromMenu_ && o_.bot && !engine_.scenes.Find(wantedMap))
+    return Fail("map '" + wantedMap + "' is not part of this build");
+  if (!fromMenu_ && !o_.difficulty.empty()) {
+    GameObject* carrierObject = engine_.CreateGameObject("adios");
+    carrierObject->AddComponent<DataCatcherController>()->levelString = o_.difficulty;
   }
-  if (!fromMenu && !o.difficulty.empty()) {
-    GameObject* carrierObject = engine.CreateGameObject("adios");
-    carrierObject->AddComponent<DataCatcherController>()->levelString = o.difficulty;
-  }
-
   // No network either way: our offline adverts, or the same service failing every load.
-  if (o.ads == "fail") engine.Service<Adverts>().Use<OfflineAdService>().failEveryLoad = true;
+  if (o_.ads == "fail") engine_.Service<Adverts>().Use<OfflineAdService>().failEveryLoad = true;
 
-  Input& input = engine.Service<Input>();
-  if (replay) input.Play(replay->script);
-  if (!o.recordPath.empty()) input.StartRecording();
-  engine.LoadScene(scene);
+  Input& input = engine_.Service<Input>();
+  if (replay_) input.Play(replay_->script);
+  if (!o_.recordPath.empty()) input.StartRecording();
+  engine_.LoadScene(scene_);
   // Only a recorded session, or the bot from the menu, may drive a scene without a player.
-  if (!replay && !(fromMenu && o.bot) && !engine.FindObjectOfType<Player>(true)) {
-    err << "error: scene '" << scene << "' has no player; the runner plays a map (such as '"
-        << scenes::kRunnerDefaultScene << "' or 'RunnerArena'), or replays a recording\n";
-    return 2;
-  }
+  if (!replay_ && !(fromMenu_ && o_.bot) && !engine_.FindObjectOfType<Player>(true))
+    return Fail("scene '" + scene_ + "' has no player; the runner plays a map (such as '" +
+                std::string(scenes::kRunnerDefaultScene) + "' or 'RunnerArena'), or replays a recording");
   // Opened before the first frame, so an unwritable place fails before anything is played.
-  RecordingWriter recordFile;
-  if (!o.recordPath.empty()) {
+  if (!o_.recordPath.empty()) {
     std::string why;
-    if (!recordFile.Open(o.recordPath, why)) {
-      err << "error: " << why << "\n";
-      return 2;
-    }
+    if (!recordFile_.Open(o_.recordPath, why)) return Fail(why);
   }
-
-  std::unique_ptr<Bot> bot;
-  if (o.bot) {
-    bot = std::make_unique<Bot>(engine, o.seed);
-    bot->quest = o.quest;
-    bot->menuMap = wantedMap;
-    bot->menuDifficulty = o.difficulty;
+  if (o_.bot) {
+    bot_ = std::make_unique<Bot>(engine_, o_.seed);
+    bot_->quest = o_.quest;
+    bot_->ChooseInMenu(wantedMap, o_.difficulty);
   }
-  // The map being played: the scene asked for, or from the menu the map it led to.
-  std::string played = fromMenu ? std::string() : scene;
+  played_ = fromMenu_ ? std::string() : scene_;
+  return -1;
+}
 
-  const double frameDelta = 1.0 / o.fps;
-  const long frames = replay ? replay->end.frames : static_cast<long>(std::llround(o.seconds * o.fps));
-  const auto wallStart = std::chrono::steady_clock::now();
-  auto wallNow = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(); };
-
-  RunResult r;
-  r.scene = scene;
-  r.seed = o.seed;
-  FinishedGames finished;
-  Ref<Player> player;
-  bool wasDead = false;
-  bool advertBeforeDeath = false;
-  double deadFor = 0.0;
-  GameSnapshot atDeath;
-  std::string questAtDeath = "none";
-  double sim = 0.0;
-  double nextProgress = 60.0;
-  double lastProgressWall = 0.0, lastProgressSim = 0.0;
-
-  long ran = 0;
+void Session::Play() {
+  frameDelta_ = 1.0 / o_.fps;
+  const long frames = replay_ ? replay_->end.frames : static_cast<long>(std::llround(o_.seconds * o_.fps));
+  wallStart_ = std::chrono::steady_clock::now();
+  r_.scene = scene_;
+  r_.seed = o_.seed;
   std::size_t nextView = 0;
-  auto& application = engine.Service<Application>();
-  for (long f = 1; f <= frames && !engine.QuitRequested(); ++f) {
+  Input& input = engine_.Service<Input>();
+  auto& application = engine_.Service<Application>();
+  for (long f = 1; f <= frames && !engine_.QuitRequested(); ++f) {
     // A desktop session's view (window size, captured mouse) as it stood in this frame.
-    if (replay)
-      for (const auto& views = replay->script.Views(); nextView < views.size() && views[nextView].frame <= f; ++nextView) {
+    if (replay_)
+      for (const auto& views = replay_->script.Views(); nextView < views.size() && views[nextView].frame <= f; ++nextView) {
         application.screen = {views[nextView].width, views[nextView].height, views[nextView].dpi};
         input.cursorLocked = views[nextView].cursorLocked;
       }
     // A replay runs every frame with the delta it was recorded with (one per frame, checked on reading).
-    const double delta = replay ? replay->script.FrameDeltas()[static_cast<std::size_t>(f - 1)].delta : frameDelta;
-    if (bot) bot->Act();
-    if (recordFile.IsOpen()) input.NoteWallDelta(delta);
-    engine.Frame(delta);
-    ++ran;
-    sim += delta;
-    r.peakLiveObjects = std::max(r.peakLiveObjects, engine.LiveObjectCount());
+    const double delta = replay_ ? replay_->script.FrameDeltas()[static_cast<std::size_t>(f - 1)].delta : frameDelta_;
+    if (bot_) bot_->Act();
+    if (recordFile_.IsOpen()) input.NoteWallDelta(delta);
+    engine_.Frame(delta);
+    ++ran_;
+    sim_ += delta;
+    r_.peakLiveObjects = std::max(r_.peakLiveObjects, engine_.LiveObjectCount());
 
-    if (played.empty() && engine.ActiveSceneName() != scene) played = engine.ActiveSceneName();
-    if (played.empty()) continue;  // still in the menu
-
-    // The player record is looked up once per game; the dead player's object is hidden.
-    if (!player) player = engine.FindObjectOfType<Player>(true);
-    const bool dead = player && player->murio;
-    if (dead && !wasDead) {
-      ++r.deaths;
-      // The record as it stood at the death: the death camera may take the game off the map later.
-      atDeath = Snapshot(engine);
-      questAtDeath = QuestStage(engine);
-      advertBeforeDeath = player->revivedWithAd;
-    }
-    // Back on his feet in the same game: a revival, by advert when this death set the advert flag.
-    if (wasDead && player && !player->murio) {
-      if (player->revivedWithAd && !advertBeforeDeath) ++r.advertRevivals;
-      else ++r.chanceRevivals;
-    }
-    wasDead = dead;
-    deadFor = dead ? deadFor + delta : 0.0;
-    // The game ends when it leaves the map by itself (the death camera's return to the menu) or when
-    // the dead player has waited long enough; a restart starts a fresh game on the same map.
-    const bool gameOver = engine.ActiveSceneName() != played || deadFor >= kPermanentDeathSeconds;
-    if (gameOver) {
-      // A replay runs to the recorded end: a desktop session goes on from the menu after a game.
-      if (!o.restartOnDeath && replay) continue;
-      if (!o.restartOnDeath) break;
-      const GameSnapshot s = engine.ActiveSceneName() == played ? Snapshot(engine) : atDeath;
-      finished.kills += s.kills;
-      finished.headshots += s.headshots;
-      finished.knifeKills += s.knifeKills;
-      finished.grenadesThrown += s.grenadesThrown;
-      finished.totalPoints += s.totalPoints;
-      finished.purchases += s.purchases;
-      engine.LoadScene(scene);
-      if (fromMenu) played.clear();
-      player = nullptr;
-      if (bot) bot->Reset();
-      wasDead = false;
-      deadFor = 0.0;
-    }
-
-    // Half a frame of slack: a long sum of frame deltas drifts off the exact minute.
-    if (o.progress && sim + 0.5 * frameDelta >= nextProgress) {
-      const double wall = wallNow();
-      const double rate = wall > lastProgressWall ? (sim - lastProgressSim) / (wall - lastProgressWall) : 0.0;
-      GameSnapshot now = Snapshot(engine);
-      err << "[" << Fixed(sim, 0) << " s] round " << now.round << ", zombies alive " << now.zombiesAlive << ", kills "
-          << finished.kills + now.kills << ", deaths " << r.deaths << ", live objects " << engine.LiveObjectCount()
-          << ", " << Fixed(rate, 1) << " sim s per wall s\n";
-      err.flush();
-      lastProgressWall = wall;
-      lastProgressSim = sim;
-      nextProgress += 60.0;
-    }
+    if (played_.empty() && engine_.ActiveSceneName() != scene_) played_ = engine_.ActiveSceneName();
+    if (played_.empty()) continue;  // still in the menu
+    const Next next = FollowGame(delta);
+    if (next == Next::Stop) break;
+    if (next == Next::Go) Progress();
   }
+}
 
-  GameSnapshot s = Snapshot(engine);
-  const bool onMap = !played.empty() && engine.ActiveSceneName() == played;
-  if (!onMap && !(replay && s.hasPlayer)) s = atDeath;
-  r.map = played;
-  r.difficulty = !s.difficulty.empty() ? s.difficulty : o.difficulty;
-  r.simSeconds = sim;
-  r.wallSeconds = wallNow();
+Session::Next Session::FollowGame(double delta) {
+  // The player record is looked up once per game; the dead player's object is hidden.
+  if (!player_) player_ = engine_.FindObjectOfType<Player>(true);
+  const bool dead = player_ && player_->murio;
+  if (dead && !wasDead_) {
+    ++r_.deaths;
+    // The record as it stood at the death: the death camera may take the game off the map later.
+    atDeath_ = Snapshot(engine_);
+    questAtDeath_ = QuestStage(engine_);
+    advertBeforeDeath_ = player_->revivedWithAd;
+  }
+  // Back on his feet in the same game: a revival, by advert when this death set the advert flag.
+  if (wasDead_ && player_ && !player_->murio) {
+    if (player_->revivedWithAd && !advertBeforeDeath_) ++r_.advertRevivals;
+    else ++r_.chanceRevivals;
+  }
+  wasDead_ = dead;
+  deadFor_ = dead ? deadFor_ + delta : 0.0;
+  // The game ends when it leaves the map by itself (the death camera's return to the menu) or when
+  // the dead player has waited long enough; a restart starts a fresh game on the same map.
+  const bool gameOver = engine_.ActiveSceneName() != played_ || deadFor_ >= kPermanentDeathSeconds;
+  if (!gameOver) return Next::Go;
+  // A replay runs to the recorded end: a desktop session goes on from the menu after a game.
+  if (!o_.restartOnDeath) return replay_ ? Next::NextFrame : Next::Stop;
+  const GameSnapshot s = engine_.ActiveSceneName() == played_ ? Snapshot(engine_) : atDeath_;
+  finished_.kills += s.kills;
+  finished_.headshots += s.headshots;
+  finished_.knifeKills += s.knifeKills;
+  finished_.grenadesThrown += s.grenadesThrown;
+  finished_.totalPoints += s.totalPoints;
+  finished_.purchases += s.purchases;
+  engine_.LoadScene(scene_);
+  if (fromMenu_) played_.clear();
+  player_ = nullptr;
+  if (bot_) bot_->Reset();
+  wasDead_ = false;
+  deadFor_ = 0.0;
+  return Next::Go;
+}
+
+void Session::Progress() {
+  // Half a frame of slack: a long sum of frame deltas drifts off the exact minute.
+  if (!o_.progress || sim_ + 0.5 * frameDelta_ < nextProgress_) return;
+  const double wall = WallNow();
+  const double rate = wall > lastProgressWall_ ? (sim_ - lastProgressSim_) / (wall - lastProgressWall_) : 0.0;
+  GameSnapshot now = Snapshot(engine_);
+  err_ << "[" << Fixed(sim_, 0) << " s] round " << now.round << ", zombies alive " << now.zombiesAlive << ", kills "
+       << finished_.kills + now.kills << ", deaths " << r_.deaths << ", live objects " << engine_.LiveObjectCount()
+       << ", " << Fixed(rate, 1) << " sim s per wall s\n";
+  err_.flush();
+  lastProgressWall_ = wall;
+  lastProgressSim_ = sim_;
+  nextProgress_ += 60.0;
+}
+
+int Session::Finish(std::ostream& out, RunResult* resultOut) {
+  GameSnapshot s = Snapshot(engine_);
+  const bool onMap = !played_.empty() && engine_.ActiveSceneName() == played_;
+  if (!onMap && !(replay_ && s.hasPlayer)) s = atDeath_;
+  RunResult& r = r_;
+  r.map = played_;
+  r.difficulty = !s.difficulty.empty() ? s.difficulty : o_.difficulty;
+  r.simSeconds = sim_;
+  r.wallSeconds = WallNow();
   r.round = s.round;
-  r.kills = finished.kills + s.kills;
-  r.headshots = finished.headshots + s.headshots;
-  r.knifeKills = finished.knifeKills + s.knifeKills;
-  r.grenadesThrown = finished.grenadesThrown + s.grenadesThrown;
+  r.kills = finished_.kills + s.kills;
+  r.headshots = finished_.headshots + s.headshots;
+  r.knifeKills = finished_.knifeKills + s.knifeKills;
+  r.grenadesThrown = finished_.grenadesThrown + s.grenadesThrown;
   r.points = s.points;
-  r.totalPoints = finished.totalPoints + s.totalPoints;
+  r.totalPoints = finished_.totalPoints + s.totalPoints;
   r.zombiesAlive = s.zombiesAlive;
-  r.purchases = finished.purchases;
+  r.purchases = finished_.purchases;
   r.purchases += s.purchases;
-  r.liveObjects = engine.LiveObjectCount();
-  r.stateHash = StateHash(engine);
-  r.quest = onMap ? QuestStage(engine) : questAtDeath;
+  r.liveObjects = engine_.LiveObjectCount();
+  r.stateHash = StateHash(engine_);
+  r.quest = onMap ? QuestStage(engine_) : questAtDeath_;
 
-  if (recordFile.IsOpen()) {
-    Options settings = o;
-    settings.scene = scene;
+  if (recordFile_.IsOpen()) {
+    Options settings = o_;
+    settings.scene = scene_;
     std::string why;
-    if (!recordFile.Finish(SettingsArguments(settings), input.Recording(), {ran, r.stateHash}, why)) {
-      err << "error: " << why << "\n";
-      return 2;
-    }
+    if (!recordFile_.Finish(SettingsArguments(settings), engine_.Service<Input>().Recording(), {ran_, r.stateHash}, why))
+      return Fail(why);
   }
-
   out << ToJson(r) << "\n";
   out.flush();
   if (resultOut) *resultOut = r;
   // A replay must end where its recording did: anything else is an edited file or a changed game.
-  if (replay && ran != replay->end.frames) {
-    err << "error: the replay stopped at frame " << ran << " of " << replay->end.frames << " (the game quit)\n";
+  if (replay_ && ran_ != replay_->end.frames) {
+    err_ << "error: the replay stopped at frame " << ran_ << " of " << replay_->end.frames << " (the game quit)\n";
     return 1;
   }
-  if (replay && r.stateHash != replay->end.stateHash) {
-    err << "error: the replay ended in state " << HashText(r.stateHash) << ", the recording in "
-        << HashText(replay->end.stateHash) << " (the file was edited or the game has changed)\n";
+  if (replay_ && r.stateHash != replay_->end.stateHash) {
+    err_ << "error: the replay ended in state " << HashText(r.stateHash) << ", the recording in "
+         << HashText(replay_->end.stateHash) << " (the file was edited or the game has changed)\n";
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resultOut) {
+  Session session(o, err);
+  if (const int status = session.Prepare(); status >= 0) return status;
+  session.Play();
+  return session.Finish(out, resultOut);
 }
 
 }  // namespace runner

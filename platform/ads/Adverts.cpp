@@ -10,4 +10,9 @@ Adverts::~Adverts() = default;
 
 void Adverts::BeginFrame(float unscaledDeltaTime) { service_->Tick(unscaledDeltaTime); }
 
+bool Adverts::IsReportedFailure(long count) {
+  while (count >= 10 && count % 10 == 0) count /= 10;
+  return count == 1;
+}
+
 }  // namespace platform

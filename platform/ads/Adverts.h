@@ -19,6 +19,11 @@ class Adverts : public Subsystem {
 
   /// The service in use.
   AdService& Service() { return *service_; }
+  /// Counts a failed load of one kind of advert over the whole run (scenes come and go, the count
+  /// stays) and returns the count, so a failing service is logged once and then by its count.
+  long NoteLoadFailure(AdKind kind) { return ++loadFailures_[kind == AdKind::Interstitial ? 0 : 1]; }
+  /// Whether a failure count is one to report: the first, then 10, 100, 1000...
+  static bool IsReportedFailure(long count);
   /// Replaces the service (tests install a fake); returns the new one.
   template <class S, class... Args>
   S& Use(Args&&... args) {
@@ -31,6 +36,7 @@ class Adverts : public Subsystem {
  private:
   Engine& engine_;
   std::unique_ptr<AdService> service_;
+  long loadFailures_[2] = {0, 0};
 };
 
 }  // namespace platform

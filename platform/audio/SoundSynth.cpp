@@ -1,7 +1,12 @@
 #include "platform/audio/SoundSynth.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <mutex>
 
 #include "platform/core/Random.h"
 #include "platform/math/Mathf.h"
@@ -12,11 +17,63 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
+// sin(x) for 0 <= x < 2^20, within an ulp of the C library's (so the float samples come out the
+// same): a Cody-Waite reduction to a quarter turn and fdlibm's kernels, without the library's
+// general range reduction and checks, at a third of its cost.
+double KernelSin(double x) {
+  constexpr double S1 = -1.66666666666666324348e-01, S2 = 8.33333333332248946124e-03,
+                   S3 = -1.98412698298579493134e-04, S4 = 2.75573137070700676789e-06,
+                   S5 = -2.50507602534068634195e-08, S6 = 1.58969099521155010221e-10;
+  const double z = x * x;
+  const double v = z * x;
+  const double r = S2 + z * (S3 + z * (S4 + z * (S5 + z * S6)));
+  return x + v * (S1 + z * r);
+}
+
+double KernelCos(double x) {
+  constexpr double C1 = 4.16666666666666019037e-02, C2 = -1.38888888888741095749e-03,
+                   C3 = 2.48015872894767294178e-05, C4 = -2.75573143513906633035e-07,
+                   C5 = 2.08757232129817482790e-09, C6 = -1.13596475577881948265e-11;
+  const double z = x * x;
+  const double r = z * (C1 + z * (C2 + z * (C3 + z * (C4 + z * (C5 + z * C6)))));
+  const double ax = std::fabs(x);
+  if (ax < 0.3) return 1.0 - (0.5 * z - z * r);
+  // 1 - z/2 split so that the large part is exact (fdlibm's qx: a quarter of x, low word dropped).
+  double qx = 0.28125;
+  if (ax <= 0.78125) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &ax, sizeof bits);
+    bits = (bits - (std::uint64_t{2} << 52)) & 0xFFFFFFFF00000000ull;
+    std::memcpy(&qx, &bits, sizeof qx);
+  }
+  const double hz = 0.5 * z - qx;
+  const double a = 1.0 - qx;
+  return a - (hz - z * r);
+}
+
+double FastSin(double x) {
+  constexpr double kInvPio2 = 6.36619772367581382433e-01;
+  constexpr double kPio2Hi = 1.57079632673412561417e+00;  // the first 33 bits of pi/2
+  constexpr double kPio2Lo = 6.07710050650619224932e-11;  // pi/2 - kPio2Hi
+  const int k = static_cast<int>(x * kInvPio2 + 0.5);
+  const double fk = k;
+  const double r = (x - fk * kPio2Hi) - fk * kPio2Lo;
+  switch (k & 3) {
+    case 0: return KernelSin(r);
+    case 1: return KernelCos(r);
+    case 2: return -KernelSin(r);
+    default: return -KernelCos(r);
+  }
+}
+
+// The fraction of a non-negative phase, as phase - floor(phase).
+double Cycles(double phase) { return phase - static_cast<double>(static_cast<std::int64_t>(phase)); }
+
 float WaveAt(SoundSynth::Wave wave, double phase) {
-  double p = phase - std::floor(phase);  // cycles, 0..1
+  const double p = Cycles(phase);  // cycles, 0..1
   switch (wave) {
     case SoundSynth::Wave::Sine:
-      return static_cast<float>(std::sin(kTwoPi * p));
+      return static_cast<float>(FastSin(kTwoPi * p));
     case SoundSynth::Wave::Square:
       return p < 0.5 ? 1.0f : -1.0f;
     case SoundSynth::Wave::Saw:
@@ -26,6 +83,28 @@ float WaveAt(SoundSynth::Wave wave, double phase) {
   }
   return 0.0f;
 }
+
+// Fills out[i] = amplitude * wave(phase_i) while phase advances by step(i) cycles after each
+// sample; one loop per wave so that the shape is chosen once.
+template <class Step>
+void Oscillate(std::vector<float>& out, SoundSynth::Wave wave, float amplitude, Step step) {
+  double phase = 0.0;
+  const std::size_t n = out.size();
+  auto run = [&](SoundSynth::Wave w) {
+    for (std::size_t i = 0; i < n; ++i) {
+      out[i] = amplitude * WaveAt(w, phase);
+      phase += step(i);
+    }
+  };
+  switch (wave) {
+    case SoundSynth::Wave::Sine: run(SoundSynth::Wave::Sine); break;
+    case SoundSynth::Wave::Square: run(SoundSynth::Wave::Square); break;
+    case SoundSynth::Wave::Saw: run(SoundSynth::Wave::Saw); break;
+    case SoundSynth::Wave::Triangle: run(SoundSynth::Wave::Triangle); break;
+  }
+}
+
+std::atomic<std::size_t> clipsMade{0};
 
 // Smoothing factor of a one-pole filter for a cutoff.
 float PoleFor(float cutoffHz) {
@@ -52,17 +131,34 @@ SoundSynth SoundSynth::Tone(float frequency, float seconds, Wave wave, float amp
 
 SoundSynth SoundSynth::Sweep(float fromFrequency, float toFrequency, float seconds, Wave wave, float amplitude) {
   SoundSynth s;
-  std::size_t n = FramesFor(seconds);
+  const std::size_t n = FramesFor(seconds);
   s.samples_.resize(n);
-  double f0 = std::max(0.0f, fromFrequency);
-  double f1 = std::max(0.0f, toFrequency);
-  bool exponential = f0 > 0.0 && f1 > 0.0;
-  double phase = 0.0;
-  for (std::size_t i = 0; i < n; ++i) {
-    double u = n > 1 ? static_cast<double>(i) / static_cast<double>(n - 1) : 0.0;
-    double f = exponential ? f0 * std::pow(f1 / f0, u) : f0 + (f1 - f0) * u;
-    s.samples_[i] = amplitude * WaveAt(wave, phase);
-    phase += f / kSampleRate;
+  const double f0 = std::max(0.0f, fromFrequency);
+  const double f1 = std::max(0.0f, toFrequency);
+  const bool exponential = f0 > 0.0 && f1 > 0.0;
+  const double last = n > 1 ? static_cast<double>(n - 1) : 1.0;
+  if (f0 == f1) {
+    // A steady tone: f0 * pow(1, u) and f0 + 0 * u are both f0, so one step serves every sample.
+    const double step = f0 / kSampleRate;
+    Oscillate(s.samples_, wave, amplitude, [step](std::size_t) { return step; });
+  } else if (exponential) {
+    // f0 * pow(ratio, i / last), with pow taken every kAnchor samples and a constant factor between,
+    // which keeps the frequency within a few parts in 1e15 of the per-sample pow.
+    constexpr std::size_t kAnchor = 32;
+    const double ratio = f1 / f0;
+    const double factor = std::pow(ratio, 1.0 / last);
+    double f = f0;
+    Oscillate(s.samples_, wave, amplitude, [&](std::size_t i) {
+      const double step = f / kSampleRate;
+      const std::size_t next = i + 1;
+      f = next % kAnchor == 0 ? f0 * std::pow(ratio, static_cast<double>(next) / last) : f * factor;
+      return step;
+    });
+  } else {
+    Oscillate(s.samples_, wave, amplitude, [&](std::size_t i) {
+      const double u = n > 1 ? static_cast<double>(i) / last : 0.0;
+      return (f0 + (f1 - f0) * u) / kSampleRate;
+    });
   }
   return s;
 }
@@ -136,7 +232,7 @@ SoundSynth& SoundSynth::Tremolo(float rateHz, float depth) {
   float dep = Mathf::Clamp01(depth);
   for (std::size_t i = 0; i < samples_.size(); ++i) {
     double t = static_cast<double>(i) / kSampleRate;
-    float wobble = 0.5f * (1.0f + static_cast<float>(std::sin(kTwoPi * rateHz * t)));
+    float wobble = 0.5f * (1.0f + static_cast<float>(FastSin(kTwoPi * rateHz * t)));
     samples_[i] *= 1.0f - dep * wobble;
   }
   return *this;
@@ -145,7 +241,13 @@ SoundSynth& SoundSynth::Tremolo(float rateHz, float depth) {
 SoundSynth& SoundSynth::Saturate(float drive) {
   float k = std::max(1e-3f, drive);
   float norm = std::tanh(k);
-  for (auto& v : samples_) v = std::tanh(k * v) / norm;
+  // tanh as 1 - 2 / (e^2x + 1) in double: within a float's rounding of the library's tanhf, at a
+  // fraction of its cost.
+  for (auto& v : samples_) {
+    const double e = std::exp(2.0 * static_cast<double>(std::fabs(k * v)));
+    const float t = static_cast<float>(1.0 - 2.0 / (e + 1.0));
+    v = std::copysign(t, k * v) / norm;
+  }
   return *this;
 }
 
@@ -169,13 +271,44 @@ SoundSynth& SoundSynth::Normalize(float peak) {
 }
 
 AudioClipPtr SoundSynth::ToClip(std::string name) const {
+  ++clipsMade;
   auto clip = std::make_shared<AudioClip>();
   clip->name = std::move(name);
   clip->channels = 1;
   clip->sampleRate = kSampleRate;
-  clip->samples.reserve(samples_.size());
-  for (float v : samples_) clip->samples.push_back(Mathf::Clamp(v, -1.0f, 1.0f));
+  clip->samples.resize(samples_.size());
+  std::transform(samples_.begin(), samples_.end(), clip->samples.begin(),
+                 [](float v) { return Mathf::Clamp(v, -1.0f, 1.0f); });
   return clip;
 }
+
+namespace {
+
+struct KeptSounds {
+  std::mutex mutex;
+  std::map<std::string, AudioClipPtr, std::less<>> clips;
+};
+
+KeptSounds& Store() {
+  static KeptSounds store;
+  return store;
+}
+
+}  // namespace
+
+AudioClipPtr SoundSynth::Kept(const std::string& name, const std::function<SoundSynth()>& make) {
+  KeptSounds& store = Store();
+  {
+    std::lock_guard<std::mutex> lock(store.mutex);
+    auto it = store.clips.find(name);
+    if (it != store.clips.end()) return it->second;
+  }
+  // Made outside the lock: a recipe may keep sounds of its own.
+  AudioClipPtr clip = make().ToClip(name);
+  std::lock_guard<std::mutex> lock(store.mutex);
+  return store.clips.emplace(name, std::move(clip)).first->second;
+}
+
+std::size_t SoundSynth::ClipsMade() { return clipsMade.load(); }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,13 @@ class SoundSynth {
   const std::vector<float>& Samples() const { return samples_; }
   /// The finished clip (mono, 44.1 kHz), samples clamped to [-1, 1].
   AudioClipPtr ToClip(std::string name) const;
+
+  /// make().ToClip(name) the first time the name is asked for in the process, and that same clip
+  /// every time after (clips are immutable): a kept sound's name stands for its recipe, so scenes
+  /// loaded again, or another engine, synthesize nothing.
+  static AudioClipPtr Kept(const std::string& name, const std::function<SoundSynth()>& make);
+  /// How many clips the process has made so far (by ToClip, kept or not).
+  static std::size_t ClipsMade();
 
  private:
   static std::size_t FramesFor(float seconds);

@@ -9,7 +9,6 @@ std::uint64_t SplitMix(std::uint64_t& x) {
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   return z ^ (z >> 31);
 }
-std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 }  // namespace
 
 void Random::Seed(std::uint64_t seed) {
@@ -20,18 +19,6 @@ void Random::Seed(std::uint64_t seed) {
   s_[2] = static_cast<std::uint32_t>(b);
   s_[3] = static_cast<std::uint32_t>(b >> 32);
   if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) s_[0] = 1;
-}
-
-std::uint32_t Random::Next() {
-  std::uint32_t result = Rotl(s_[1] * 5u, 7) * 9u;
-  std::uint32_t t = s_[1] << 9;
-  s_[2] ^= s_[0];
-  s_[3] ^= s_[1];
-  s_[1] ^= s_[2];
-  s_[0] ^= s_[3];
-  s_[2] ^= t;
-  s_[3] = Rotl(s_[3], 11);
-  return result;
 }
 
 int Random::Range(int min, int max) {
@@ -48,12 +35,6 @@ int Random::Range(int min, int max) {
     }
   }
   return static_cast<int>(min + static_cast<std::int64_t>(m >> 32));
-}
-
-float Random::Range(float min, float max) {
-  // 24 bits over the closed unit interval, so both bounds can come up.
-  float u = static_cast<float>(Next() >> 8) / 16777215.0f;
-  return min + (max - min) * u;
 }
 
 }  // namespace platform

@@ -174,6 +174,8 @@ void Input::Apply(std::vector<InputEvent>& events) {
             carried_.push_back(e);
             break;
           }
+          // A screen holds at most ten fingers; a flood of more is not a screen's.
+          if (static_cast<int>(touches_.size()) >= InputScript::kMaxFingersDown) break;
           touches_.push_back({f, TouchPhase::Began, e.position, {}});
           fingerChanged.push_back(f);
           break;

@@ -6,6 +6,7 @@
 namespace platform {
 
 void RecordedFrame(Engine& engine, double wallDelta) {
+  wallDelta = InputScript::RecordableDelta(wallDelta);
   engine.Service<Input>().NoteWallDelta(wallDelta);
   engine.Frame(wallDelta);
 }

@@ -1,9 +1,9 @@
 #include "platform/input/InputScript.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -75,6 +75,9 @@ InputScript& InputScript::Press(long frame, KeyCode key, long frames) {
 void InputScript::AddFrameDelta(long frame, double delta) { deltas_.push_back({frame, delta}); }
 
 std::optional<double> InputScript::DeltaOf(long frame) const {
+  // Recordings keep one delta per frame in order, so the frame's own slot is the usual answer.
+  if (frame >= 1 && static_cast<std::size_t>(frame) <= deltas_.size() && deltas_[frame - 1].frame == frame)
+    return deltas_[frame - 1].delta;
   for (const FrameDelta& d : deltas_)
     if (d.frame == frame) return d.delta;
   return std::nullopt;
@@ -120,13 +123,19 @@ std::string When(const InputScript::Item& i) {
   return out;
 }
 
-// Finite and within [lo, hi]: nan, inf and overflowing literals ("1e309") are refused.
+// Plain decimals, finite and within [lo, hi]: hex, a '+' sign, nan, inf and overflowing literals
+// ("1e309") are refused.
 bool ParseDouble(const std::string& s, double& out, double lo, double hi) {
   if (s.empty()) return false;
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return end == s.c_str() + s.size() && std::isfinite(out) && out >= lo && out <= hi;
+  const char* last = s.data() + s.size();
+  auto r = std::from_chars(s.data(), last, out, std::chars_format::general);
+  return r.ec == std::errc() && r.ptr == last && std::isfinite(out) && out >= lo && out <= hi;
 }
+
+constexpr std::string_view kVersionTag = "# zombies input, version ";
+
+// A version line names its number; anything after the tag that is not kVersion is refused.
+bool IsVersionLine(const std::string& line) { return line.rfind(kVersionTag, 0) == 0; }
 
 bool ParseCoordinate(const std::string& s, float& out) {
   double d;
@@ -140,7 +149,12 @@ bool ParseLong(const std::string& s, long& out, long lo, long hi) {
   return r.ec == std::errc() && r.ptr == s.data() + s.size() && out >= lo && out <= hi;
 }
 
-std::string Number(double v) { return D(v); }
+// The shortest text that reads back the same, for messages ("1e-06", not "9.9999999999999995e-07").
+std::string Number(double v) {
+  char buf[40];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
 
 // Names the first of words[from, to) that is not a finite number within the bound.
 std::string BadCoordinates(const std::vector<std::string>& w, std::size_t from, std::size_t to) {
@@ -156,7 +170,7 @@ std::string BadCoordinates(const std::vector<std::string>& w, std::size_t from, 
 }  // namespace
 
 std::string InputScript::ToText() const {
-  std::string out = "# zombies input, version 1\n";
+  std::string out = std::string(kVersionTag) + std::to_string(kVersion) + "\n";
   // Views, deltas and events interleaved by frame so a recording reads in play order.
   std::size_t d = 0, v = 0;
   auto views = [&](long upTo) {
@@ -197,8 +211,12 @@ std::string InputScript::ToText() const {
   return out;
 }
 
-std::optional<InputScript> InputScript::Parse(std::string_view text, std::string* error, long lastFrame) {
+std::optional<InputScript> InputScript::Parse(std::string_view text, std::string* error, long lastFrame,
+                                              bool requireVersion) {
   InputScript script;
+  bool versionSeen = false;
+  // Fingers down now, in the order of the lines: a screen never holds more than kMaxFingersDown.
+  std::vector<long> down;
   std::istringstream in{std::string(text)};
   std::string line;
   long lineNo = 0;
@@ -216,6 +234,17 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
   };
   while (std::getline(in, line)) {
     ++lineNo;
+    if (line.size() > kMaxLineLength)
+      return fail("line longer than " + std::to_string(kMaxLineLength) + " characters");
+    if (IsVersionLine(line)) {
+      const std::string number = line.substr(kVersionTag.size());
+      long version = 0;
+      if (versionSeen) return fail("a second version line");
+      if (!ParseLong(number, version, 1, 1'000'000) || version != kVersion)
+        return fail("unknown version '" + number + "' (this game reads version " + std::to_string(kVersion) + ")");
+      versionSeen = true;
+      continue;
+    }
     if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
     std::istringstream words(line);
     std::vector<std::string> w;
@@ -227,8 +256,9 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       double delta;
       if (w.size() != 3) return fail("expected 'frame N DELTA'");
       if (!ParseLong(w[1], f, 1, maxFrame)) return badFrame(w[1]);
-      if (!ParseDouble(w[2], delta, 0.0, kMaxDelta))
-        return fail("bad frame delta '" + w[2] + "' (seconds from 0 to " + Number(kMaxDelta) + ")");
+      if (!ParseDouble(w[2], delta, kMinDelta, kMaxDelta))
+        return fail("bad frame delta '" + w[2] + "' (seconds from " + Number(kMinDelta) + " to " + Number(kMaxDelta) +
+                    ")");
       script.AddFrameDelta(f, delta);
       continue;
     }
@@ -279,6 +309,14 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       if (!ParseLong(w[3], finger, 0, kMaxFinger))
         return fail("bad finger '" + w[3] + "' (a whole number from 0 to " + std::to_string(kMaxFinger) + ")");
       if (!ParseCoordinate(w[4], p.x) || !ParseCoordinate(w[5], p.y)) return fail(BadCoordinates(w, 4, 6));
+      auto held = std::find(down.begin(), down.end(), finger);
+      if (*action == TouchAction::Down && held == down.end()) {
+        if (static_cast<int>(down.size()) == kMaxFingersDown)
+          return fail("more than " + std::to_string(kMaxFingersDown) + " fingers down at once");
+        down.push_back(finger);
+      } else if ((*action == TouchAction::Up || *action == TouchAction::Cancel) && held != down.end()) {
+        down.erase(held);
+      }
       e = InputEvent::TouchEvent(static_cast<int>(finger), *action, p);
     } else if (kind == "mouse") {
       Vector2 p, d;
@@ -301,6 +339,10 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       script.AtTime(time, e);
     }
   }
+  if (requireVersion && !versionSeen) {
+    lineNo = 1;
+    return fail("no '" + std::string(kVersionTag) + std::to_string(kVersion) + "' line");
+  }
   return script;
 }
 
@@ -311,24 +353,37 @@ bool InputScript::Save(const std::string& path) const {
   return static_cast<bool>(out);
 }
 
-std::optional<InputScript> InputScript::Load(const std::string& path, std::string* error) {
+std::optional<std::string> InputScript::ReadFileBounded(const std::string& path, const std::string& what,
+                                                        std::string* error) {
+  auto fail = [&](const std::string& why) -> std::optional<std::string> {
+    if (error) *error = "cannot read " + what + (what.empty() ? "'" : " '") + path + "': " + why;
+    return std::nullopt;
+  };
+  const std::string tooLarge = "it is larger than " + std::to_string(kMaxFileBytes / (1024 * 1024)) + " MB";
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    if (error) *error = "'" + path + "' is a directory";
-    return std::nullopt;
-  }
+  const std::filesystem::file_status st = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(st)) return fail("no such file");
+  if (std::filesystem::is_directory(st)) return fail("it is a directory");
+  // Devices and pipes never end or block without a writer: only regular files are read.
+  if (!std::filesystem::is_regular_file(st)) return fail("it is not a regular file (a device or a pipe)");
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) return fail(ec.message());
+  if (size > kMaxFileBytes) return fail(tooLarge);
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot read '" + path + "'";
-    return std::nullopt;
-  }
-  std::stringstream buf;
-  buf << in.rdbuf();
-  if (in.bad()) {
-    if (error) *error = "cannot read '" + path + "'";
-    return std::nullopt;
-  }
-  return Parse(buf.str(), error);
+  if (!in) return fail("it cannot be opened");
+  // Read at most one byte past the bound, so a file that grows while it is read is still refused.
+  std::string text(static_cast<std::size_t>(size) + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) return fail("a read error");
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kMaxFileBytes) return fail(tooLarge);
+  return text;
+}
+
+std::optional<InputScript> InputScript::Load(const std::string& path, std::string* error) {
+  std::optional<std::string> text = ReadFileBounded(path, "", error);
+  if (!text) return std::nullopt;
+  return Parse(*text, error);
 }
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,16 +42,32 @@ struct InputEvent {
 ///   wheel WHEN AMOUNT
 ///   view N WIDTH HEIGHT DPI locked|free   the front end's view from frame N on (recordings)
 /// where WHEN is a frame number or '@' followed by seconds ("@1.5"). Numbers are finite: frames
-/// 1..kMaxFrame, times 0..kMaxTime, deltas 0..kMaxDelta, fingers 0..kMaxFinger, positions, motions
-/// and wheel amounts within +-kMaxCoordinate.
+/// 1..kMaxFrame, times 0..kMaxTime, deltas kMinDelta..kMaxDelta, fingers 0..kMaxFinger, positions,
+/// motions and wheel amounts within +-kMaxCoordinate, all plain decimals. At most kMaxFingersDown
+/// fingers are down at once. A "# zombies input, version N" line names the format; only
+/// version kVersion is read.
 class InputScript {
  public:
   /// Highest frame number a script may name (about 190 days at 60 frames a second).
   static constexpr long kMaxFrame = 1'000'000'000;
   /// Latest time a script may name, seconds.
   static constexpr double kMaxTime = 1e9;
-  /// Longest frame delta a recording may keep, seconds (the clock clamps far lower).
-  static constexpr double kMaxDelta = 3600.0;
+  /// Longest frame delta a recording may keep, seconds: the clock's longest frame, so a recording
+  /// keeps the time the game really ran.
+  static constexpr double kMaxDelta = 0.25;
+  /// Shortest frame delta a recording may keep, seconds (a microsecond).
+  static constexpr double kMinDelta = 1e-6;
+  /// Most fingers held down at once: a touch screen reports at most ten.
+  static constexpr int kMaxFingersDown = 10;
+  /// Longest line of a script or recording, characters.
+  static constexpr std::size_t kMaxLineLength = 4096;
+  /// Largest script or recording file, bytes (hours of play at 60 frames a second fit easily).
+  static constexpr std::uintmax_t kMaxFileBytes = 256u * 1024u * 1024u;
+  /// A frame's wall delta as a recording may keep it: within [kMinDelta, kMaxDelta]. Front ends feed
+  /// the engine this, so a recording keeps exactly what was played.
+  static double RecordableDelta(double wall) { return wall < kMinDelta ? kMinDelta : wall > kMaxDelta ? kMaxDelta : wall; }
+  /// The format version ToText writes and Parse reads.
+  static constexpr int kVersion = 1;
   /// Highest finger id.
   static constexpr long kMaxFinger = 1'000'000;
   /// Largest position, motion or wheel amount, pixels.
@@ -107,12 +124,20 @@ class InputScript {
   /// Writes the text form; numbers are written so they read back exactly.
   std::string ToText() const;
   /// Parses the text form; on a bad line returns nothing and puts "line N: reason" in error. With
-  /// lastFrame above 0, an item or delta due after that frame is a bad line.
-  static std::optional<InputScript> Parse(std::string_view text, std::string* error = nullptr, long lastFrame = 0);
+  /// lastFrame above 0, an item or delta due after that frame is a bad line. With requireVersion the
+  /// version line must be there (recordings always write it).
+  static std::optional<InputScript> Parse(std::string_view text, std::string* error = nullptr, long lastFrame = 0,
+                                          bool requireVersion = false);
   /// Writes the text form to a file; false when the file cannot be written.
   bool Save(const std::string& path) const;
-  /// Reads and parses a file; nothing (and error set) when it is missing, a directory or malformed.
+  /// Reads and parses a file; nothing (and error set) when it is missing, not a regular file (a
+  /// directory, a device, a pipe), larger than kMaxFileBytes or malformed.
   static std::optional<InputScript> Load(const std::string& path, std::string* error = nullptr);
+  /// Reads a whole regular file of at most kMaxFileBytes; nothing otherwise, with error set to
+  /// "cannot read WHAT 'PATH': why". Recordings and scripts read through it, so no device or pipe
+  /// is read without end.
+  static std::optional<std::string> ReadFileBounded(const std::string& path, const std::string& what,
+                                                    std::string* error);
 
  private:
   std::vector<Item> items_;

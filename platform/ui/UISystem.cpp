@@ -1,6 +1,9 @@
 #include "platform/ui/UISystem.h"
 
 #include <algorithm>
+#include <limits>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
@@ -397,38 +400,52 @@ bool UISystem::CaptureByDropdown(Vector2 position) {
 
 void UISystem::RouteTouches(const Input& input) {
   const std::vector<Touch> touches = input.Touches();
+  // One map from finger to pointer for the frame, and leaving pointers dropped in one pass at the
+  // end, keep routing linear in the fingers.
+  constexpr int kGone = std::numeric_limits<int>::min();
+  std::unordered_map<int, std::size_t> slot;
+  slot.reserve(pointers_.size() + touches.size());
+  for (std::size_t i = 0; i < pointers_.size(); ++i) slot[pointers_[i].id] = i;
+  auto find = [&](int id) -> Pointer* {
+    auto it = slot.find(id);
+    return it == slot.end() ? nullptr : &pointers_[it->second];
+  };
+  auto drop = [&](int id) {
+    if (auto it = slot.find(id); it != slot.end()) {
+      pointers_[it->second].id = kGone;
+      slot.erase(it);
+    }
+  };
   for (const Touch& t : touches) {
     if (t.phase == TouchPhase::Began) {
       if (CaptureByDropdown(t.position)) continue;
-      pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(), [&](const Pointer& q) { return q.id == t.fingerId; }),
-                      pointers_.end());
+      drop(t.fingerId);
       pointers_.push_back(NewPointer(t.fingerId));
+      slot[t.fingerId] = pointers_.size() - 1;
       Press(pointers_.back(), t.position, PointerButton::Left);
       continue;
     }
-    Pointer* p = Find(t.fingerId);
+    Pointer* p = find(t.fingerId);
     if (!p) continue;
     switch (t.phase) {
       case TouchPhase::Moved: Move(*p, t.position, t.deltaPosition, PointerButton::Left); break;
       case TouchPhase::Ended:
       case TouchPhase::Canceled: {
         Release(*p, t.position, PointerButton::Left, t.phase == TouchPhase::Ended);
-        if ((p = Find(t.fingerId))) Hover(*p, nullptr, EventFor(*p, t.position, {}, PointerButton::Left));
-        pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(), [&](const Pointer& q) { return q.id == t.fingerId; }),
-                        pointers_.end());
+        if ((p = find(t.fingerId))) Hover(*p, nullptr, EventFor(*p, t.position, {}, PointerButton::Left));
+        drop(t.fingerId);
         break;
       }
       default: break;
     }
   }
-  // Fingers the system lost track of (the event system was off when they lifted).
+  // Fingers that left, and fingers the system lost track of (the event system was off when they lifted).
+  std::unordered_set<int> live;
+  live.reserve(touches.size());
+  for (const Touch& t : touches) live.insert(t.fingerId);
   pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(),
-                                 [&](const Pointer& q) {
-                                   if (q.id < 0) return false;
-                                   return std::none_of(touches.begin(), touches.end(),
-                                                       [&](const Touch& t) { return t.fingerId == q.id; });
-                                 }),
-                 pointers_.end());
+                                 [&](const Pointer& q) { return q.id == kGone || (q.id >= 0 && !live.count(q.id)); }),
+                  pointers_.end());
 }
 
 void UISystem::RouteMouse(const Input& input) {

@@ -35,10 +35,12 @@ namespace {
 
 // A deep thump under a noisy crack, with a long rumbling tail.
 AudioClipPtr BlastSound(const char* name, std::uint64_t seed) {
-  SoundSynth boom = SoundSynth::Sweep(90.0f, 28.0f, 1.4f, SoundSynth::Wave::Sine, 1.0f)
-                        .Envelope({0.002f, 0.25f, 0.35f, 0.9f});
-  SoundSynth crack = SoundSynth::Noise(1.4f, seed).LowPass(2200.0f).Envelope({0.001f, 0.08f, 0.25f, 1.1f});
-  return boom.Mix(crack, 0.0f, 0.9f).Saturate(2.5f).Normalize(0.95f).ToClip(name);
+  return SoundSynth::Kept(name, [seed] {
+    SoundSynth boom =
+        SoundSynth::Sweep(90.0f, 28.0f, 1.4f, SoundSynth::Wave::Sine, 1.0f).Envelope({0.002f, 0.25f, 0.35f, 0.9f});
+    SoundSynth crack = SoundSynth::Noise(1.4f, seed).LowPass(2200.0f).Envelope({0.001f, 0.08f, 0.25f, 1.1f});
+    return boom.Mix(crack, 0.0f, 0.9f).Saturate(2.5f).Normalize(0.95f);
+  });
 }
 
 // What the player sees and hears of a blast; the hurting volume is the child "Range".
@@ -270,7 +272,9 @@ void BuildKnifeAndGrenades(Engine& e, PlayerRig& rig, const GrenadeDesign& desig
   thrower->gs = gs;
   thrower->Grenade = MakeGrenadeTemplate(e, design);
   thrower->tr = throwPoint;
-  thrower->audio = SoundSynth::Noise(0.35f, 23, 0.6f).HighPass(900.0f).Envelope({0.05f, 0.1f, 0.3f, 0.15f}).ToClip("grenade throw");
+  thrower->audio = SoundSynth::Kept("grenade throw", [&] {
+    return SoundSynth::Noise(0.35f, 23, 0.6f).HighPass(900.0f).Envelope({0.05f, 0.1f, 0.3f, 0.15f});
+  });
   thrower->asc = hand->AddComponent<AudioSource>();
 
   gs->wp = rig.weapons;

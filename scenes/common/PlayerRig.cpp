@@ -244,10 +244,11 @@ void BuildDeathScreens(Engine& e, PlayerRig& rig, Vector3 start) {
   c->farClipPlane = 400.0f;
   auto* dc = cam->AddComponent<death_cam>();
   dc->audioSource = cam->AddComponent<AudioSource>();
-  dc->clip = SoundSynth::Sweep(220.0f, 55.0f, 2.5f, SoundSynth::Wave::Saw, 0.6f)
-                 .LowPass(900.0f)
-                 .Envelope({0.05f, 0.4f, 0.6f, 1.2f})
-                 .ToClip("dead");
+  dc->clip = SoundSynth::Kept("dead", [&] {
+    return SoundSynth::Sweep(220.0f, 55.0f, 2.5f, SoundSynth::Wave::Saw, 0.6f)
+        .LowPass(900.0f)
+        .Envelope({0.05f, 0.4f, 0.6f, 1.2f});
+  });
   dc->adPanel = BuildAdOffer(e, cam, dc);
   p->dcam = cam;
   // The flight after a permanent death starts high above the start, heading west.

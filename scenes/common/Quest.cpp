@@ -136,37 +136,41 @@ struct Sounds {
 Sounds MakeSounds() {
   using W = SoundSynth::Wave;
   Sounds s;
-  s.pickUp = SoundSynth::Sweep(440.0f, 880.0f, 0.18f, W::Triangle)
-                 .Envelope({0.005f, 0.05f, 0.5f, 0.1f})
-                 .Normalize(0.6f)
-                 .ToClip("quest_pick_up");
-  s.sphere = SoundSynth::Sweep(660.0f, 220.0f, 1.2f, W::Sine)
-                 .Mix(SoundSynth::Tone(110.0f, 1.2f, W::Saw, 0.3f).LowPass(500.0f))
-                 .Envelope({0.02f, 0.3f, 0.6f, 0.6f})
-                 .Normalize(0.7f)
-                 .ToClip("quest_sphere_taken");
-  s.placeRock = SoundSynth::Noise(0.25f, 61)
-                    .LowPass(400.0f)
-                    .Mix(SoundSynth::Tone(80.0f, 0.25f, W::Sine))
-                    .ExpDecay(0.06f)
-                    .Normalize(0.8f)
-                    .ToClip("quest_rock_placed");
-  s.placeSphere = SoundSynth::Tone(523.3f, 0.9f, W::Sine)
-                      .Mix(SoundSynth::Tone(784.0f, 0.9f, W::Sine, 0.5f), 0.12f)
-                      .ExpDecay(0.35f)
-                      .Normalize(0.6f)
-                      .ToClip("quest_sphere_placed");
-  s.ritual = SoundSynth::Sweep(55.0f, 110.0f, 4.0f, W::Saw)
-                 .LowPass(700.0f)
-                 .Mix(SoundSynth::Tone(220.0f, 4.0f, W::Sine, 0.4f).Tremolo(6.0f, 0.6f))
-                 .Envelope({0.6f, 0.5f, 0.8f, 1.5f})
-                 .Normalize(0.8f)
-                 .ToClip("quest_ritual");
-  s.gift = SoundSynth::Tone(987.8f, 0.1f, W::Square, 0.4f)
-               .Append(SoundSynth::Tone(1318.5f, 0.35f, W::Square, 0.4f))
-               .Envelope({0.002f, 0.05f, 0.6f, 0.2f})
-               .Normalize(0.5f)
-               .ToClip("quest_gift");
+  s.pickUp = SoundSynth::Kept("quest_pick_up", [&] {
+    return SoundSynth::Sweep(440.0f, 880.0f, 0.18f, W::Triangle).Envelope({0.005f, 0.05f, 0.5f, 0.1f}).Normalize(0.6f);
+  });
+  s.sphere = SoundSynth::Kept("quest_sphere_taken", [&] {
+    return SoundSynth::Sweep(660.0f, 220.0f, 1.2f, W::Sine)
+        .Mix(SoundSynth::Tone(110.0f, 1.2f, W::Saw, 0.3f).LowPass(500.0f))
+        .Envelope({0.02f, 0.3f, 0.6f, 0.6f})
+        .Normalize(0.7f);
+  });
+  s.placeRock = SoundSynth::Kept("quest_rock_placed", [&] {
+    return SoundSynth::Noise(0.25f, 61)
+        .LowPass(400.0f)
+        .Mix(SoundSynth::Tone(80.0f, 0.25f, W::Sine))
+        .ExpDecay(0.06f)
+        .Normalize(0.8f);
+  });
+  s.placeSphere = SoundSynth::Kept("quest_sphere_placed", [&] {
+    return SoundSynth::Tone(523.3f, 0.9f, W::Sine)
+        .Mix(SoundSynth::Tone(784.0f, 0.9f, W::Sine, 0.5f), 0.12f)
+        .ExpDecay(0.35f)
+        .Normalize(0.6f);
+  });
+  s.ritual = SoundSynth::Kept("quest_ritual", [&] {
+    return SoundSynth::Sweep(55.0f, 110.0f, 4.0f, W::Saw)
+        .LowPass(700.0f)
+        .Mix(SoundSynth::Tone(220.0f, 4.0f, W::Sine, 0.4f).Tremolo(6.0f, 0.6f))
+        .Envelope({0.6f, 0.5f, 0.8f, 1.5f})
+        .Normalize(0.8f);
+  });
+  s.gift = SoundSynth::Kept("quest_gift", [&] {
+    return SoundSynth::Tone(987.8f, 0.1f, W::Square, 0.4f)
+        .Append(SoundSynth::Tone(1318.5f, 0.35f, W::Square, 0.4f))
+        .Envelope({0.002f, 0.05f, 0.6f, 0.2f})
+        .Normalize(0.5f);
+  });
   return s;
 }
 

@@ -175,16 +175,18 @@ void MakeShopGuns(Engine& e, PlayerRig& rig, ShopStations& g) {
 // --- sounds ---
 
 AudioClipPtr BoxSound() {
-  // A music-box run up an arpeggio, then a held chord.
-  SoundSynth s = SoundSynth::Silence(0.01f);
-  const float notes[] = {523.3f, 659.3f, 784.0f, 1046.5f, 784.0f, 1046.5f, 1318.5f};
-  for (float f : notes)
-    s.Append(SoundSynth::Tone(f, 0.12f, SoundSynth::Wave::Triangle, 0.6f).Envelope({0.005f, 0.05f, 0.4f, 0.05f}));
-  SoundSynth chord = SoundSynth::Tone(523.3f, 1.2f, SoundSynth::Wave::Sine, 0.4f);
-  chord.Mix(SoundSynth::Tone(659.3f, 1.2f, SoundSynth::Wave::Sine, 0.3f));
-  chord.Mix(SoundSynth::Tone(784.0f, 1.2f, SoundSynth::Wave::Sine, 0.3f));
-  s.Append(chord.Envelope({0.02f, 0.3f, 0.5f, 0.6f}));
-  return s.Normalize(0.6f).ToClip("box_open");
+  return SoundSynth::Kept("box_open", [] {
+    // A music-box run up an arpeggio, then a held chord.
+    SoundSynth s = SoundSynth::Silence(0.01f);
+    const float notes[] = {523.3f, 659.3f, 784.0f, 1046.5f, 784.0f, 1046.5f, 1318.5f};
+    for (float f : notes)
+      s.Append(SoundSynth::Tone(f, 0.12f, SoundSynth::Wave::Triangle, 0.6f).Envelope({0.005f, 0.05f, 0.4f, 0.05f}));
+    SoundSynth chord = SoundSynth::Tone(523.3f, 1.2f, SoundSynth::Wave::Sine, 0.4f);
+    chord.Mix(SoundSynth::Tone(659.3f, 1.2f, SoundSynth::Wave::Sine, 0.3f));
+    chord.Mix(SoundSynth::Tone(784.0f, 1.2f, SoundSynth::Wave::Sine, 0.3f));
+    s.Append(chord.Envelope({0.02f, 0.3f, 0.5f, 0.6f}));
+    return s.Normalize(0.6f);
+  });
 }
 
 // --- stations ---
@@ -274,19 +276,24 @@ GameObject* SolidPart(Engine& e, const char* name, Transform* parent, PrimitiveT
 }
 
 AudioClipPtr DoorSound() {
-  SoundSynth s = SoundSynth::Sweep(110.0f, 45.0f, 1.3f, SoundSynth::Wave::Saw, 0.6f);
-  s.LowPass(700.0f);
-  s.Mix(SoundSynth::Noise(1.3f, 77, 0.5f).LowPass(350.0f));
-  s.Mix(SoundSynth::Tone(880.0f, 0.15f, SoundSynth::Wave::Square, 0.25f).Envelope({0.002f, 0.05f, 0.3f, 0.05f}));
-  return s.Envelope({0.03f, 0.3f, 0.7f, 0.5f}).Normalize(0.7f).ToClip("door_open");
+  return SoundSynth::Kept("door_open", [] {
+    SoundSynth s = SoundSynth::Sweep(110.0f, 45.0f, 1.3f, SoundSynth::Wave::Saw, 0.6f);
+    s.LowPass(700.0f);
+    s.Mix(SoundSynth::Noise(1.3f, 77, 0.5f).LowPass(350.0f));
+    s.Mix(SoundSynth::Tone(880.0f, 0.15f, SoundSynth::Wave::Square, 0.25f).Envelope({0.002f, 0.05f, 0.3f, 0.05f}));
+    return s.Envelope({0.03f, 0.3f, 0.7f, 0.5f}).Normalize(0.7f);
+  });
 }
 
 AudioClipPtr PurchaseSound() {
-  // A till: two bright pings over a short rattle.
-  SoundSynth s = SoundSynth::Tone(1318.5f, 0.09f, SoundSynth::Wave::Square, 0.5f).Envelope({0.002f, 0.04f, 0.5f, 0.03f});
-  s.Append(SoundSynth::Tone(1760.0f, 0.35f, SoundSynth::Wave::Triangle, 0.7f).Envelope({0.002f, 0.1f, 0.4f, 0.2f}));
-  s.Mix(SoundSynth::Noise(0.12f, 5, 0.25f).HighPass(2500.0f));
-  return s.Normalize(0.6f).ToClip("purchase");
+  return SoundSynth::Kept("purchase", [] {
+    // A till: two bright pings over a short rattle.
+    SoundSynth s =
+        SoundSynth::Tone(1318.5f, 0.09f, SoundSynth::Wave::Square, 0.5f).Envelope({0.002f, 0.04f, 0.5f, 0.03f});
+    s.Append(SoundSynth::Tone(1760.0f, 0.35f, SoundSynth::Wave::Triangle, 0.7f).Envelope({0.002f, 0.1f, 0.4f, 0.2f}));
+    s.Mix(SoundSynth::Noise(0.12f, 5, 0.25f).HighPass(2500.0f));
+    return s.Normalize(0.6f);
+  });
 }
 
 puerta* MakeSaleDoor(Engine& e, PlayerRig& rig, const SaleDoorDesign& d, int costo, AudioClipPtr clip) {

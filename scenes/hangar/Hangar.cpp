@@ -346,18 +346,20 @@ void Rounds(Engine& e, HangarObjects& out) {
   d.firstQuota = kFirstQuota;
   d.pen = kZombiePen;
   // A hangar's klaxon for the start, a falling horn for the end.
-  d.start = SoundSynth::Tone(311.1f, 0.6f, SoundSynth::Wave::Square, 0.5f)
-                 .Append(SoundSynth::Tone(233.1f, 0.6f, SoundSynth::Wave::Square, 0.5f))
-                 .Append(SoundSynth::Tone(311.1f, 0.9f, SoundSynth::Wave::Square, 0.5f))
-                 .LowPass(1500.0f)
-                 .Envelope({0.02f, 0.2f, 0.8f, 0.5f})
-                 .Normalize(0.6f)
-                 .ToClip("hangar_round_start");
-  d.end = SoundSynth::Sweep(220.0f, 110.0f, 2.0f, SoundSynth::Wave::Saw)
-               .LowPass(800.0f)
-               .Envelope({0.05f, 0.4f, 0.6f, 1.0f})
-               .Normalize(0.6f)
-               .ToClip("hangar_round_end");
+  d.start = SoundSynth::Kept("hangar_round_start", [&] {
+    return SoundSynth::Tone(311.1f, 0.6f, SoundSynth::Wave::Square, 0.5f)
+        .Append(SoundSynth::Tone(233.1f, 0.6f, SoundSynth::Wave::Square, 0.5f))
+        .Append(SoundSynth::Tone(311.1f, 0.9f, SoundSynth::Wave::Square, 0.5f))
+        .LowPass(1500.0f)
+        .Envelope({0.02f, 0.2f, 0.8f, 0.5f})
+        .Normalize(0.6f);
+  });
+  d.end = SoundSynth::Kept("hangar_round_end", [&] {
+    return SoundSynth::Sweep(220.0f, 110.0f, 2.0f, SoundSynth::Wave::Saw)
+        .LowPass(800.0f)
+        .Envelope({0.05f, 0.4f, 0.6f, 1.0f})
+        .Normalize(0.6f);
+  });
   out.spawner = BuildRounds(e, out.rig, d, out.spawnPoints, out.gates, out.zombies);
 }
 

@@ -196,9 +196,15 @@ void Build(Engine& e) {
   gun->cam = cam;
   gun->bulletSpawnPoint = muzzle;
   gun->muzzleflash = flash;
-  gun->shoot = SoundSynth::Noise(0.25f, 7).LowPass(2500).Saturate(2.0f).Envelope({0.002f, 0.05f, 0.2f, 0.15f})
-                   .Normalize(0.8f).ToClip("range_shot");
-  gun->reloadSound = SoundSynth::Tone(320.0f, 0.12f, SoundSynth::Wave::Square, 0.3f).ToClip("range_reload");
+  gun->shoot = SoundSynth::Kept("range_shot", [&] {
+    return SoundSynth::Noise(0.25f, 7)
+        .LowPass(2500)
+        .Saturate(2.0f)
+        .Envelope({0.002f, 0.05f, 0.2f, 0.15f})
+        .Normalize(0.8f);
+  });
+  gun->reloadSound =
+      SoundSynth::Kept("range_reload", [&] { return SoundSynth::Tone(320.0f, 0.12f, SoundSynth::Wave::Square, 0.3f); });
   source->volume = 0.6f;
   gun->hole = MakeImpactTemplates(e).hole;
 

@@ -280,7 +280,8 @@ void Build(Engine& e) {
   lamp->shadows = LightShadows::None;
   // A lamp that hums, so spatial sound can be heard around the yard.
   auto* hum = bulb->AddComponent<AudioSource>();
-  hum->clip = SoundSynth::Tone(100, 1.0f, SoundSynth::Wave::Saw, 0.15f).LowPass(400).ToClip("hum");
+  hum->clip =
+      SoundSynth::Kept("hum", [&] { return SoundSynth::Tone(100, 1.0f, SoundSynth::Wave::Saw, 0.15f).LowPass(400); });
   hum->loop = true;
   hum->spatialBlend = 1.0f;
   hum->minDistance = 2.0f;
@@ -336,12 +337,13 @@ void Build(Engine& e) {
   auto* muzzle = gun->AddComponent<ShowcaseMuzzle>();
   muzzle->flash = flash;
   muzzle->impact = burst;
-  muzzle->shot = SoundSynth::Noise(0.25f, 7)
-                     .LowPass(2500)
-                     .Saturate(2.0f)
-                     .Envelope({0.002f, 0.05f, 0.2f, 0.15f})
-                     .Normalize(0.8f)
-                     .ToClip("shot");
+  muzzle->shot = SoundSynth::Kept("shot", [&] {
+    return SoundSynth::Noise(0.25f, 7)
+        .LowPass(2500)
+        .Saturate(2.0f)
+        .Envelope({0.002f, 0.05f, 0.2f, 0.15f})
+        .Normalize(0.8f);
+  });
 
   // A laser sight from the gun's side, seen by the world camera.
   GameObject* laser = e.CreateGameObject("Laser");

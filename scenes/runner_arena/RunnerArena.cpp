@@ -102,9 +102,11 @@ void BuildRunnerArena(Engine& e) {
   spawner->rt = rig.hud.round;
   spawner->zrt = rig.hud.zombiesLeft;
   rig.hud.round->text = "1";
-  spawner->start =
-      SoundSynth::Sweep(220.0f, 110.0f, 1.5f, SoundSynth::Wave::Triangle).Normalize(0.6f).ToClip("arena_start");
-  spawner->end = SoundSynth::Tone(98.0f, 1.5f, SoundSynth::Wave::Triangle).Normalize(0.6f).ToClip("arena_end");
+  spawner->start = SoundSynth::Kept("arena_start", [&] {
+    return SoundSynth::Sweep(220.0f, 110.0f, 1.5f, SoundSynth::Wave::Triangle).Normalize(0.6f);
+  });
+  spawner->end = SoundSynth::Kept(
+      "arena_end", [&] { return SoundSynth::Tone(98.0f, 1.5f, SoundSynth::Wave::Triangle).Normalize(0.6f); });
 
   // Six spawn points along the walls, all owned by one gate the player stands in.
   auto* gate = e.CreateGameObject("Yard")->AddComponent<SpawnActivator>();

@@ -515,16 +515,18 @@ void Rounds(Engine& e, SkyCityObjects& out) {
   d.firstRound = kFirstRound;
   d.firstQuota = kFirstQuota;
   d.pen = kZombiePen;
-  d.start = SoundSynth::Sweep(196.0f, 98.0f, 2.2f, SoundSynth::Wave::Triangle)
-                 .Mix(SoundSynth::Tone(49.0f, 2.2f, SoundSynth::Wave::Sine, 0.6f))
-                 .Envelope({0.3f, 0.4f, 0.7f, 0.9f})
-                 .Normalize(0.7f)
-                 .ToClip("skycity_round_start");
-  d.end = SoundSynth::Tone(123.5f, 1.0f, SoundSynth::Wave::Triangle)
-               .Append(SoundSynth::Tone(92.5f, 1.8f, SoundSynth::Wave::Triangle))
-               .Envelope({0.05f, 0.3f, 0.6f, 0.9f})
-               .Normalize(0.7f)
-               .ToClip("skycity_round_end");
+  d.start = SoundSynth::Kept("skycity_round_start", [&] {
+    return SoundSynth::Sweep(196.0f, 98.0f, 2.2f, SoundSynth::Wave::Triangle)
+        .Mix(SoundSynth::Tone(49.0f, 2.2f, SoundSynth::Wave::Sine, 0.6f))
+        .Envelope({0.3f, 0.4f, 0.7f, 0.9f})
+        .Normalize(0.7f);
+  });
+  d.end = SoundSynth::Kept("skycity_round_end", [&] {
+    return SoundSynth::Tone(123.5f, 1.0f, SoundSynth::Wave::Triangle)
+        .Append(SoundSynth::Tone(92.5f, 1.8f, SoundSynth::Wave::Triangle))
+        .Envelope({0.05f, 0.3f, 0.6f, 0.9f})
+        .Normalize(0.7f);
+  });
   out.spawner = BuildRounds(e, out.rig, d, out.spawnPoints, out.gates, out.zombies);
 }
 

@@ -91,16 +91,18 @@ ZombieArena BuildZombieTestArena(Engine& engine, Spawneador::SceneDifficult diff
   s.rt = a.rig.hud.round;
   s.zrt = a.rig.hud.zombiesLeft;
   if (s.rt) s.rt->text = "1";
-  s.start = SoundSynth::Sweep(220.0f, 110.0f, 2.0f, SoundSynth::Wave::Triangle)
-                .Mix(SoundSynth::Tone(55.0f, 2.0f, SoundSynth::Wave::Sine, 0.6f))
-                .Envelope({0.3f, 0.4f, 0.7f, 0.8f})
-                .Normalize(0.7f)
-                .ToClip("round_start");
-  s.end = SoundSynth::Tone(110.0f, 1.2f, SoundSynth::Wave::Triangle)
-              .Append(SoundSynth::Tone(82.4f, 1.8f, SoundSynth::Wave::Triangle))
-              .Envelope({0.05f, 0.3f, 0.6f, 0.9f})
-              .Normalize(0.7f)
-              .ToClip("round_end");
+  s.start = SoundSynth::Kept("round_start", [&] {
+    return SoundSynth::Sweep(220.0f, 110.0f, 2.0f, SoundSynth::Wave::Triangle)
+        .Mix(SoundSynth::Tone(55.0f, 2.0f, SoundSynth::Wave::Sine, 0.6f))
+        .Envelope({0.3f, 0.4f, 0.7f, 0.8f})
+        .Normalize(0.7f);
+  });
+  s.end = SoundSynth::Kept("round_end", [&] {
+    return SoundSynth::Tone(110.0f, 1.2f, SoundSynth::Wave::Triangle)
+        .Append(SoundSynth::Tone(82.4f, 1.8f, SoundSynth::Wave::Triangle))
+        .Envelope({0.05f, 0.3f, 0.6f, 0.9f})
+        .Normalize(0.7f);
+  });
 
   GameObject* gateObject = engine.CreateGameObject("Yard");
   a.gate = gateObject->AddComponent<SpawnActivator>();

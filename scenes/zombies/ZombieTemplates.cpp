@@ -241,31 +241,35 @@ AnimatorControllerPtr MakeZombieController() {
 ZombieAssets MakeZombieAssets(Engine& engine) {
   ZombieAssets a;
   a.controller = MakeZombieController();
-  a.walk = SoundSynth::Sweep(140.0f, 95.0f, 1.6f, SoundSynth::Wave::Saw, 0.5f)
-               .LowPass(700.0f)
-               .Tremolo(5.0f, 0.4f)
-               .Envelope({0.2f, 0.3f, 0.7f, 0.4f})
-               .Normalize(0.5f)
-               .ToClip("zombie_walk");
-  a.run = SoundSynth::Sweep(190.0f, 120.0f, 0.9f, SoundSynth::Wave::Saw, 0.5f)
-              .LowPass(900.0f)
-              .Envelope({0.05f, 0.2f, 0.6f, 0.3f})
-              .Normalize(0.5f)
-              .ToClip("zombie_run");
-  a.death = SoundSynth::Sweep(220.0f, 55.0f, 1.3f, SoundSynth::Wave::Saw)
-                .Saturate(2.0f)
-                .LowPass(1200.0f)
-                .Envelope({0.02f, 0.3f, 0.5f, 0.6f})
-                .Normalize(0.8f)
-                .ToClip("zombie_death");
+  a.walk = SoundSynth::Kept("zombie_walk", [&] {
+    return SoundSynth::Sweep(140.0f, 95.0f, 1.6f, SoundSynth::Wave::Saw, 0.5f)
+        .LowPass(700.0f)
+        .Tremolo(5.0f, 0.4f)
+        .Envelope({0.2f, 0.3f, 0.7f, 0.4f})
+        .Normalize(0.5f);
+  });
+  a.run = SoundSynth::Kept("zombie_run", [&] {
+    return SoundSynth::Sweep(190.0f, 120.0f, 0.9f, SoundSynth::Wave::Saw, 0.5f)
+        .LowPass(900.0f)
+        .Envelope({0.05f, 0.2f, 0.6f, 0.3f})
+        .Normalize(0.5f);
+  });
+  a.death = SoundSynth::Kept("zombie_death", [&] {
+    return SoundSynth::Sweep(220.0f, 55.0f, 1.3f, SoundSynth::Wave::Saw)
+        .Saturate(2.0f)
+        .LowPass(1200.0f)
+        .Envelope({0.02f, 0.3f, 0.5f, 0.6f})
+        .Normalize(0.8f);
+  });
   for (int i = 0; i < 3; ++i) {
     const float f = 160.0f + 45.0f * static_cast<float>(i);
-    a.attackSounds.push_back(SoundSynth::Sweep(f, f * 0.6f, 0.5f, SoundSynth::Wave::Square, 0.6f)
-                                 .Mix(SoundSynth::Noise(0.4f, 31 + static_cast<std::uint64_t>(i), 0.4f).LowPass(1500.0f))
-                                 .Saturate(3.0f)
-                                 .Envelope({0.01f, 0.1f, 0.6f, 0.2f})
-                                 .Normalize(0.8f)
-                                 .ToClip("zombie_attack" + std::to_string(i + 1)));
+    a.attackSounds.push_back(SoundSynth::Kept("zombie_attack" + std::to_string(i + 1), [&] {
+      return SoundSynth::Sweep(f, f * 0.6f, 0.5f, SoundSynth::Wave::Square, 0.6f)
+          .Mix(SoundSynth::Noise(0.4f, 31 + static_cast<std::uint64_t>(i), 0.4f).LowPass(1500.0f))
+          .Saturate(3.0f)
+          .Envelope({0.01f, 0.1f, 0.6f, 0.2f})
+          .Normalize(0.8f);
+    }));
   }
   a.blood = Effect(engine, "Blood", PrimitiveType::Sphere, {0.18f, 0.18f, 0.18f}, {0.5f, 0.02f, 0.02f, 1.0f}, 1.5f);
   return a;
@@ -499,12 +503,13 @@ std::array<GameObject*, 3> MakePowerUpTemplates(Engine& engine) {
   auto* k = insta.root->AddComponent<InstaKill>();
   k->source = insta.source;
   k->skull = insta.model;
-  k->clip = SoundSynth::Sweep(180.0f, 90.0f, 0.9f, SoundSynth::Wave::Saw, 0.6f)
-                .Mix(SoundSynth::Tone(60.0f, 0.9f, SoundSynth::Wave::Sine, 0.7f))
-                .LowPass(1400.0f)
-                .Envelope({0.01f, 0.2f, 0.5f, 0.5f})
-                .Normalize(0.8f)
-                .ToClip("instakill_pickup");
+  k->clip = SoundSynth::Kept("instakill_pickup", [&] {
+    return SoundSynth::Sweep(180.0f, 90.0f, 0.9f, SoundSynth::Wave::Saw, 0.6f)
+        .Mix(SoundSynth::Tone(60.0f, 0.9f, SoundSynth::Wave::Sine, 0.7f))
+        .LowPass(1400.0f)
+        .Envelope({0.01f, 0.2f, 0.5f, 0.5f})
+        .Normalize(0.8f);
+  });
 
   // Max ammo: an olive ammunition box with brass rounds standing on the lid, in a green glow.
   PickUp ammo = MakePickUp(engine, "MaxAmmo", {0.06f, 0.2f, 0.06f, 1.0f});
@@ -521,11 +526,14 @@ std::array<GameObject*, 3> MakePowerUpTemplates(Engine& engine) {
   auto* a = ammo.root->AddComponent<MaxAmmo>();
   a->source = ammo.source;
   a->ammoBox = ammo.model;
-  a->clip = SoundSynth::Noise(0.08f, 11).HighPass(2500.0f).ExpDecay(0.02f)
-                .Mix(SoundSynth::Noise(0.08f, 12).HighPass(2000.0f).ExpDecay(0.02f), 0.12f)
-                .Mix(SoundSynth::Tone(880.0f, 0.35f, SoundSynth::Wave::Triangle, 0.5f).ExpDecay(0.1f), 0.22f)
-                .Normalize(0.8f)
-                .ToClip("maxammo_pickup");
+  a->clip = SoundSynth::Kept("maxammo_pickup", [&] {
+    return SoundSynth::Noise(0.08f, 11)
+        .HighPass(2500.0f)
+        .ExpDecay(0.02f)
+        .Mix(SoundSynth::Noise(0.08f, 12).HighPass(2000.0f).ExpDecay(0.02f), 0.12f)
+        .Mix(SoundSynth::Tone(880.0f, 0.35f, SoundSynth::Wave::Triangle, 0.5f).ExpDecay(0.1f), 0.22f)
+        .Normalize(0.8f);
+  });
 
   // Bomb: a dark bomb casing with a yellow nose band and tail fins, in an orange glow.
   PickUp bomb = MakePickUp(engine, "NuclearBomb", {0.26f, 0.12f, 0.02f, 1.0f});
@@ -538,11 +546,14 @@ std::array<GameObject*, 3> MakePowerUpTemplates(Engine& engine) {
   auto* b = bomb.root->AddComponent<NuclearBomb>();
   b->source = bomb.source;
   b->Bomb = bomb.model;
-  b->clip = SoundSynth::Noise(1.6f, 21).LowPass(500.0f).ExpDecay(0.35f)
-                .Mix(SoundSynth::Sweep(90.0f, 35.0f, 1.4f, SoundSynth::Wave::Sine, 0.9f).ExpDecay(0.4f))
-                .Saturate(1.5f)
-                .Normalize(0.9f)
-                .ToClip("bomb_pickup");
+  b->clip = SoundSynth::Kept("bomb_pickup", [&] {
+    return SoundSynth::Noise(1.6f, 21)
+        .LowPass(500.0f)
+        .ExpDecay(0.35f)
+        .Mix(SoundSynth::Sweep(90.0f, 35.0f, 1.4f, SoundSynth::Wave::Sine, 0.9f).ExpDecay(0.4f))
+        .Saturate(1.5f)
+        .Normalize(0.9f);
+  });
   return {insta.root, ammo.root, bomb.root};
 }
 

@@ -184,3 +184,31 @@ TEST(GoogleAds, OfflineServiceLoadsOrFailsEveryLoad) {
               fail);
   }
 }
+
+// A service that fails every load for a long run, across scene loads: its first failure of each
+// kind is told whole, then only counts (at 10, 100, ...), not a line per retry.
+TEST(GoogleAds, AFailingServiceIsLoggedOnceThenByItsCount) {
+  Engine engine;
+  engine.log.sink = [](const LogLine&) {};
+  dynamic_cast<OfflineAdService&>(engine.Service<Adverts>().Service()).failEveryLoad = true;
+  engine.log.StartCapture();
+  long failures = 0;
+  for (int scene = 0; scene < 8; ++scene) {
+    GameObject* holder = engine.CreateGameObject("ad");
+    auto* ads = holder->AddComponent<GoogleAds>();
+    for (int i = 0; i < 1200; ++i) {
+      engine.Frame(0.25);
+      if (i % 140 == 0) ads->LoadRewardedAd();
+    }
+    engine.Destroy(holder);
+    engine.Frame(0.02);
+  }
+  for (const LogLine& l : engine.log.Captured())
+    if (l.text.find("failed to load") != std::string::npos) ++failures;
+  EXPECT_EQ(engine.log.Count(LogLevel::Error, "Rewarded ad failed to load an ad with error : No advert available"), 1u);
+  EXPECT_EQ(engine.log.Count(LogLevel::Error, "interstitial ad failed to load an ad with error : No advert available"),
+            1u);
+  EXPECT_EQ(engine.log.Count(LogLevel::Warning, "Rewarded ad failed to load 10 times so far"), 1u);
+  EXPECT_LE(failures, 6) << "a line per failure";
+  EXPECT_TRUE(Adverts::IsReportedFailure(1) && Adverts::IsReportedFailure(100) && !Adverts::IsReportedFailure(20));
+}

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -24,7 +25,12 @@ namespace {
 const char* const kTokens[] = {"nan",  "-nan", "inf", "-inf", "1e309", "-1e309", "1e39", "-1", "0", "1",
                                "99999999999999999999", "9223372036854775807", "4294967297", "1e6", "0x1p4",
                                "@", "@nan", "@-1", "#", "frame", "view", "touch", "key", "mouse", "wheel",
-                               "down", "up", "locked", "", "# end: frames", "stateHash", "\t", "\x01", "é"};
+                               "down", "up", "locked", "", "# end: frames", "stateHash", "\t", "\x01", "é",
+                               "3600", "0x1p3", "-0", "1e-320", "+5", "0.25", "# zombies input, version 2"};
+
+// Frame deltas an editor might try: past the clock's longest frame, hex, signed zero, subnormal,
+// and ones a recorder could have written.
+const char* const kDeltas[] = {"3600", "0x1p3", "-0", "1e-320", "0", "0.25", "1e-06", "0.05", "0.016666668"};
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -45,7 +51,25 @@ std::string Mutate(const std::string& text, std::mt19937& rng) {
   auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
   std::string t = text;
   if (t.empty()) return kTokens[pick(std::size(kTokens))];
-  switch (pick(7)) {
+  switch (pick(9)) {
+    case 7: {  // a clock edit: one frame's delta changed
+      std::vector<std::string> lines = Lines(t);
+      const std::size_t i = pick(lines.size());
+      if (lines[i].rfind("frame ", 0) == 0)
+        lines[i] = lines[i].substr(0, lines[i].rfind(' ') + 1) + kDeltas[pick(std::size(kDeltas))];
+      t = Join(lines);
+      break;
+    }
+    case 8: {  // a flood of fingers down at one frame
+      std::vector<std::string> lines = Lines(t);
+      const std::size_t at = pick(lines.size());
+      const std::size_t fingers = 1 + pick(24);
+      std::vector<std::string> flood;
+      for (std::size_t f = 0; f < fingers; ++f) flood.push_back("touch 3 down " + std::to_string(500 + f) + " 40 40");
+      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), flood.begin(), flood.end());
+      t = Join(lines);
+      break;
+    }
     case 0: {  // a word becomes a troublesome token
       std::size_t at = pick(t.size());
       while (at > 0 && t[at - 1] != ' ' && t[at - 1] != '\n') --at;
@@ -100,6 +124,7 @@ std::string ReadAll(const std::string& path) {
 TEST(ReplayFuzz, MutatedRecordingsReadOrFailClearly) {
   const std::string original = runner_test::TempPath("fuzz_original.rec");
   const std::string mutant = runner_test::TempPath("fuzz_mutant.rec");
+  std::string recordedSeconds;
   {
     runner::Options o;
     o.scene = "RunnerArena";
@@ -110,6 +135,7 @@ TEST(ReplayFuzz, MutatedRecordingsReadOrFailClearly) {
     o.log = "none";
     std::ostringstream out, err;
     ASSERT_EQ(runner::Run(o, out, err), 0) << err.str();
+    recordedSeconds = runner_test::Field(out.str(), "simSeconds");
   }
   const std::string text = ReadAll(original);
   ASSERT_GT(Lines(text).size(), 100u);
@@ -149,6 +175,7 @@ TEST(ReplayFuzz, MutatedRecordingsReadOrFailClearly) {
     std::optional<runner::Recording> recording = runner::ReadRecording(mutant, error);
     if (!recording) {
       EXPECT_EQ(error.rfind("replay file '" + mutant + "'", 0), 0u) << error;
+      EXPECT_EQ(error.find("error: "), std::string::npos) << error;
       continue;
     }
     ++read;
@@ -170,7 +197,20 @@ TEST(ReplayFuzz, MutatedRecordingsReadOrFailClearly) {
     if (status != 2) {
       EXPECT_EQ(runner_test::Keys(out.str()), runner_test::ResultKeys()) << out.str();
     }
+    // "Exactly as recorded" means the same game time too.
+    if (status == 0) {
+      EXPECT_EQ(runner_test::Field(out.str(), "simSeconds"), recordedSeconds) << out.str();
+    }
   }
+  // Files that are no files: devices never end, a pipe without a writer never answers.
+  const std::string fifo = runner_test::TempPath("fuzz_fifo.rec");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& special : {std::string("/dev/zero"), std::string("/dev/urandom"), std::string("/dev/null"), fifo}) {
+    std::string error;
+    EXPECT_FALSE(runner::ReadRecording(special, error)) << special;
+    EXPECT_EQ(error, "cannot read replay file '" + special + "': it is not a regular file (a device or a pipe)");
+  }
+  std::filesystem::remove(fifo);
   std::filesystem::remove(original);
   std::filesystem::remove(mutant);
   // The edits must reach past the first refusal, or the test checks little.

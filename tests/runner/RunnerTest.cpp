@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,8 @@ std::vector<std::string> With(std::vector<std::string> base, std::initializer_li
 
 TEST(Runner, RejectsBadArguments) {
   std::ofstream(TempPath("garbage.txt")) << "this is not a recording\n";
+  // A pipe with no writer: opening it to read would block for ever.
+  ASSERT_EQ(::mkfifo(TempPath("fifo.rec").c_str(), 0600), 0);
   struct Case {
     std::vector<std::string> args;
     std::string says;
@@ -52,6 +55,22 @@ TEST(Runner, RejectsBadArguments) {
       {{"--quest", "--seconds", "1"}, "--quest needs --bot"},
       {{"--replay", "/nonexistent/run.rec"}, "cannot read replay file"},
       {{"--replay", "/tmp"}, "is a directory"},
+      {{"--replay", "/dev/zero"}, "it is not a regular file"},
+      {{"--replay", "/dev/urandom"}, "it is not a regular file"},
+      {{"--replay", TempPath("fifo.rec")}, "it is not a regular file"},
+      // A flag is never a flag's value; numbers are plain decimals; a flag that cannot act is refused.
+      {{"--scene", "RunnerArena", "--record", "--quiet"}, "--record needs a value, not the flag '--quiet'"},
+      {{"--scene", "--bot"}, "--scene needs a value, not the flag '--bot'"},
+      {{"--seconds", "0x10"}, "--seconds must be a positive number"},
+      {{"--seconds", "0X1p4"}, "--seconds must be a positive number"},
+      {{"--seconds", "+5"}, "--seconds must be a positive number"},
+      {{"--seconds", " 5"}, "--seconds must be a positive number"},
+      {{"--fps", "0x3c"}, "--fps must be a number"},
+      {{"--seed", "+5"}, "--seed must be a whole number"},
+      {{"--seed", "0x10"}, "--seed must be a whole number"},
+      {{"--bot", "--map", "Map_v2"}, "--map needs --scene Menu and --bot"},
+      {{"--report", "/tmp/r", "--games", "2", "--seed", "18446744073709551615"},
+       "--seed 18446744073709551615 with --games 2 runs past seed 2^64-1 (the largest first seed is 18446744073709551614)"},
       {{"--replay", "x.rec", "--seconds", "5"}, "--seconds cannot be combined with --replay"},
       {{"--scene", "Menu", "--seconds", "2"}, "scene 'Menu' has no player"},
       {{"--scene", "Menu", "--seconds", "2", "--restart-on-death"}, "scene 'Menu' has no player"},
@@ -70,6 +89,7 @@ TEST(Runner, RejectsBadArguments) {
     EXPECT_EQ(o.out, "") << shown;
   }
   std::filesystem::remove(TempPath("garbage.txt"));
+  std::filesystem::remove(TempPath("fifo.rec"));
 }
 
 // The JSON line has exactly the agreed fields in the agreed order.
@@ -236,6 +256,14 @@ TEST(Runner, ReplayChecksTheRecordingsEnd) {
   const std::string end = text.substr(text.rfind("# end:"));
   const std::size_t one = text.find("\nframe 1 ") + 1;
   const std::string frameOne = text.substr(one, text.find('\n', one) - one);
+  const std::size_t two = text.find("\nframe 2 ") + 1;
+  const std::string frameTwo = text.substr(two, text.find('\n', two) - two);
+  auto Fingers = [](int n) {
+    std::string lines;
+    for (int f = 0; f < n; ++f) lines += "touch 2 down " + std::to_string(100 + f) + " 5 5\n";
+    lines.pop_back();
+    return lines;
+  };
   const Case cases[] = {
       {"edited touch", ReplaceLine(text, touchLine, moved), 1, "the replay ended in state "},
       // The bot's touches were laid out for the default screen: a small view sends them elsewhere.
@@ -255,6 +283,21 @@ TEST(Runner, ReplayChecksTheRecordingsEnd) {
       {"longer end", ReplaceLine(text, "# end:", "# end: frames 241" + end.substr(end.find(" stateHash"), 27)), 2,
        "keeps deltas for 240 frames, its end line says 241"},
       {"line after the end", text + "key 5 down W\n", 2, "nothing may follow the '# end:' line"},
+      // The state covers the clock: a delta edited within what a recorder writes replays elsewhere.
+      {"a frame's delta lengthened", ReplaceLine(text, "frame 100 ", "frame 100 0.25"), 1, "the replay ended in state "},
+      {"a delta of an hour", ReplaceLine(text, "frame 3 ", "frame 3 3600"), 2, "bad frame delta '3600'"},
+      {"a hex delta", ReplaceLine(text, "frame 3 ", "frame 3 0x1p3"), 2, "bad frame delta '0x1p3'"},
+      {"a negative zero delta", ReplaceLine(text, "frame 3 ", "frame 3 -0"), 2, "bad frame delta '-0'"},
+      {"a subnormal delta", ReplaceLine(text, "frame 3 ", "frame 3 1e-320"), 2, "bad frame delta '1e-320'"},
+      {"a newer version", ReplaceLine(text, "# zombies input", "# zombies input, version 2"), 2,
+       "unknown version '2'"},
+      {"no version line", ReplaceLine(text, "# zombies input", ""), 2, "no '# zombies input, version 1' line"},
+      {"eleven fingers down", ReplaceLine(text, "frame 2 ", frameTwo + "\n" + Fingers(11)), 2,
+       "more than 10 fingers down at once"},
+      {"help in the settings", "# runner: --help" + text.substr(text.find('\n')), 2,
+       "its '# runner:' line is not a run's settings: '--help' is not a recorded setting"},
+      {"no scene in the settings", "# runner: --seed 5" + text.substr(text.find('\n')), 2,
+       "its '# runner:' line is not a run's settings: it names no --scene"},
   };
   for (const Case& c : cases) {
     std::ofstream(edited) << c.text;

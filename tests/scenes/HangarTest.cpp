@@ -8,7 +8,7 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
-#include "player/Bot.h"
+#include "bot/Bot.h"
 #include "player/Player.h"
 #include "quest/DoNotTouch.h"
 #include "quest/PutTheSphere.h"

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/audio/SoundSynth.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Button.h"
 #include "player/FirstPersonController2.h"
@@ -15,6 +16,7 @@
 #include "weapons/Shooter.h"
 #include "weapons/WeaponController.h"
 #include "zombies/SpawnActivator.h"
+#include "zombies/Spawneador.h"
 
 using namespace platform;
 using testing_support::CheckScene;
@@ -144,5 +146,34 @@ TEST(SceneCheck, CheckerReportsWhatThePlayerCannotReach) {
       EXPECT_EQ(all.find(behind) == std::string::npos, marked) << behind << ":\n" << all;
     // The door is closed again afterwards.
     EXPECT_TRUE(e.Find("Door_Test")->ActiveSelf());
+  }
+}
+
+// A map's sounds are synthesized once per process: loading it again, or in another engine, makes
+// no clip, and the sounds are the same clips as the first load's.
+TEST(SceneCheck, AMapLoadedAgainSynthesizesNoSound) {
+  for (const char* map : {"UFPS_SkyCity", "Map_v2"}) {
+    SCOPED_TRACE(map);
+    Engine first;
+    scenes::RegisterAll(first);
+    first.log.echoLevel = LogLevel::Error;
+    ASSERT_TRUE(first.LoadScene(map));
+    first.Frame(0.02);
+    const Spawneador* spawner = first.FindObjectOfType<Spawneador>(true);
+    ASSERT_TRUE(spawner && spawner->start);
+    const AudioClip* start = spawner->start.get();
+    const std::size_t made = SoundSynth::ClipsMade();
+    ASSERT_TRUE(first.LoadScene(map));
+    first.Frame(0.02);
+    EXPECT_EQ(SoundSynth::ClipsMade(), made);
+    Engine second;
+    second.log.echoLevel = LogLevel::Error;
+    scenes::RegisterAll(second);
+    ASSERT_TRUE(second.LoadScene(map));
+    second.Frame(0.02);
+    EXPECT_EQ(SoundSynth::ClipsMade(), made);
+    const Spawneador* again = second.FindObjectOfType<Spawneador>(true);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->start.get(), start);
   }
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/input/InputScript.h"
@@ -21,6 +25,16 @@ TEST(InputScriptNumbers, RefusesNonFiniteAndOutOfRange) {
       {"frame 1 1e309", "bad frame delta '1e309'"},
       {"frame 1 -0.1", "bad frame delta"},
       {"frame 1 3601", "bad frame delta"},
+      // Deltas a recorder cannot write: past the clock's longest frame, hex, signed zero, subnormal.
+      {"frame 1 3600", "line 1: bad frame delta '3600' (seconds from 1e-06 to 0.25)"},
+      {"frame 1 0.26", "bad frame delta '0.26'"},
+      {"frame 1 0x1p3", "bad frame delta '0x1p3'"},
+      {"frame 1 -0", "bad frame delta '-0'"},
+      {"frame 1 0", "bad frame delta '0'"},
+      {"frame 1 1e-320", "bad frame delta '1e-320'"},
+      {"frame 1 +0.01", "bad frame delta '+0.01'"},
+      {"mouse 1 0x10 2 3 4", "bad number '0x10'"},
+      {"wheel 1 +1", "bad number '+1'"},
       {"frame 99999999999999999999 0.01", "line 1: bad frame '99999999999999999999'"},
       {"frame 1000000001 0.01", "bad frame '1000000001'"},
       {"\n# comment\nmouse 1 nan 2 3 4", "line 3: bad number 'nan'"},
@@ -45,7 +59,7 @@ TEST(InputScriptNumbers, RefusesNonFiniteAndOutOfRange) {
     EXPECT_NE(error.find(b.why), std::string::npos) << b.text << " -> " << error;
   }
   std::string error;
-  EXPECT_TRUE(InputScript::Parse("frame 1000000000 3600\nmouse 1 -1000000 1000000 0 0\ntouch @1e9 up 1000000 0 0\n"
+  EXPECT_TRUE(InputScript::Parse("frame 1000000000 0.25\nframe 2 1e-06\nmouse 1 -1000000 1000000 0 0\ntouch @1e9 up 1000000 0 0\n"
                                  "wheel 2 -1e6\nview 3 65536 1 10000 locked",
                                  &error))
       << error;
@@ -86,11 +100,59 @@ TEST(InputScriptViews, RoundTripInFrameOrder) {
   EXPECT_GT(text.find("view 3 1280"), text.find("frame 2 ")) << text;
 }
 
-TEST(InputScriptFiles, DirectoryIsNoScript) {
+// Only regular files of a bounded size are read: a device never ends, a pipe with no writer blocks.
+TEST(InputScriptFiles, OnlyBoundedRegularFilesAreRead) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("input_files_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path huge = dir / "huge.txt";
+  { std::ofstream(huge) << "key 1 down W\n"; }
+  fs::resize_file(huge, InputScript::kMaxFileBytes + 1);  // sparse: nothing is written
+  const fs::path longLine = dir / "long.txt";
+  { std::ofstream(longLine) << "key 1 down W" << std::string(InputScript::kMaxLineLength, ' ') << "\n"; }
+  const std::pair<std::string, const char*> cases[] = {
+      {dir.string(), "it is a directory"},
+      {"/dev/zero", "it is not a regular file"},
+      {fifo.string(), "it is not a regular file"},
+      {(dir / "missing").string(), "no such file"},
+      {huge.string(), "it is larger than 256 MB"},
+      {longLine.string(), "line 1: line longer than 4096 characters"},
+  };
+  for (const auto& [path, why] : cases) {
+    std::string error;
+    EXPECT_FALSE(InputScript::Load(path, &error)) << path;
+    EXPECT_NE(error.find(why), std::string::npos) << path << " -> " << error;
+  }
+  fs::remove_all(dir);
+}
+
+// A flood of fingers is no screen's; the version line is checked, and required where asked.
+TEST(InputScriptLines, FingersAndVersion) {
+  std::string flood;
+  for (int f = 0; f <= InputScript::kMaxFingersDown; ++f) flood += "touch 1 down " + std::to_string(f) + " 5 5\n";
   std::string error;
-  const std::string dir = std::filesystem::temp_directory_path().string();
-  EXPECT_FALSE(InputScript::Load(dir, &error));
-  EXPECT_NE(error.find("is a directory"), std::string::npos) << error;
+  EXPECT_FALSE(InputScript::Parse(flood, &error));
+  EXPECT_EQ(error, "line 11: more than 10 fingers down at once");
+  // Ten down, one up, another down: never more than ten at once.
+  std::string ten;
+  for (int f = 0; f < InputScript::kMaxFingersDown; ++f) ten += "touch 1 down " + std::to_string(f) + " 5 5\n";
+  EXPECT_TRUE(InputScript::Parse(ten + "touch 2 up 3 5 5\ntouch 2 down 42 5 5\n", &error)) << error;
+
+  const std::pair<const char*, const char*> bad[] = {
+      {"# zombies input, version 2\nkey 1 down W", "line 1: unknown version '2' (this game reads version 1)"},
+      {"# zombies input, version 1x\n", "line 1: unknown version '1x'"},
+      {"# zombies input, version 1\n# zombies input, version 1\n", "line 2: a second version line"},
+  };
+  for (const auto& [text, why] : bad) {
+    EXPECT_FALSE(InputScript::Parse(text, &error)) << text;
+    EXPECT_EQ(error.find(why), 0u) << text << " -> " << error;
+  }
+  EXPECT_TRUE(InputScript::Parse("key 1 down W\n", &error));
+  EXPECT_FALSE(InputScript::Parse("key 1 down W\n", &error, 0, true));
+  EXPECT_EQ(error, "line 1: no '# zombies input, version 1' line");
+  EXPECT_TRUE(InputScript::Parse(InputScript().Press(1, KeyCode::W).ToText(), &error, 0, true)) << error;
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
-#include "player/Bot.h"
+#include "bot/Bot.h"
 #include "scenes/SceneList.h"
 #include "scenes/skycity/SkyCity.h"
 #include "tests/platform/physics/PhysicsFixture.h"

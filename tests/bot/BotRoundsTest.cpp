@@ -7,7 +7,7 @@
 
 #include "flow/DataCatcherController.h"
 #include "platform/nav/NavMeshAgent.h"
-#include "player/Bot.h"
+#include "bot/Bot.h"
 #include "player/Player.h"
 #include "scenes/SceneList.h"
 #include "scenes/runner_arena/RunnerArena.h"

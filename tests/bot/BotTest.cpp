@@ -5,7 +5,7 @@
 #include "flow/GoogleAds.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
-#include "player/Bot.h"
+#include "bot/Bot.h"
 #include "player/Player.h"
 #include "scenes/zombies/ZombieTemplates.h"
 #include "tests/support/PlayerScene.h"
