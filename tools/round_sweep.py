@@ -94,6 +94,7 @@ def main():
     games = [(m, d, s) for m in o.maps for d in o.difficulties for s in range(o.first_seed, o.first_seed + o.seeds)]
     stalled = {}
     played = {}
+    longest = (0, None)
     broken = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=o.jobs) as pool:
         futures = [pool.submit(play, o.runner, m, d, s, o.seconds, not o.no_quest) for m, d, s in games]
@@ -104,6 +105,8 @@ def main():
                 continue
             played[(m, d)] = played.get((m, d), 0) + 1
             stall, since, minutes, _ = result
+            if stall > longest[0]:
+                longest = (stall, (m, d, s))
             if stall >= o.stall:
                 stalled.setdefault((m, d), []).append((s, stall, since, minutes))
 
@@ -118,6 +121,8 @@ def main():
             total += n
             print("%-13s %-7s %3d of %3d games stalled" % (m, d, n, played.get((m, d), 0)))
     print("total: %d of %d games stalled (%d s or more without a new round or a kill)" % (total, len(games) - len(broken), o.stall))
+    if longest[1]:
+        print("longest span without a new round or a kill: %d s (%s %s seed %d)" % ((longest[0],) + longest[1]))
     for b in broken:
         print("failed: " + b, file=sys.stderr)
     if broken:

@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "flow/DataCatcherController.h"
-#include "player/Bot.h"
+#include "bot/Bot.h"
 #include "player/Player.h"
 #include "scenes/SceneList.h"
 #include "zombies/Spawneador.h"
