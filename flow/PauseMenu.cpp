@@ -74,12 +74,14 @@ PauseMenu::PauseMenu(const PauseMenu& o)
       text(o.text),
       hipSen(o.hipSen),
       adsSen(o.adsSen),
-      valorInt(o.valorInt) {}
+      valorInt(o.valorInt),
+      qualityNote(o.qualityNote) {}
 
 RenderSettings& PauseMenu::Settings() { return urp ? *urp : engine->Service<RenderSettings>(); }
 
 void PauseMenu::Start() {
   Settings().SetQualityLevel(0);
+  ShowQualityLimits();
   fps2 = gameObject->GetComponent<FirstPersonController2>();
   if (fps2) {
     if (hipSen) hipSen->SetValue(fps2->hipcameraSensitivity);
@@ -163,6 +165,13 @@ void PauseMenu::Continue() {
 void PauseMenu::ShowOptionsPanel() {
   Show(Panel, false);
   Show(OptionsPanel, true);
+  // The scale may have been chosen since (the command line, the web page's own choice): show it.
+  if (sfr) {
+    sfr->SetValueWithoutNotify(Settings().renderScale);
+    valorInt = RenderScalePercent(Settings().renderScale);
+    if (text) text->text = std::to_string(valorInt);
+  }
+  ShowQualityLimits();
 }
 
 void PauseMenu::HideOptionsPanel() {
@@ -193,6 +202,7 @@ void PauseMenu::lowt() {
   if (low->IsOn()) {
     norm->SetIsOn(false);
     Settings().SetQualityLevel(1);
+    ShowQualityLimits();
   } else {
     norm->SetIsOn(true);
     normalt();
@@ -204,10 +214,28 @@ void PauseMenu::normalt() {
   if (norm->IsOn()) {
     low->SetIsOn(false);
     Settings().SetQualityLevel(0);
+    ShowQualityLimits();
   } else {
     low->SetIsOn(true);
     lowt();
   }
+}
+
+void PauseMenu::ShowQualityLimits() {
+  // A level without shadows or multisampling overrides those settings: their toggles read off and
+  // take no taps while it lasts, and read the player's own choice again after.
+  const QualityLevel& q = Settings().Quality();
+  const bool shadows = q.shadows, aa = q.antiAliasingSamples > 0;
+  if (lightEnabler) {
+    lightEnabler->interactable = shadows;
+    lightEnabler->SetIsOnWithoutNotify(shadows && (!lightContainer || lightContainer->ActiveSelf()) &&
+                                       (!cameraData || cameraData->renderShadows));
+  }
+  if (aat) {
+    aat->interactable = aa;
+    aat->SetIsOnWithoutNotify(aa && cameraData && cameraData->antialiasing != AntialiasingMode::None);
+  }
+  Show(qualityNote, !shadows || !aa);
 }
 
 void PauseMenu::ChangeResolution() {

@@ -55,6 +55,8 @@ class PauseMenu : public platform::Behaviour {
   platform::Ref<platform::Text> text;
   platform::Ref<platform::Slider> hipSen, adsSen;
   int valorInt = 0;
+  /// Shown while the quality level forbids shadows or anti-aliasing (their toggles then read off).
+  platform::Ref<platform::GameObject> qualityNote;
   /// Every audio source seen at the last pause and whether it was playing, in scene order.
   std::vector<std::pair<platform::Ref<platform::AudioSource>, bool>> audioSourceStates;
 
@@ -92,6 +94,7 @@ class PauseMenu : public platform::Behaviour {
  private:
   platform::RenderSettings& Settings();
   void PostRenderer();
+  void ShowQualityLimits();
   void GuardarEstadosAudioSources();
   void PausarAudioSources();
   void RestaurarEstadosAudioSources();

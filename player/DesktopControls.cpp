@@ -1,6 +1,9 @@
 #include "player/DesktopControls.h"
 
+#include "platform/anim/Animator.h"
 #include "platform/input/Input.h"
+#include "platform/input/KeyBindings.h"
+#include "player/ControlActions.h"
 #include "platform/ui/Button.h"
 #include "player/FirstPersonController2.h"
 #include "player/Player.h"
@@ -19,12 +22,21 @@ void DesktopControls::Start() {
   if (!blade) blade = GetComponent<knife>();
   if (!grenades) grenades = GetComponent<GrenadeScript>();
   if (!player) player = GetComponent<Player>();
+  controls::ApplyMoveKeys(*engine);
 }
 
 void DesktopControls::Update() {
   const Input& in = engine->Service<Input>();
+  const KeyBindings& keys = controls::Bindings(*engine);
+  if (keys.listening) return;  // the options are taking a key for a rebinding
+  if (keys.Version() != bindingsSeen_) {
+    bindingsSeen_ = keys.Version();
+    controls::ApplyMoveKeys(*engine);
+  }
+  auto down = [&](const char* action) { return in.GetKeyDown(keys.Key(action)); };
+  auto up = [&](const char* action) { return in.GetKeyUp(keys.Key(action)); };
   if (weapons) {
-    const bool switchPressed = in.GetKeyDown(KeyCode::Q) || in.mouseScrollDelta().y != 0.0f;
+    const bool switchPressed = down(controls::kSwitch) || in.mouseScrollDelta().y != 0.0f;
     if (switchPressed) {
       // Let go of the trigger first: a hidden gun must not come back still firing.
       if (trigger_) {
@@ -33,26 +45,27 @@ void DesktopControls::Update() {
       }
       weapons->SwitchButton();
     }
-    Fire(in);
-    if (in.GetMouseButtonDown(1)) weapons->aimButton();
-    if (in.GetKeyDown(KeyCode::R)) weapons->reload();
+    Fire(in.GetKey(keys.Key(controls::kFire)));
+    if (down(controls::kAim)) weapons->aimButton();
+    if (down(controls::kReload)) weapons->reload();
   }
   if (run) {
-    if (in.GetKeyDown(KeyCode::LeftShift)) run->Run();
-    if (in.GetKeyUp(KeyCode::LeftShift)) run->Stop();
+    if (down(controls::kSprint)) run->Run();
+    if (up(controls::kSprint)) run->Stop();
   }
-  KnifeAndGrenade(in);
-  Use(in);
+  KnifeAndGrenade(down(controls::kKnife), down(controls::kGrenade), up(controls::kGrenade));
+  const bool use = down(controls::kUse);
+  const bool used = Use(use);
   if (player) {
-    if (in.GetKeyDown(KeyCode::Tab)) player->ShowStats();
-    if (in.GetKeyUp(KeyCode::Tab)) player->HideStats();
+    if (down(controls::kStats)) player->ShowStats();
+    if (up(controls::kStats)) player->HideStats();
   }
   MouseLook(in);
-  ShopKey(in);
+  ShopKey(use && !used);
 }
 
-void DesktopControls::ShopKey(const Input& in) {
-  if (!in.GetKeyDown(KeyCode::E)) return;
+void DesktopControls::ShopKey(bool pressed) {
+  if (!pressed) return;
   // Only shown buttons are found; stations show one at a time where the player stands.
   for (GameObject* go : engine->FindGameObjectsWithTag("ShopButton"))
     if (auto* b = go->GetComponent<Button>()) {
@@ -61,10 +74,10 @@ void DesktopControls::ShopKey(const Input& in) {
     }
 }
 
-void DesktopControls::KnifeAndGrenade(const Input& in) {
-  if (blade && in.GetKeyDown(KeyCode::V)) blade->Usar();
+void DesktopControls::KnifeAndGrenade(bool stab, bool grenadeDown, bool grenadeUp) {
+  if (blade && stab) blade->Usar();
   if (!grenades) return;
-  if (in.GetKeyDown(KeyCode::G)) {
+  if (grenadeDown) {
     // The key is the grenade button and the throw control in one: out (again, if a switch hid the
     // hand without putting it away), then wind up while held.
     const bool shown = grenades->g && grenades->Grenade && grenades->Grenade->ActiveInHierarchy();
@@ -73,21 +86,33 @@ void DesktopControls::KnifeAndGrenade(const Input& in) {
       grenades->Grenades();
     }
     grenades->activate();
+    throwing_ = false;
   }
-  if (in.GetKeyUp(KeyCode::G)) grenades->launch();
+  if (grenadeUp && grenades->g) {
+    grenades->launch();
+    throwing_ = true;
+    thrownBefore_ = grenades->thrown;
+  }
+  // The key is a throw: once the grenade has left the hand and the throw is over, the gun comes
+  // back (the last grenade puts the hand away by itself).
+  if (throwing_ && grenades->thrown > thrownBefore_ && (!grenades->anim || !grenades->anim->IsInState("Throw"))) {
+    throwing_ = false;
+    if (grenades->g) grenades->returnWeapon();
+  }
 }
 
-void DesktopControls::Use(const Input& in) {
-  if (!in.GetKeyDown(KeyCode::E)) return;
+bool DesktopControls::Use(bool pressed) {
+  if (!pressed) return false;
   for (const Ref<Button>& b : useButtons)
     if (b && b->gameObject->ActiveInHierarchy() && b->interactable) {
       b->Click();
-      return;
+      return true;
     }
+  return false;
 }
 
-void DesktopControls::Fire(const Input& in) {
-  if (!in.GetMouseButton(0)) {
+void DesktopControls::Fire(bool held) {
+  if (!held) {
     if (trigger_) weapons->AutoShootOff();
     trigger_ = nullptr;
     return;

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Engine.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace platform {
@@ -15,13 +16,14 @@ class RunDetect;
 class Shooter;
 class WeaponController;
 
-/// The PC controls on the player's body, mapped onto the operations the on-screen controls call:
-/// left mouse button holds the trigger, right button toggles aiming, R reloads, Q or the wheel
-/// switches guns, Left Shift sprints, Tab held shows the statistics panel, V stabs with the knife, G
-/// takes the grenade hand out and winds up (released, it throws), and the captured mouse looks like a
-/// drag on the look pad. W A S D reach the movement holder through PlayerInput. E presses the first
-/// shown button of useButtons (the quest's), else the shop button on show (the stations tag theirs
-/// "ShopButton").
+/// The PC controls on the player's body, mapped onto the operations the on-screen controls call,
+/// through the key bindings (defaults in brackets): [left mouse button] holds the trigger, [right
+/// button] toggles aiming, [R] reloads, [Q] or the wheel switches guns, [Left Shift] sprints, [Tab]
+/// held shows the statistics panel, [V] stabs with the knife, [G] is a throw (the hand comes out and
+/// winds up while held, throws when let go, and the gun comes back after the throw), and the
+/// captured mouse looks like a drag on the look pad. The move keys reach the movement holder through
+/// PlayerInput's axes. [E] presses the first shown button of useButtons (the quest's), else the shop
+/// button on show (the stations tag theirs "ShopButton").
 class DesktopControls : public platform::Behaviour {
  public:
   /// Weapon slots, sprint state, look controller and player record; found on the same object when
@@ -45,12 +47,15 @@ class DesktopControls : public platform::Behaviour {
   void Update() override;
 
  private:
-  void Fire(const platform::Input& in);
+  void Fire(bool held);
   void MouseLook(const platform::Input& in);
-  void KnifeAndGrenade(const platform::Input& in);
-  void ShopKey(const platform::Input& in);
-  void Use(const platform::Input& in);
+  void KnifeAndGrenade(bool stab, bool grenadeDown, bool grenadeUp);
+  void ShopKey(bool pressed);
+  bool Use(bool pressed);
 
-  platform::Ref<Shooter> trigger_;  // the gun whose trigger the left button holds
+  platform::Ref<Shooter> trigger_;  // the gun whose trigger the fire key holds
   bool looking_ = false;
+  bool throwing_ = false;  // a key throw is under way; the gun comes back after it
+  int thrownBefore_ = 0;
+  std::uint32_t bindingsSeen_ = ~0u;
 };

@@ -4,6 +4,8 @@
 
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/Text.h"
+#include "player/ControlActions.h"
 #include "player/Player.h"
 #include "shop/PurchaseCount.h"
 #include "shop/ShopUi.h"
@@ -30,7 +32,20 @@ bool BuyWeapon_Old::FullInSlot() const {
 void BuyWeapon_Old::Start() {
   Say(buy, BuyPrompt());
   Show(buy, false);
+  Show(buyButton, false);
   isBought = false;
+}
+
+void BuyWeapon_Old::TouchBuy() { touchPress_ = true; }
+
+void BuyWeapon_Old::ShowButton(bool inVolume) {
+  if (!buyButton) return;
+  const bool touch = engine->Service<Input>().device() == InputDevice::Touch;
+  const bool can = inVolume && touch && !(isBought && FullInSlot());
+  Show(buyButton, can);
+  if (!can) return;
+  // Its label says which key it stands for now.
+  if (Text* label = buyButton->gameObject->GetComponentInChildren<Text>(true)) label->text = isBought ? "AMMO" : "BUY";
 }
 
 void BuyWeapon_Old::Update() {
@@ -49,7 +64,12 @@ void BuyWeapon_Old::OnTriggerStay(Collider& other) {
   if (!p || !w || !weaponObject || !sr) return;
   const Input& in = engine->Service<Input>();
   Show(buy, true);
-  if (in.GetKeyDown(KeyCode::F) && p->points >= weaponCost) {
+  // The button stands for F until the gun is bought, then for T.
+  const bool touchBuy = touchPress_ && !isBought, touchAmmo = touchPress_ && isBought;
+  touchPress_ = false;
+  const bool pressF = in.GetKeyDown(controls::Key(*engine, controls::kBoardBuy)) || touchBuy;
+  const bool pressT = in.GetKeyDown(controls::Key(*engine, controls::kBoardAmmo)) || touchAmmo;
+  if (pressF && p->points >= weaponCost) {
     auto swap = [&](Ref<GameObject>& slot, Ref<Shooter>& gun) {
       p->points -= weaponCost;
       PurchaseCount::Add(p, &PurchaseCount::weapon);
@@ -62,7 +82,7 @@ void BuyWeapon_Old::OnTriggerStay(Collider& other) {
       p->UpdateUI();
     };
     if (w->Arma1 && w->Arma1->ActiveSelf()) {
-      if (InSlot()) return;
+      if (InSlot()) return ShowButton(true);
       swap(w->Arma1, w->arma1);
     }
     if (w->Arma2 && w->Arma2->ActiveSelf() && !InSlot()) swap(w->Arma2, w->arma2);
@@ -71,8 +91,8 @@ void BuyWeapon_Old::OnTriggerStay(Collider& other) {
     if (FullInSlot()) Say(buy, "La municion esta llena");
     else if (InSlot()) Say(buy, "Presione T para municion " + weaponObject->name);
   }
-  if (in.GetKeyDown(KeyCode::T) && p->points >= weaponCost / 2 && isBought) {
-    if (FullInSlot()) return;
+  if (pressT && p->points >= weaponCost / 2 && isBought) {
+    if (FullInSlot()) return ShowButton(true);
     // One refill per press: the same gun in both slots is one gun.
     if ((w->Arma1 && w->Arma1->name == weaponObject->name) || (w->Arma2 && w->Arma2->name == weaponObject->name)) {
       p->points -= weaponCost / 2;
@@ -82,8 +102,17 @@ void BuyWeapon_Old::OnTriggerStay(Collider& other) {
       p->UpdateUI();
     }
   }
+  ShowButton(true);
 }
 
 void BuyWeapon_Old::OnTriggerExit(Collider& other) {
-  if (other.gameObject->CompareTag("Player")) Show(buy, false);
+  if (!other.gameObject->CompareTag("Player")) return;
+  Show(buy, false);
+  ShowButton(false);
+  touchPress_ = false;
+}
+
+const OperationTable* BuyWeapon_Old::Operations() const {
+  static const OperationTable table = OperationTable::Of<BuyWeapon_Old>({{"TouchBuy", &BuyWeapon_Old::TouchBuy}});
+  return &table;
 }

@@ -1,5 +1,7 @@
 #include "app/common/CheckedNumber.h"
 
+#include "platform/core/DecimalText.h"
+
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -7,13 +9,9 @@
 namespace app {
 
 std::optional<double> ParseReal(const std::string& text, double lo, double hi) {
-  // Plain decimals only: from_chars takes no blanks, no '+', no hex and no "inf"/"nan" words.
+  // Plain decimals only: no blanks, no '+', no hex and no "inf"/"nan" words.
   double v = 0.0;
-  const char* first = text.data();
-  const char* last = first + text.size();
-  auto r = std::from_chars(first, last, v, std::chars_format::general);
-  if (text.empty() || r.ec != std::errc() || r.ptr != last || !std::isfinite(v) || v < lo || v > hi)
-    return std::nullopt;
+  if (!platform::ParseDecimal(text, v) || v < lo || v > hi) return std::nullopt;
   return v;
 }
 

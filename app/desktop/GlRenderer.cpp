@@ -86,6 +86,14 @@ bool GlRenderer::Init(std::string& error) {
   VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(platform::LineVertex),
                       reinterpret_cast<void*>(offsetof(platform::LineVertex, color)));
   BindVertexArray(0);
+  // The largest target the GPU takes: textures, renderbuffers and the viewport each have a limit.
+  GLint texture = 0, renderbuffer = 0, viewport[2] = {0, 0};
+  GetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+  GetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+  GetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+  gpuMaxSide_ = std::max(64, std::min({static_cast<int>(texture), static_cast<int>(renderbuffer),
+                                       static_cast<int>(viewport[0]), static_cast<int>(viewport[1])}));
+  LimitTargets(gpuMaxSide_, gpuMaxSide_);
   // A tiny shadow map and probe cube so both samplers always have a complete texture behind them.
   EnsureTarget(shadow_, 16, 16, 0, true);
   EnsureProbeCube(4);
@@ -524,15 +532,20 @@ void GlRenderer::EvictUnusedMeshes() {
   }
 }
 
+void GlRenderer::LimitTargets(int maxWidth, int maxHeight) {
+  limitW_ = std::clamp(maxWidth, 1, gpuMaxSide_);
+  limitH_ = std::clamp(maxHeight, 1, gpuMaxSide_);
+}
+
 void GlRenderer::Render(platform::Engine& engine, int width, int height) {
   counters_ = {};
   if (++frame_ % 300 == 0) EvictUnusedMeshes();
   auto& settings = engine.Service<platform::RenderSettings>();
-  width = std::max(width, 1);
-  height = std::max(height, 1);
+  width = std::clamp(width, 1, limitW_);
+  height = std::clamp(height, 1, limitH_);
   float scale = std::clamp(settings.renderScale, 0.25f, 2.0f);
-  sceneW_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
-  sceneH_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+  sceneW_ = std::clamp(static_cast<int>(std::lround(static_cast<float>(width) * scale)), 1, limitW_);
+  sceneH_ = std::clamp(static_cast<int>(std::lround(static_cast<float>(height) * scale)), 1, limitH_);
 
   auto t0 = std::chrono::steady_clock::now();
   plan_.Build(engine, sceneW_, sceneH_);

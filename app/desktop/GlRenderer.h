@@ -50,6 +50,12 @@ class GlRenderer {
 
   /// Draws every active camera into the output image of width x height pixels.
   void Render(platform::Engine& engine, int width, int height);
+  /// Bounds every render target at maxWidth x maxHeight (and at the GPU's own limit), so a huge
+  /// window or render scale cannot take unbounded memory.
+  void LimitTargets(int maxWidth, int maxHeight);
+  /// The largest width and height a render target may have now.
+  int TargetLimitWidth() const { return limitW_; }
+  int TargetLimitHeight() const { return limitH_; }
   /// Output target after Render (the UI draws into it before Present).
   const Target& Output() const { return output_; }
   /// Copies the output image to the window.
@@ -113,6 +119,8 @@ class GlRenderer {
   bool historyValid_ = false;
   platform::FramePlan plan_;
   RenderCounters counters_;
+  int gpuMaxSide_ = 4096;
+  int limitW_ = 4096, limitH_ = 4096;
   int sceneW_ = 0, sceneH_ = 0;
   long frame_ = 0;
 };

@@ -13,7 +13,7 @@ namespace app {
 namespace {
 
 // A mouse click on a UI control is fed as this finger, clear of the ids real touches get.
-constexpr int kMouseFinger = 90;
+constexpr int kMouseFinger = platform::Input::kMouseFinger;
 constexpr Vector2 kOffScreen{-1.0f, -1.0f};
 
 KeyCode MapKey(SDL_Scancode s) {

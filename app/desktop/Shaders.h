@@ -312,8 +312,13 @@ inline constexpr const char* kUiFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uAtlas;
+uniform int uPicture;
 out vec4 fragColor;
-void main() { fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r); }
+void main() {
+  vec4 t = texture(uAtlas, vUv);
+  // The atlas holds coverage in red; a picture is a colour image.
+  fragColor = uPicture == 1 ? t * vColor : vec4(vColor.rgb, vColor.a * t.r);
+}
 )";
 
 }  // namespace app::shaders

@@ -164,6 +164,7 @@ bool UiRenderer::Init(const std::string& fontPath, std::string& error) {
   DeleteShader(vs);
   DeleteShader(fs);
   screenLoc_ = GetUniformLocation(program_, "uScreen");
+  pictureLoc_ = GetUniformLocation(program_, "uPicture");
   UseProgram(program_);
   Uniform1i(GetUniformLocation(program_, "uAtlas"), 0);
 
@@ -187,6 +188,23 @@ void UiRenderer::Shutdown() {
   DeleteBuffers(1, &vbo_);
   DeleteVertexArrays(1, &vao_);
   DeleteTextures(1, &atlas_);
+  for (auto& [name, texture] : pictures_) DeleteTextures(1, &texture);
+  pictures_.clear();
+}
+
+void UiRenderer::AddPicture(const std::string& sprite, int width, int height, const std::vector<unsigned char>& rgba) {
+  if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+    return;
+  GLuint& texture = pictures_[sprite];
+  if (!texture) GenTextures(1, &texture);
+  BindTexture(GL_TEXTURE_2D, texture);
+  PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  BindTexture(GL_TEXTURE_2D, 0);
 }
 
 void UiRenderer::Quad(float x0, float y0, float x1, float y1, UvRect uv, const platform::Color& c) {
@@ -195,13 +213,50 @@ void UiRenderer::Quad(float x0, float y0, float x1, float y1, UvRect uv, const p
   for (const auto& p : v) vertices_.insert(vertices_.end(), {p[0], p[1], p[2], p[3], c.r, c.g, c.b, c.a});
 }
 
+long UiRenderer::Flush(GLuint texture, bool picture) {
+  if (vertices_.empty()) return 0;
+  Uniform1i(pictureLoc_, picture ? 1 : 0);
+  ActiveTexture(GL_TEXTURE0);
+  BindTexture(GL_TEXTURE_2D, texture);
+  std::size_t bytes = vertices_.size() * sizeof(float);
+  if (bytes > capacity_) {
+    capacity_ = bytes * 2;
+    BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
+  }
+  BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+  DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / 8));
+  const long triangles = static_cast<long>(vertices_.size() / 8 / 3);
+  vertices_.clear();
+  return triangles;
+}
+
 long UiRenderer::Draw(const std::vector<platform::UIDrawItem>& items, int width, int height) {
   vertices_.clear();
+  Disable(GL_DEPTH_TEST);
+  Disable(GL_CULL_FACE);
+  Enable(GL_BLEND);
+  BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  Viewport(0, 0, width, height);
+  UseProgram(program_);
+  Uniform2f(screenLoc_, static_cast<float>(width), static_cast<float>(height));
+  BindVertexArray(vao_);
+  BindBuffer(GL_ARRAY_BUFFER, vbo_);
+  // A fresh buffer each frame; Flush grows it when a run needs more.
+  BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
+  long triangles = 0;
   for (const platform::UIDrawItem& it : items) {
     if (it.color.a <= 0.0f) continue;
     if (it.kind == platform::UIDrawItem::Kind::Image) {
       UvRect uv = white_;
       if (!it.sprite.empty()) {
+        // A picture breaks the run of atlas quads: what came before is drawn first, so the order
+        // back to front holds.
+        if (auto pic = pictures_.find(it.sprite); pic != pictures_.end()) {
+          triangles += Flush(atlas_, false);
+          Quad(it.rect.x, it.rect.y, it.rect.x + it.rect.width, it.rect.y + it.rect.height, {0, 1, 1, 0}, it.color);
+          triangles += Flush(pic->second, true);
+          continue;
+        }
         auto s = sprites_.find(it.sprite);
         if (s != sprites_.end()) uv = s->second;
       }
@@ -222,26 +277,10 @@ long UiRenderer::Draw(const std::vector<platform::UIDrawItem>& items, int width,
       }
     }
   }
-  if (vertices_.empty()) return 0;
-  Disable(GL_DEPTH_TEST);
-  Disable(GL_CULL_FACE);
-  Enable(GL_BLEND);
-  BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  Viewport(0, 0, width, height);
-  UseProgram(program_);
-  Uniform2f(screenLoc_, static_cast<float>(width), static_cast<float>(height));
-  ActiveTexture(GL_TEXTURE0);
-  BindTexture(GL_TEXTURE_2D, atlas_);
-  BindVertexArray(vao_);
-  BindBuffer(GL_ARRAY_BUFFER, vbo_);
-  std::size_t bytes = vertices_.size() * sizeof(float);
-  if (bytes > capacity_) capacity_ = bytes * 2;
-  BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
-  BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
-  DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / 8));
+  triangles += Flush(atlas_, false);
   BindVertexArray(0);
   Disable(GL_BLEND);
-  return static_cast<long>(vertices_.size() / 8 / 3);
+  return triangles;
 }
 
 }  // namespace app

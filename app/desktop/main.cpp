@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include <stb/stb_image_write.h>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -25,18 +24,23 @@
 
 #include "app/common/CheckedNumber.h"
 #include "app/common/LogFlag.h"
+#include "app/common/OutputFile.h"
 #include "app/desktop/Gl.h"
 #include "app/desktop/GlRenderer.h"
+#include "app/desktop/PngFile.h"
+#include "app/desktop/ScenePictureMaker.h"
 #include "app/desktop/SdlAudio.h"
 #include "app/desktop/SdlInput.h"
 #include "app/desktop/UiRenderer.h"
 #include "app/desktop/WebState.h"
+#include "app/desktop/XErrorGuard.h"
 #include "app/runner/GameState.h"
 #include "app/runner/Options.h"
 #include "app/runner/RecordingFile.h"
 #include "platform/ads/Adverts.h"
 #include "platform/ads/OfflineAdService.h"
 #include "platform/app/Application.h"
+#include "platform/app/PlayerSettings.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -112,7 +116,22 @@ ParseResult Parse(int argc, char** argv, Options& o) {
         std::end(kValued))
       return fail("unknown argument '" + a + "'");
     if (i + 1 >= argc) return fail(a + " needs a value");
+    // A flag is never a flag's value: "--record --stats" names no file.
+    if (std::string(argv[i + 1]).rfind("--", 0) == 0)
+      return fail(a + " needs a value, not the flag '" + std::string(argv[i + 1]) + "'");
     const std::string v = argv[++i];
+    // A comma list, every item kept (empty ones too, so "1,2," is not taken for "1,2").
+    auto items = [](const std::string& list) {
+      std::vector<std::string> out(1);
+      for (char c : list) {
+        if (c == ',') {
+          out.emplace_back();
+        } else {
+          out.back() += c;
+        }
+      }
+      return out;
+    };
     auto whole = [&](std::int64_t lo, std::int64_t hi, auto& out) {
       const auto n = app::ParseWhole(v, lo, hi);
       if (n) out = static_cast<std::remove_reference_t<decltype(out)>>(*n);
@@ -144,24 +163,25 @@ ParseResult Parse(int argc, char** argv, Options& o) {
       if (v != "offline" && v != "fail") return fail("--ads must be offline or fail, not '" + v + "'");
       o.adsFail = v == "fail";
     } else if (a == "--place") {
+      const std::vector<std::string> list = items(v);
       std::array<double, 4> at{};
-      std::stringstream list(v);
-      std::string item;
-      int n = 0;
-      while (std::getline(list, item, ',')) {
-        const auto x = n < 4 ? app::ParseReal(item, -10000.0, 10000.0) : std::nullopt;
+      if (list.size() != 4) return fail("--place must be four numbers X,Y,Z,YAW, not '" + v + "'");
+      for (std::size_t k = 0; k < 4; ++k) {
+        const auto x = app::ParseReal(list[k], -10000.0, 10000.0);
         if (!x) return fail("--place must be four numbers X,Y,Z,YAW (each -10000 to 10000), not '" + v + "'");
-        at[static_cast<std::size_t>(n++)] = *x;
+        at[k] = *x;
       }
-      if (n != 4) return fail("--place must be four numbers X,Y,Z,YAW, not '" + v + "'");
       o.place = at;
     } else if (a == "--effects") {
       o.effectsGiven = true;
-      std::stringstream list(v == "all" ? std::string("aa,bloom,blur,reflections") : v == "none" ? std::string() : v);
-      std::string item;
-      while (std::getline(list, item, ',')) {
+      if (v.empty()) return fail("--effects needs all, none or a list of aa, bloom, blur and reflections");
+      if (v == "all" || v == "none") {
+        if (v == "all") o.effects = {"aa", "bloom", "blur", "reflections"};
+        continue;
+      }
+      for (const std::string& item : items(v)) {
         if (item != "aa" && item != "bloom" && item != "blur" && item != "reflections")
-          return fail("--effects: unknown effect '" + item + "' (aa, bloom, blur, reflections, all or none)");
+          return fail("--effects: unknown effect '" + item + "' in '" + v + "' (aa, bloom, blur, reflections, all or none)");
         o.effects.push_back(item);
       }
     } else if (v.empty()) {
@@ -296,6 +316,11 @@ class Desktop {
   SDL_GLContext context_ = nullptr;
   app::GlRenderer renderer_;
   app::UiRenderer ui_;
+  // Pictures of scenes the game shows (the menu's map cards), made one a frame from scenes of their own.
+  app::ScenePictureMaker pictures_{[](platform::Engine& e) {
+    scenes::RegisterAll(e);
+    scenes::RegisterRenderShowcase(e);
+  }};
   std::unique_ptr<app::SdlInput> sdlInput_;
   app::SdlAudio sound_;
   // Recorded wall times by frame, looked up once a frame (the script's own look-up is linear).
@@ -304,6 +329,7 @@ class Desktop {
   std::optional<platform::InputScript::View> lastView_;
   std::vector<platform::InputScript::View> views_;
   int drawW_ = 0, drawH_ = 0;
+  int targetCapW_ = 8192, targetCapH_ = 8192;
   double drawSeconds_ = 0.0;
   Clock::time_point last_, frameStart_, statsStart_;
   int statsFrames_ = 0;
@@ -339,6 +365,12 @@ int Desktop::Check() {
       return 2;
     }
   }
+  if (!opt_.screenshot.empty()) {
+    if (const std::string why = app::OutputFileProblem(opt_.screenshot); !why.empty()) {
+      std::fprintf(stderr, "error: cannot write screenshot '%s': %s\n", opt_.screenshot.c_str(), why.c_str());
+      return 2;
+    }
+  }
   if (!opt_.record.empty()) {
     std::string why;
     if (!recording_.Open(opt_.record, why)) {
@@ -371,19 +403,36 @@ int Desktop::OpenWindow() {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // every pass draws into our own targets
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (opt_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("Zombies", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt_.width, opt_.height, flags);
-  if (!window_) {
-    std::fprintf(stderr, "window: %s\n", SDL_GetError());
-    SDL_Quit();
-    return 1;
+  // The window and every render target stay within twice the screen (a screenshot draws at the
+  // size asked for), so a huge or storming window size cannot take unbounded memory.
+  SDL_DisplayMode screen;
+  if (SDL_GetDesktopDisplayMode(0, &screen) == 0 && screen.w > 0 && screen.h > 0) {
+    targetCapW_ = std::max(2 * screen.w, capture_ ? opt_.width : 0);
+    targetCapH_ = std::max(2 * screen.h, capture_ ? opt_.height : 0);
   }
-  context_ = SDL_GL_CreateContext(window_);
-  if (!context_) {
-    std::fprintf(stderr, "OpenGL 3.3 core context: %s\n", SDL_GetError());
-    SDL_DestroyWindow(window_);
-    SDL_Quit();
-    return 1;
+  const int windowW = std::min(opt_.width, targetCapW_), windowH = std::min(opt_.height, targetCapH_);
+  {
+    // A missing or broken GL driver shows as an X error while the window and its context are made;
+    // Xlib's own handler would print a request dump and exit.
+    app::XErrorGuard xErrors;
+    window_ = SDL_CreateWindow("Zombies", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowW, windowH, flags);
+    if (window_) context_ = SDL_GL_CreateContext(window_);
+    xErrors.Sync();
+    const std::string xError = xErrors.FirstError();
+    if (!window_ || !context_ || !xError.empty()) {
+      std::fprintf(stderr, "error: cannot open an OpenGL 3.3 window: %s\n",
+                   !xError.empty() ? ("the X server refused it (" + xError + ")").c_str() : SDL_GetError());
+      std::fprintf(stderr,
+                   "The OpenGL driver is missing or not working: install Mesa's drivers (Debian: apt install\n"
+                   "libgl1-mesa-dri), or run the game with software GL by setting LIBGL_ALWAYS_SOFTWARE=1 (and\n"
+                   "not LIBGL_ALWAYS_INDIRECT) in its environment.\n");
+      if (context_) SDL_GL_DeleteContext(context_);
+      if (window_) SDL_DestroyWindow(window_);
+      SDL_Quit();
+      return 1;
+    }
   }
+  SDL_SetWindowMaximumSize(window_, targetCapW_, targetCapH_);
   if (const char* missing = zgl::Load(SDL_GL_GetProcAddress)) {
     std::fprintf(stderr, "OpenGL entry point missing: %s\n", missing);
     return 1;
@@ -397,6 +446,7 @@ int Desktop::OpenWindow() {
     std::fprintf(stderr, "renderer: %s\n", error.c_str());
     return 1;
   }
+  renderer_.LimitTargets(targetCapW_, targetCapH_);
   if (!ui_.Init(FindAsset("DejaVuSans.ttf"), error)) {
     std::fprintf(stderr, "ui: %s\n", error.c_str());
     return 1;
@@ -413,6 +463,26 @@ void Desktop::StartGame() {
   }
   // A recording keeps every input event with each frame's wall time, so a session replays exactly.
   if (recording_.IsOpen()) engine_.Service<platform::Input>().StartRecording();
+#ifndef __EMSCRIPTEN__
+  // A computer starts on its keyboard and mouse (the touch controls hidden until a finger comes);
+  // a screenshot or a replay takes the device from its script, the browser from the first touch.
+  if (!capture_ && !replay_)
+    engine_.Service<platform::Input>().Feed(platform::InputEvent::DeviceEvent(platform::InputDevice::KeyboardMouse));
+#endif
+  // The player's settings file (volumes, keys, touch layout). Screenshots and replays play as
+  // scripted, with the default settings and nothing written.
+  auto& playerSettings = engine_.Service<platform::PlayerSettings>();
+#ifdef __EMSCRIPTEN__
+  playerSettings.path = "/settings/settings.txt";  // mounted by web/settings-pre.js
+  playerSettings.afterWrite = [] {
+    EM_ASM(FS.syncfs(false, function(err) { if (err) console.warn('settings not stored: ' + err); }););
+  };
+#else
+  if (!capture_ && !replay_)
+    playerSettings.path = platform::PlayerSettings::DesktopPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+#endif
+  playerSettings.Load();
+  engine_.Service<platform::Audio>().masterVolume = playerSettings.values.masterVolume;
   sdlInput_ = std::make_unique<app::SdlInput>(window_, engine_);
   // Screenshots stay silent (and need no sound device); play sends the mixer to SDL.
   if (!capture_) sound_.Open(engine_.Service<platform::Audio>());
@@ -436,6 +506,7 @@ void Desktop::StartGame() {
   drawH_ = opt_.height;
   auto& uiSystem = engine_.Service<platform::UISystem>();
   engine_.draw = [this, &uiSystem] {
+    pictures_.MakeNext(engine_, ui_);
     auto t0 = Clock::now();
     renderer_.Render(engine_, drawW_, drawH_);
     auto t1 = Clock::now();
@@ -457,6 +528,10 @@ void Desktop::HandleEvents() {
       bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
       SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
+    // Another program may size the window past the bound: it is sized back.
+    if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+        (ev.window.data1 > targetCapW_ || ev.window.data2 > targetCapH_))
+      SDL_SetWindowSize(window_, std::min(ev.window.data1, targetCapW_), std::min(ev.window.data2, targetCapH_));
     // Screenshots take only their scripted input, so that they come out the same every time.
     if (!capture_) sdlInput_->Handle(ev, drawW_, drawH_);
   }
@@ -475,6 +550,9 @@ void Desktop::TrackView() {
     drawW_ = opt_.width;
     drawH_ = opt_.height;
   }
+  // The game draws at most at the targets' bound; a larger window shows it stretched.
+  drawW_ = std::clamp(drawW_, 1, renderer_.TargetLimitWidth());
+  drawH_ = std::clamp(drawH_, 1, renderer_.TargetLimitHeight());
   application.screen.width = drawW_;
   application.screen.height = drawH_;
   float ddpi = 0;
@@ -518,9 +596,11 @@ int Desktop::Present() {
   if (capture_ && frame_ >= opt_.frames) {
     int w = 0, h = 0;
     std::vector<unsigned char> pixels = renderer_.ReadOutput(w, h);
-    if (!stbi_write_png(opt_.screenshot.c_str(), w, h, 4, pixels.data(), w * 4)) {
-      std::fprintf(stderr, "could not write %s\n", opt_.screenshot.c_str());
-      return 1;
+    std::string why;
+    // As the runner's: a file named on the command line that cannot be written is status 2.
+    if (!app::WritePng(opt_.screenshot, w, h, pixels, why)) {
+      std::fprintf(stderr, "error: %s\n", why.c_str());
+      return 2;
     }
     running_ = false;
   }
@@ -588,7 +668,7 @@ int Desktop::Finish() {
     std::string why;
     if (!recording_.Finish(runner::SettingsArguments(runSettings), kept, {frame_, runner::StateHash(engine_)}, why)) {
       std::fprintf(stderr, "error: %s\n", why.c_str());
-      status = 1;
+      status = 2;  // as the runner's: the named file could not be written
     }
   }
   sound_.Close();

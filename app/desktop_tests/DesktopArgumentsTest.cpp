@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -78,7 +79,27 @@ TEST(DesktopArguments, BadValuesAreRefusedBeforeAnyWindow) {
       {{"--record", dir}, "it is a directory"},
       {{"--input", dir}, "is a directory"},
       {{"--input", "/nonexistent/script.txt"}, "cannot read"},
+      // Devices and pipes are no scripts: they never end, or block without a writer.
+      {{"--input", "/dev/zero"}, "it is not a regular file"},
+      {{"--input", Temp("fifo")}, "it is not a regular file"},
+      // A flag is never a flag's value; numbers are plain decimals; lists are checked whole.
+      {{"--record", "--stats"}, "--record needs a value, not the flag '--stats'"},
+      {{"--render-scale", "0x1"}, "--render-scale must be a number"},
+      {{"--render-scale", "+1"}, "--render-scale must be a number"},
+      {{"--frames", "0x10"}, "--frames must be a whole number"},
+      {{"--frames", "+5"}, "--frames must be a whole number"},
+      {{"--place", "1,2,3,4,"}, "--place must be four numbers X,Y,Z,YAW, not '1,2,3,4,'"},
+      {{"--place", "1,,3,4"}, "--place must be four numbers"},
+      {{"--place", "0x1,2,3,4"}, "--place must be four numbers"},
+      {{"--effects", ""}, "--effects needs all, none or a list of aa, bloom, blur and reflections"},
+      {{"--effects", "aa,"}, "--effects: unknown effect '' in 'aa,'"},
+      {{"--effects", ",bloom"}, "--effects: unknown effect '' in ',bloom'"},
+      // Where a screenshot cannot be written is known before any window opens.
+      {{"--screenshot", "/nonexistent/dir/shot.png"}, "cannot write screenshot '/nonexistent/dir/shot.png': the folder"},
+      {{"--screenshot", dir}, "cannot write screenshot '" + dir + "': it is a directory"},
+      {{"--screenshot", "/proc/version"}, "cannot write screenshot '/proc/version'"},
   };
+  ASSERT_EQ(::mkfifo(Temp("fifo").c_str(), 0600), 0);
   for (const Case& c : cases) {
     std::string shown;
     for (const std::string& a : c.args) shown += a + " ";
@@ -93,6 +114,7 @@ TEST(DesktopArguments, BadValuesAreRefusedBeforeAnyWindow) {
   EXPECT_EQ(o.status, 2);
   EXPECT_NE(o.err.find("line 2: bad number 'nan'"), std::string::npos) << o.err;
   std::filesystem::remove(Temp("bad.txt"));
+  std::filesystem::remove(Temp("fifo"));
 }
 
 TEST(DesktopArguments, HelpPrintsUsage) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Plays the menus under Xvfb with scripted taps and keys and checks each picture: the main menu, the
 # map choice after "Play" and a map button, the pause panel after Esc in the first map, and the
-# options panel's graphics and controls tabs (each must differ from the one before it).
+# options panel's graphics, controls and sound tabs (each must differ from the one before it).
 # Usage: menu_screenshots.sh ZOMBIES SHOTCHECK OUTDIR   (exit 77: no xvfb-run)
 set -euo pipefail
 game=$1 check=$2 dir=$3
@@ -28,8 +28,13 @@ touch 24 up 0 320 155
 INPUT
 cat "$dir/graphics.txt" >"$dir/controls.txt"
 cat >>"$dir/controls.txt" <<'INPUT'
-touch 26 down 0 395 317
-touch 27 up 0 395 317
+touch 26 down 0 228 323
+touch 27 up 0 228 323
+INPUT
+cat "$dir/graphics.txt" >"$dir/sound.txt"
+cat >>"$dir/sound.txt" <<'INPUT'
+touch 26 down 0 359 323
+touch 27 up 0 359 323
 INPUT
 run() {
   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" "$game" --width 640 --height 360 "$@"
@@ -45,3 +50,5 @@ run --scene UFPS_SkyCity --frames 30 --input "$dir/graphics.txt" --screenshot "$
 "$check" "$dir/graphics.png" --differs "$dir/pause.png"
 run --scene UFPS_SkyCity --frames 30 --input "$dir/controls.txt" --screenshot "$dir/controls.png"
 "$check" "$dir/controls.png" --differs "$dir/graphics.png"
+run --scene UFPS_SkyCity --frames 30 --input "$dir/sound.txt" --screenshot "$dir/sound.png"
+"$check" "$dir/sound.png" --differs "$dir/controls.png"

@@ -57,7 +57,14 @@ void Audio::Render(std::size_t frames) {
   const AudioListener* listener = Listener();
   // Index loop over a snapshot: rendering never enables or disables components, but stay safe.
   std::vector<AudioSource*> sources = live_;
-  for (AudioSource* s : sources) s->Render(mix_.data(), frames, kSampleRate, s->PlaceFor(listener));
+  for (AudioSource* s : sources) {
+    AudioSource::Placement place = s->PlaceFor(listener);
+    const float group = std::max(0.0f, s->group == AudioGroup::Music ? musicVolume : effectsVolume);
+    place.flat *= group;
+    place.left *= group;
+    place.right *= group;
+    s->Render(mix_.data(), frames, kSampleRate, place);
+  }
   float master = std::max(0.0f, masterVolume);
   for (float& v : mix_) v = Mathf::Clamp(v * master, -1.0f, 1.0f);
   output_->Write(mix_.data(), frames);

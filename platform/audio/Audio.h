@@ -25,6 +25,10 @@ class Audio : public Subsystem {
 
   /// Loudness of everything, 0..1.
   float masterVolume = 1.0f;
+  /// Loudness of the sources in the music group, 0..1 (times the master volume).
+  float musicVolume = 1.0f;
+  /// Loudness of the sources in the effects group, 0..1 (times the master volume).
+  float effectsVolume = 1.0f;
 
   /// Sends the mix somewhere else (a ring for the sound device, a capture for tests).
   void SetOutput(std::shared_ptr<AudioOutput> output);

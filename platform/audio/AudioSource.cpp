@@ -24,7 +24,8 @@ AudioSource::AudioSource(const AudioSource& o)
       spatialBlend(o.spatialBlend),
       minDistance(o.minDistance),
       maxDistance(o.maxDistance),
-      rolloff(o.rolloff) {}
+      rolloff(o.rolloff),
+      group(o.group) {}
 
 bool AudioSource::HasVoices() const { return MainPlaying() || !oneShots_.empty(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -11,6 +12,9 @@ class Audio;
 class AudioListener;
 
 /// How a 3D sound fades with distance beyond minDistance.
+/// Which volume setting a source answers to, besides its own volume and the master volume.
+enum class AudioGroup : std::uint8_t { Effects, Music };
+
 enum class AudioRolloff {
   Logarithmic,  ///< minDistance / distance, held from maxDistance on
   Linear,       ///< falls in a straight line to silence at maxDistance
@@ -39,6 +43,8 @@ class AudioSource : public Component {
   /// Distance past which a 3D sound fades no further (or is silent, for linear roll-off).
   float maxDistance = 500.0f;
   AudioRolloff rolloff = AudioRolloff::Logarithmic;
+  /// The group volume (effects or music) the source is mixed with.
+  AudioGroup group = AudioGroup::Effects;
 
   AudioSource() = default;
   explicit AudioSource(AudioClipPtr c) : clip(std::move(c)) {}

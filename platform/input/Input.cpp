@@ -49,6 +49,12 @@ void Input::FeedMouseMotion(Vector2 position, Vector2 delta) { fed_.push_back(In
 
 void Input::FeedMouseWheel(float amount) { fed_.push_back(InputEvent::Wheel(amount)); }
 
+void Input::UseDevice(InputDevice d) {
+  if (d == device_) return;
+  device_ = d;
+  ++deviceChanges_;
+}
+
 void Input::Feed(const InputEvent& e) {
   if (e.kind == InputEvent::Kind::Key && (e.key == KeyCode::None || e.key == KeyCode::Count)) return;
   fed_.push_back(e);
@@ -154,6 +160,7 @@ void Input::Apply(std::vector<InputEvent>& events) {
           break;
         }
         if (e.down == held_[k]) break;
+        if (e.down) UseDevice(IsPadKey(e.key) ? InputDevice::Gamepad : InputDevice::KeyboardMouse);
         held_[k] = e.down;
         (e.down ? pressed_ : released_)[k] = true;
         keyChanged[k] = true;
@@ -177,6 +184,7 @@ void Input::Apply(std::vector<InputEvent>& events) {
           // A screen holds at most ten fingers; a flood of more is not a screen's.
           if (static_cast<int>(touches_.size()) >= InputScript::kMaxFingersDown) break;
           touches_.push_back({f, TouchPhase::Began, e.position, {}});
+          if (f != kMouseFinger) UseDevice(InputDevice::Touch);
           fingerChanged.push_back(f);
           break;
         }
@@ -207,9 +215,21 @@ void Input::Apply(std::vector<InputEvent>& events) {
       case InputEvent::Kind::MouseMotion:
         mousePosition_ = e.position;
         mouseDelta_ += e.delta;
+        // Only a captured mouse is surely a mouse: a browser may make up motion from touches.
+        if (cursorLocked && (e.delta.x != 0.0f || e.delta.y != 0.0f)) UseDevice(InputDevice::KeyboardMouse);
         break;
       case InputEvent::Kind::MouseWheel:
         scroll_ += e.delta.y;
+        if (e.delta.y != 0.0f) UseDevice(InputDevice::KeyboardMouse);
+        break;
+      case InputEvent::Kind::PadAxis:
+        if (e.axis < PadAxis::Count) {
+          padAxes_[static_cast<std::size_t>(e.axis)] = e.value;
+          if (std::fabs(e.value) > 0.5f) UseDevice(InputDevice::Gamepad);
+        }
+        break;
+      case InputEvent::Kind::Device:
+        UseDevice(e.device);
         break;
     }
   }

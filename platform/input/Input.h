@@ -1,6 +1,7 @@
 #pragma once
 #include <bitset>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -93,6 +94,18 @@ class Input : public Subsystem {
   bool simulateMouseWithTouches = false;
   /// Set by the front end while the mouse is captured for looking: the UI then ignores the mouse.
   bool cursorLocked = false;
+  /// The finger id a front end gives the mouse when a click on a UI control acts as a touch: it
+  /// does not count as using the touch screen.
+  static constexpr int kMouseFinger = 90;
+
+  // --- the device in use ---
+  /// The device the player used last: a finger going down means the touch screen; a key, a mouse
+  /// button, the wheel or captured mouse motion the keyboard and mouse; a pad button or a stick
+  /// pushed past half way the game controller. A Device event sets it outright (a front end says
+  /// where it starts). Touch until told otherwise.
+  InputDevice device() const { return device_; }
+  /// How many times the device changed (so a reader can tell a change it has not seen yet).
+  std::uint32_t DeviceChanges() const { return deviceChanges_; }
 
   // --- keys and mouse ---
   /// Held this frame.
@@ -115,6 +128,11 @@ class Input : public Subsystem {
   Vector2 mouseDelta() const { return mouseDelta_; }
   /// Wheel movement this frame (y).
   Vector2 mouseScrollDelta() const { return {0.0f, scroll_}; }
+
+  // --- game controller ---
+  /// A stick's position this frame, -1..1 (y up); 0 without a controller. Pad buttons are keys
+  /// (KeyCode::PadA...).
+  float GetPadAxis(PadAxis axis) const { return padAxes_[static_cast<std::size_t>(axis)]; }
 
   // --- named axes and buttons ---
   /// Smoothed value of a named axis; an unknown name logs an error once and gives 0.
@@ -151,6 +169,7 @@ class Input : public Subsystem {
   void Apply(std::vector<InputEvent>& events);
   void UpdateAxes(float dt);
   void SimulateMouse();
+  void UseDevice(InputDevice d);
 
   Engine& engine_;
   std::vector<InputEvent> fed_;
@@ -160,6 +179,9 @@ class Input : public Subsystem {
   Vector2 mousePosition_;
   Vector2 mouseDelta_;
   float scroll_ = 0.0f;
+  float padAxes_[static_cast<std::size_t>(PadAxis::Count)] = {};
+  InputDevice device_ = InputDevice::Touch;
+  std::uint32_t deviceChanges_ = 0;
   std::vector<AxisState> axes_;
   std::vector<InputButton> buttons_;
   mutable std::vector<std::string> unknownReported_;

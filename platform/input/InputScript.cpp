@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/DecimalText.h"
+
 namespace platform {
 
 InputEvent InputEvent::KeyEvent(KeyCode k, bool isDown) {
@@ -39,6 +41,21 @@ InputEvent InputEvent::Wheel(float amount) {
   InputEvent e;
   e.kind = Kind::MouseWheel;
   e.delta = {0.0f, amount};
+  return e;
+}
+
+InputEvent InputEvent::Axis(PadAxis a, float v) {
+  InputEvent e;
+  e.kind = Kind::PadAxis;
+  e.axis = a;
+  e.value = v;
+  return e;
+}
+
+InputEvent InputEvent::DeviceEvent(InputDevice d) {
+  InputEvent e;
+  e.kind = Kind::Device;
+  e.device = d;
   return e;
 }
 
@@ -126,10 +143,7 @@ std::string When(const InputScript::Item& i) {
 // Plain decimals, finite and within [lo, hi]: hex, a '+' sign, nan, inf and overflowing literals
 // ("1e309") are refused.
 bool ParseDouble(const std::string& s, double& out, double lo, double hi) {
-  if (s.empty()) return false;
-  const char* last = s.data() + s.size();
-  auto r = std::from_chars(s.data(), last, out, std::chars_format::general);
-  return r.ec == std::errc() && r.ptr == last && std::isfinite(out) && out >= lo && out <= hi;
+  return ParseDecimal(s, out) && out >= lo && out <= hi;
 }
 
 constexpr std::string_view kVersionTag = "# zombies input, version ";
@@ -150,11 +164,7 @@ bool ParseLong(const std::string& s, long& out, long lo, long hi) {
 }
 
 // The shortest text that reads back the same, for messages ("1e-06", not "9.9999999999999995e-07").
-std::string Number(double v) {
-  char buf[40];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
+std::string Number(double v) { return ShortestDecimal(v); }
 
 // Names the first of words[from, to) that is not a finite number within the bound.
 std::string BadCoordinates(const std::vector<std::string>& w, std::size_t from, std::size_t to) {
@@ -205,6 +215,12 @@ std::string InputScript::ToText() const {
         break;
       case InputEvent::Kind::MouseWheel:
         out += "wheel " + When(i) + " " + F(e.delta.y) + "\n";
+        break;
+      case InputEvent::Kind::PadAxis:
+        out += "axis " + When(i) + " " + std::string(PadAxisName(e.axis)) + " " + F(e.value) + "\n";
+        break;
+      case InputEvent::Kind::Device:
+        out += "device " + When(i) + " " + std::string(DeviceName(e.device)) + "\n";
         break;
     }
   }
@@ -330,6 +346,18 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       if (w.size() != 3) return fail("expected 'wheel WHEN AMOUNT'");
       if (!ParseCoordinate(w[2], amount)) return fail(BadCoordinates(w, 2, 3));
       e = InputEvent::Wheel(amount);
+    } else if (kind == "axis") {
+      double v;
+      if (w.size() != 4) return fail("expected 'axis WHEN LeftX|LeftY|RightX|RightY VALUE'");
+      const PadAxis a = PadAxisFromName(w[2]);
+      if (a == PadAxis::Count) return fail("unknown axis '" + w[2] + "' (LeftX, LeftY, RightX or RightY)");
+      if (!ParseDouble(w[3], v, -1.0, 1.0)) return fail("bad axis value '" + w[3] + "' (from -1 to 1)");
+      e = InputEvent::Axis(a, static_cast<float>(v));
+    } else if (kind == "device") {
+      if (w.size() != 3) return fail("expected 'device WHEN touch|keyboard|gamepad'");
+      const auto d = DeviceFromName(w[2]);
+      if (!d) return fail("unknown device '" + w[2] + "' (touch, keyboard or gamepad)");
+      e = InputEvent::DeviceEvent(*d);
     } else {
       return fail("unknown item '" + kind + "'");
     }

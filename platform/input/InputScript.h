@@ -15,7 +15,7 @@ enum class TouchAction { Down, Move, Up, Cancel };
 
 /// One raw input event as fed by a backend, a script or a recording.
 struct InputEvent {
-  enum class Kind { Key, Touch, MouseMotion, MouseWheel };
+  enum class Kind { Key, Touch, MouseMotion, MouseWheel, PadAxis, Device };
   Kind kind = Kind::Key;
   KeyCode key = KeyCode::None;  ///< Key: the key or mouse button
   bool down = false;            ///< Key: pressed (true) or released
@@ -23,11 +23,16 @@ struct InputEvent {
   TouchAction action = TouchAction::Down;
   Vector2 position;  ///< Touch and MouseMotion: pixels from the lower-left corner
   Vector2 delta;     ///< MouseMotion: relative motion (captured mouse); MouseWheel: scroll in y
+  PadAxis axis = PadAxis::LeftX;  ///< PadAxis: which stick axis
+  float value = 0.0f;             ///< PadAxis: its position, -1..1
+  InputDevice device = InputDevice::Touch;  ///< Device: the device the front end starts on
 
   static InputEvent KeyEvent(KeyCode k, bool isDown);
   static InputEvent TouchEvent(int finger, TouchAction a, Vector2 p);
   static InputEvent Motion(Vector2 p, Vector2 d);
   static InputEvent Wheel(float amount);
+  static InputEvent Axis(PadAxis a, float v);
+  static InputEvent DeviceEvent(InputDevice d);
 };
 
 /// A timeline of input events for headless play: each event is due at a frame number (the engine's
@@ -40,6 +45,8 @@ struct InputEvent {
 ///   touch WHEN down|move|up|cancel FINGER X Y
 ///   mouse WHEN X Y DX DY
 ///   wheel WHEN AMOUNT
+///   axis WHEN LeftX|LeftY|RightX|RightY VALUE   a game controller's stick, VALUE from -1 to 1
+///   device WHEN touch|keyboard|gamepad         the device the player is taken to be using
 ///   view N WIDTH HEIGHT DPI locked|free   the front end's view from frame N on (recordings)
 /// where WHEN is a frame number or '@' followed by seconds ("@1.5"). Numbers are finite: frames
 /// 1..kMaxFrame, times 0..kMaxTime, deltas kMinDelta..kMaxDelta, fingers 0..kMaxFinger, positions,

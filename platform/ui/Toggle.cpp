@@ -6,7 +6,7 @@
 namespace platform {
 
 Toggle::Toggle(const Toggle& o)
-    : PointerReceiver(o), interactable(o.interactable), graphic(o.graphic), onValueChanged(o.onValueChanged),
+    : PointerReceiver(o), interactable(o.interactable), allowSwitchOff(o.allowSwitchOff), graphic(o.graphic), onValueChanged(o.onValueChanged),
       isOn_(o.isOn_) {}
 
 void Toggle::SetIsOn(bool value) {
@@ -27,7 +27,8 @@ void Toggle::ShowGraphic() {
 }
 
 void Toggle::OnPointerClick(const PointerEventData&) {
-  if (interactable) SetIsOn(!isOn_);
+  if (!interactable || (isOn_ && !allowSwitchOff)) return;
+  SetIsOn(!isOn_);
 }
 
 }  // namespace platform

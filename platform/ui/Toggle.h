@@ -16,6 +16,9 @@ class Graphic;
 class Toggle : public PointerReceiver {
  public:
   bool interactable = true;
+  /// Whether a click may turn it off. Off for one choice among several (radio buttons): a click on
+  /// the chosen one then does nothing, and only choosing another turns it off (by its action).
+  bool allowSwitchOff = true;
   /// Shown while on (the checkmark); may be empty.
   Ref<Graphic> graphic;
   std::vector<BoundOperation> onValueChanged;

@@ -56,7 +56,10 @@ Spawneador* BuildRounds(Engine& e, PlayerRig& rig, const RoundDesign& design, co
   }
 
   GameObject* spawnerObject = e.CreateGameObject("Spawner");
-  spawnerObject->AddComponent<AudioSource>()->volume = 0.8f;
+  // The round's start and end jingles are the maps' music.
+  auto* jingles = spawnerObject->AddComponent<AudioSource>();
+  jingles->volume = 0.8f;
+  jingles->group = AudioGroup::Music;
   auto* s = spawnerObject->AddComponent<Spawneador>();
   s->levelMode = Spawneador::Easy;
   s->spawnTime = design.spawnTime;

@@ -32,6 +32,9 @@
 #include "player/InputSetup.h"
 #include "player/Player.h"
 #include "player/RunDetect.h"
+#include "player/ControlActions.h"
+#include "player/PromptKeys.h"
+#include "player/TouchHud.h"
 #include "scenes/common/Explosives.h"
 #include "scenes/common/Guns.h"
 #include "scenes/menu/PauseMenuRig.h"
@@ -391,8 +394,16 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   body->AddComponent<knife>();
   body->AddComponent<DesktopControls>();
 
+  // Every touch control hangs from one object, which hides while the keyboard or a pad is in use.
+  GameObject* touch = e.CreateGameObject("TouchControls", hud);
+  touch->AddComponent<UIRect>()->Stretch();
+  rig.touchControls = touch;
+  canvas->AddComponent<TouchHud>()->controls = touch;
+  canvas->AddComponent<PromptKeys>()->action = controls::kUse;
+  Transform* tc = &touch->transform;
+
   // The move joystick carries the head bob; the sprint control drives the sprint state.
-  GameObject* stick = e.CreateGameObject("MoveJoystick", hud);
+  GameObject* stick = e.CreateGameObject("MoveJoystick", tc);
   auto* stickRect = Place(stick, {0, 0}, {150, 230}, {200, 200});
   stickRect->pivot = {0.5f, 0.5f};  // the deflection is measured from the stick's centre
   auto* stickImg = stick->AddComponent<Image>();
@@ -452,25 +463,25 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
 
   // On-screen controls on the right, bound to the weapon slots' operations.
   WeaponController* w = rig.weapons;
-  Button* fire = MakeButton(e, hud, "FireButton", "FIRE", {1, 0}, {-40, 120}, {150, 150});
+  Button* fire = MakeButton(e, tc, "FireButton", "FIRE", {1, 0}, {-40, 120}, {150, 150});
   Bind(fire->onPress, w, "AutoShootOn", e);
   Bind(fire->onRelease, w, "AutoShootOff", e);
-  Button* aimShoot = MakeButton(e, hud, "AimShootButton", "ADS+", {1, 0}, {-210, 245}, {110, 110});
+  Button* aimShoot = MakeButton(e, tc, "AimShootButton", "ADS+", {1, 0}, {-210, 245}, {110, 110});
   Bind(aimShoot->onPress, w, "AutoAimAndShootOn", e);
   Bind(aimShoot->onRelease, w, "AutoAimAndShootOff", e);
-  Button* aim = MakeButton(e, hud, "AimButton", "AIM", {1, 0}, {-210, 120}, {100, 100});
+  Button* aim = MakeButton(e, tc, "AimButton", "AIM", {1, 0}, {-210, 120}, {100, 100});
   Bind(aim->onClick, w, "aimButton", e);
-  Button* reload = MakeButton(e, hud, "ReloadButton", "R", {1, 0}, {-60, 295}, {90, 90});
+  Button* reload = MakeButton(e, tc, "ReloadButton", "R", {1, 0}, {-60, 295}, {90, 90});
   Bind(reload->onClick, w, "reload", e);
-  Button* sw = MakeButton(e, hud, "SwitchButton", "SWAP", {1, 1}, {-40, -100}, {110, 70});
+  Button* sw = MakeButton(e, tc, "SwitchButton", "SWAP", {1, 1}, {-40, -100}, {110, 70});
   Bind(sw->onClick, w, "SwitchButton", e);
   // Held to look at the statistics panel, like the scoreboard key on the desktop.
-  Button* stats = MakeButton(e, hud, "StatsButton", "STATS", {1, 1}, {-170, -100}, {110, 70});
+  Button* stats = MakeButton(e, tc, "StatsButton", "STATS", {1, 1}, {-170, -100}, {110, 70});
   Bind(stats->onPress, p, "ShowStats", e);
   Bind(stats->onRelease, p, "HideStats", e);
   // The sprint control holds the input holder's sprint flag; the same press and release switch the
   // sprint state that the guns and the head bob read.
-  Button* sprint = MakeButton(e, hud, "SprintButton", "RUN", {0, 0}, {250, 345}, {100, 100});
+  Button* sprint = MakeButton(e, tc, "SprintButton", "RUN", {0, 0}, {250, 345}, {100, 100});
   sprint->gameObject->AddComponent<OnScreenSprintButton>()->output = rig.input;
   Bind(sprint->onPress, rig.run, "Run", e);
   Bind(sprint->onRelease, rig.run, "Stop", e);
@@ -488,11 +499,11 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
 
   // The knife and the grenades: the hand models and templates, then their buttons and the stock.
   BuildKnifeAndGrenades(e, rig);
-  Button* stab = MakeButton(e, hud, "KnifeButton", "KNIFE", {0, 0}, {30, 350}, {90, 90});
+  Button* stab = MakeButton(e, tc, "KnifeButton", "KNIFE", {0, 0}, {30, 350}, {90, 90});
   Bind(stab->onClick, p->knife.get(), "Usar", e);
-  Button* grenade = MakeButton(e, hud, "GrenadeButton", "GREN", {0, 0}, {140, 350}, {90, 90});
+  Button* grenade = MakeButton(e, tc, "GrenadeButton", "GREN", {0, 0}, {140, 350}, {90, 90});
   Bind(grenade->onClick, grenades, "Grenades", e);
-  Button* toss = MakeButton(e, hud, "ThrowButton", "THROW", {1, 0}, {-40, 400}, {100, 100});
+  Button* toss = MakeButton(e, tc, "ThrowButton", "THROW", {1, 0}, {-40, 400}, {100, 100});
   Bind(toss->onPress, grenades, "activate", e);
   Bind(toss->onRelease, grenades, "launch", e);
   grenades->grenadeButton = grenade->gameObject;

@@ -37,6 +37,8 @@ struct HudTexts {
 struct PlayerRig {
   platform::GameObject* body = nullptr;
   platform::GameObject* canvas = nullptr;
+  /// The on-screen touch controls (buttons and move joystick), hidden while keys or a pad are used.
+  platform::GameObject* touchControls = nullptr;
   Player* player = nullptr;
   WeaponController* weapons = nullptr;
   Shooter* pistol = nullptr;

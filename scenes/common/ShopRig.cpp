@@ -10,6 +10,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
 #include "player/Player.h"
+#include "player/PromptKeys.h"
 #include "scenes/common/PlayerRig.h"
 #include "scenes/common/UiKit.h"
 #include "scenes/common/Primitives.h"
@@ -107,6 +108,7 @@ ShopRig BuildShopRig(Engine& e, PlayerRig& rig) {
 
 Text* MakeShopPrompt(Engine& e, PlayerRig& rig, const char* name, float raise) {
   GameObject* go = e.CreateGameObject(name, &rig.canvas->transform);
+  go->tag = kPromptTag;  // the desktop names the use key in front of it
   Place(go, {0.5f, 0}, {0, 250 + raise}, {900, 44});
   auto* t = go->AddComponent<Text>();
   t->fontSize = 30;

@@ -1,5 +1,6 @@
 #include "scenes/common/UiKit.h"
 
+#include "platform/core/Ref.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
@@ -82,66 +83,126 @@ Button* MakeButton(Engine& e, Transform* parent, const char* name, const std::st
   return b;
 }
 
+namespace {
+
+GameObject* Row(Engine& e, Transform* parent, const char* name, const std::string& label, Vector2 pos, float labelWidth) {
+  GameObject* row = e.CreateGameObject(name, parent);
+  Place(row, {0.5f, 1.0f}, pos, {kRowWidth, kRowHeight});
+  MakeText(e, &row->transform, "Label", label, {0.0f, 0.5f}, {12, 0}, {labelWidth, kRowHeight}, 26,
+           TextAnchor::MiddleLeft);
+  return row;
+}
+
+Image* Face(Engine& e, Transform* parent, const char* name, Vector2 anchor, Vector2 pos, Vector2 size, Color color,
+            const char* sprite = "rounded") {
+  GameObject* go = e.CreateGameObject(name, parent);
+  Place(go, anchor, pos, size);
+  auto* img = go->AddComponent<Image>();
+  img->sprite = sprite;
+  img->color = color;
+  img->raycastTarget = false;
+  return img;
+}
+
+}  // namespace
+
 Toggle* MakeToggle(Engine& e, Transform* parent, const char* name, const std::string& label, Vector2 pos, bool on,
                    Component* target, const char* op) {
-  GameObject* row = e.CreateGameObject(name, parent);
-  Place(row, {0.5f, 1.0f}, pos, {520, 54});
-  // The whole row takes the tap: a finger need not find the small box.
+  GameObject* row = Row(e, parent, name, label, pos, kRowWidth - 100);
+  // The whole row takes the tap: a finger need not find the box.
   auto* hit = row->AddComponent<Image>();
-  hit->color = Color{1, 1, 1, 0.0f};
+  hit->sprite = "rounded";
+  hit->color = Color{1, 1, 1, 0.06f};
   auto* t = row->AddComponent<Toggle>();
-  GameObject* box = e.CreateGameObject("Box", &row->transform);
-  Place(box, {1.0f, 0.5f}, {-8, 0}, {46, 46});
-  auto* boxImg = box->AddComponent<Image>();
-  boxImg->sprite = "rounded";
-  boxImg->color = Color{1, 1, 1, 0.85f};
-  boxImg->raycastTarget = false;
-  GameObject* check = e.CreateGameObject("Checkmark", &box->transform);
-  Place(check, {0.5f, 0.5f}, {0, 0}, {30, 30});
-  auto* checkImg = check->AddComponent<Image>();
-  checkImg->sprite = "rounded";
-  checkImg->color = kButton;
-  checkImg->raycastTarget = false;
-  MakeText(e, &row->transform, "Label", label, {0.0f, 0.5f}, {8, 0}, {440, 50}, 28, TextAnchor::MiddleLeft);
-  t->graphic = checkImg;
+  Image* box = Face(e, &row->transform, "Box", {1.0f, 0.5f}, {-16, 0}, {56, 56}, Color{1, 1, 1, 0.85f});
+  Image* check = Face(e, &box->gameObject->transform, "Checkmark", {0.5f, 0.5f}, {0, 0}, {36, 36}, kButton);
+  t->graphic = check;
   t->SetIsOnWithoutNotify(on);
   Bind(t->onValueChanged, target, op, e);
   return t;
 }
 
 Slider* MakeSlider(Engine& e, Transform* parent, const char* name, const std::string& label, Vector2 pos, float min,
-                   float max, float value, Component* target, const char* op) {
-  GameObject* row = e.CreateGameObject(name, parent);
-  Place(row, {0.5f, 1.0f}, pos, {520, 80});
-  MakeText(e, &row->transform, "Label", label, {0.0f, 1.0f}, {8, 0}, {420, 34}, 26, TextAnchor::MiddleLeft);
+                   float max, float value, Component* target, const char* op, ValueFormat format) {
+  constexpr float kLabel = 210.0f, kValue = 84.0f;
+  GameObject* row = Row(e, parent, name, label, pos, kLabel);
+  row->AddComponent<Image>()->color = Color{1, 1, 1, 0.0f};  // a miss beside the track goes nowhere
+  row->GetComponent<Image>()->raycastTarget = false;
   GameObject* track = e.CreateGameObject("Track", &row->transform);
-  Place(track, {0.0f, 0.0f}, {8, 6}, {440, 36});
-  auto* trackImg = track->AddComponent<Image>();
-  trackImg->sprite = "rounded";
-  trackImg->color = Color{1, 1, 1, 0.25f};
+  // The track takes touches over the row's full height; its groove is drawn thinner inside.
+  Place(track, {0.0f, 0.5f}, {kLabel + 24, 0}, {kRowWidth - kLabel - kValue - 48, kRowHeight});
+  auto* hit = track->AddComponent<Image>();
+  hit->color = Color{1, 1, 1, 0.0f};
   auto* s = track->AddComponent<Slider>();
+  Image* groove = Face(e, &track->transform, "Groove", {0.5f, 0.5f}, {0, 0}, {0, 28}, Color{1, 1, 1, 0.25f});
+  groove->GetComponent<UIRect>()->Stretch();
+  groove->GetComponent<UIRect>()->sizeDelta = {0, 28 - kRowHeight};
   GameObject* fill = e.CreateGameObject("Fill", &track->transform);
   auto* fillRect = fill->AddComponent<UIRect>();
-  fillRect->sizeDelta = {};  // the slider sets its anchors from the left to the value
+  fillRect->sizeDelta = {0, 28 - kRowHeight};  // the slider sets its anchors from the left to the value
   auto* fillImg = fill->AddComponent<Image>();
   fillImg->sprite = "rounded";
   fillImg->color = kButton;
   fillImg->raycastTarget = false;
   GameObject* handle = e.CreateGameObject("Handle", &track->transform);
-  // The slider anchors the knob at the value over the track's height; this adds to that.
-  auto* handleRect = Place(handle, {0.0f, 0.5f}, {0, 0}, {40, 12});
+  // The slider anchors the knob at the value over the track's height; this trims it to a disc.
+  auto* handleRect = Place(handle, {0.0f, 0.5f}, {0, 0}, {44, 44 - kRowHeight});
   handleRect->pivot = {0.5f, 0.5f};
   auto* handleImg = handle->AddComponent<Image>();
   handleImg->sprite = "circle";
   handleImg->color = Color::white();
   handleImg->raycastTarget = false;
+  Text* shown = MakeText(e, &row->transform, "Value", format ? format(value) : "", {1.0f, 0.5f}, {-12, 0},
+                         {kValue, kRowHeight}, 26, TextAnchor::MiddleRight, kAccent);
   s->fillRect = fillRect;
   s->handleRect = handleRect;
   s->minValue = min;
   s->maxValue = max;
   s->SetValueWithoutNotify(value);
   Bind(s->onValueChanged, target, op, e);
+  if (format) {
+    Ref<Text> text(shown);
+    s->AddListener([text, format](float v) {
+      if (text) text->text = format(v);
+    });
+  }
   return s;
+}
+
+Text* SliderValueText(Slider* slider) {
+  if (!slider || !slider->transform->Parent()) return nullptr;
+  Transform* value = slider->transform->Parent()->Find("Value");
+  return value ? value->gameObject->GetComponent<Text>() : nullptr;
+}
+
+std::pair<Toggle*, Toggle*> MakeChoice(Engine& e, Transform* parent, const char* name, const std::string& label,
+                                       Vector2 pos, const std::string& first, const std::string& second, bool firstOn,
+                                       Component* target, const char* firstOp, const char* secondOp) {
+  constexpr float kLabel = 170.0f;
+  GameObject* row = Row(e, parent, name, label, pos, kLabel);
+  const float segment = (kRowWidth - kLabel - 36) / 2;
+  Toggle* out[2] = {};
+  const std::string* texts[2] = {&first, &second};
+  const char* ops[2] = {firstOp, secondOp};
+  for (int i = 0; i < 2; ++i) {
+    GameObject* seg = e.CreateGameObject(i == 0 ? "First" : "Second", &row->transform);
+    Place(seg, {0.0f, 0.5f}, {kLabel + 24 + static_cast<float>(i) * segment, 0}, {segment, kRowHeight});
+    auto* back = seg->AddComponent<Image>();
+    back->sprite = "rounded";
+    back->color = Color{1, 1, 1, 0.12f};
+    auto* t = seg->AddComponent<Toggle>();
+    t->allowSwitchOff = false;
+    Image* lit = Face(e, &seg->transform, "Chosen", {0.5f, 0.5f}, {0, 0}, {0, 0}, kButton);
+    lit->GetComponent<UIRect>()->Stretch();
+    lit->GetComponent<UIRect>()->sizeDelta = {-8, -8};
+    MakeText(e, &seg->transform, "Label", *texts[i], {0.5f, 0.5f}, {0, 0}, {segment, kRowHeight}, 26,
+             TextAnchor::MiddleCenter, Color::white());
+    t->graphic = lit;
+    t->SetIsOnWithoutNotify(i == 0 ? firstOn : !firstOn);
+    Bind(t->onValueChanged, target, ops[i], e);
+    out[i] = t;
+  }
+  return {out[0], out[1]};
 }
 
 Dropdown* MakeDropdown(Engine& e, Transform* parent, const char* name, const std::vector<std::string>& options,

@@ -3,6 +3,9 @@
 #include "flow/FPSController.h"
 #include "flow/PauseKeys.h"
 #include "flow/PauseMenu.h"
+#include "flow/SoundOptions.h"
+#include <string>
+
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/PostProcessVolume.h"
@@ -17,6 +20,8 @@
 #include "player/Player.h"
 #include "scenes/common/PlayerRig.h"
 #include "scenes/common/UiKit.h"
+#include "scenes/menu/KeyBindingsRig.h"
+#include "scenes/menu/OptionsPanel.h"
 #include "weapons/Aimbot.h"
 
 using namespace platform;
@@ -34,22 +39,61 @@ PostProcessVolume* SceneVolume(Engine& e) {
   return e.CreateGameObject("PostProcess")->AddComponent<PostProcessVolume>();
 }
 
-// A tab's page, between the tab buttons and the back button. It lights its own tab button up with
-// a face that lets taps through to the button below.
-GameObject* Tab(Engine& e, Transform* parent, const char* name, float buttonX) {
-  GameObject* go = e.CreateGameObject(name, parent);
-  auto* r = go->AddComponent<UIRect>();
-  r->Stretch();
-  r->sizeDelta = {0, -200};
-  GameObject* face = e.CreateGameObject("SelectedTab", &go->transform);
-  Place(face, {0.5f, 1.0f}, {buttonX, 80}, {280, 70});
-  auto* img = face->AddComponent<Image>();
-  img->sprite = "rounded";
-  img->color = kAccent;
-  img->raycastTarget = false;
-  MakeText(e, &face->transform, "Label", name, kCentre, {0, 0}, {280, 70}, 30, TextAnchor::MiddleCenter,
-           Color{0.15f, 0.05f, 0.02f, 1});
-  return go;
+std::string Percent(float v) { return std::to_string(static_cast<int>(v * 100.0f + 0.5f)) + "%"; }
+
+std::string OneDecimal(float v) {
+  const int tenths = static_cast<int>(v * 10.0f + 0.5f);
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+void GraphicsTab(Engine& e, OptionsPanel& panel, PauseMenu* pm, Camera* camera, PostProcessVolume* volume) {
+  Transform* gt = &panel.AddTab("Graphics")->transform;
+  pm->graphics = gt->gameObject;
+  RenderSettings& settings = e.Service<RenderSettings>();
+  auto [norm, low] = MakeChoice(e, gt, "Quality", "Quality", panel.NextRow(0), "Normal", "Low", true, pm, "normalt",
+                                "lowt");
+  pm->norm = norm;
+  pm->low = low;
+  // The same range the command line takes (--render-scale 0.25 to 2).
+  pm->sfr = MakeSlider(e, gt, "RenderScale", "Render scale (%)", panel.NextRow(0), 0.25f, 2.0f, settings.renderScale,
+                       pm, "ChangeResolution");
+  pm->text = SliderValueText(pm->sfr.get());
+  pm->text->text = std::to_string(RenderScalePercent(settings.renderScale));
+  pm->aat = MakeToggle(e, gt, "AntiAliasing", "Anti-aliasing", panel.NextRow(0),
+                       camera->antialiasing != AntialiasingMode::None, pm, "ChangeAntiAliasing");
+  Text* note = MakeText(e, gt, "QualityNote", "Low quality: no shadows,\nno anti-aliasing", {0.5f, 1.0f},
+                        panel.NextRow(0), {kRowWidth, kRowHeight}, 24, TextAnchor::MiddleCenter, kAccent);
+  pm->qualityNote = note->gameObject;
+  MakeToggle(e, gt, "Bloom", "Bloom", panel.NextRow(1), volume->bloom.active, pm, "blo");
+  MakeToggle(e, gt, "MotionBlur", "Motion blur", panel.NextRow(1), volume->motionBlur.active, pm, "blu");
+  pm->lightEnabler = MakeToggle(e, gt, "Lights", "Real-time lights and shadows", panel.NextRow(1),
+                                !pm->lightContainer || pm->lightContainer->ActiveSelf(), pm, "RealLights");
+  pm->rpb = MakeToggle(e, gt, "Reflections", "Reflections", panel.NextRow(1), true, pm, "reflections");
+}
+
+void ControlsTab(Engine& e, OptionsPanel& panel, PauseMenu* pm, PlayerRig& rig) {
+  Transform* ct = &panel.AddTab("Controls")->transform;
+  pm->control = ct->gameObject;
+  pm->aimAssist = MakeToggle(e, ct, "AimAssist", "Aim assist", panel.NextRow(0), !pm->aimbot || pm->aimbot->IsEnabled(),
+                             pm, "SetAimbot");
+  const float hip = rig.look ? rig.look->hipcameraSensitivity : 9.0f;
+  pm->hipSen = MakeSlider(e, ct, "LookSensitivity", "Look sensitivity", panel.NextRow(0), 1.0f, 20.0f, hip, nullptr,
+                          nullptr, OneDecimal);
+  pm->adsSen = MakeSlider(e, ct, "AimSensitivity", "Aiming sensitivity", panel.NextRow(0), 0.5f, 20.0f, hip * 0.5f,
+                          nullptr, nullptr, OneDecimal);
+  // Every key and pad button, as bound, in the right column; a click on one rebinds it.
+  BuildKeyBindings(e, ct, OptionsPanel::ColumnX(1));
+}
+
+void SoundTab(Engine& e, OptionsPanel& panel, GameObject* holder) {
+  Transform* st = &panel.AddTab("Sound")->transform;
+  auto* sound = holder->AddComponent<SoundOptions>();
+  sound->master = MakeSlider(e, st, "MasterVolume", "Master volume", panel.NextRow(0), 0.0f, 1.0f, 1.0f, sound,
+                             "SetVolumes", Percent);
+  sound->music = MakeSlider(e, st, "MusicVolume", "Music", panel.NextRow(0), 0.0f, 1.0f, 1.0f, sound, "SetVolumes",
+                            Percent);
+  sound->effects = MakeSlider(e, st, "EffectsVolume", "Effects", panel.NextRow(0), 0.0f, 1.0f, 1.0f, sound,
+                              "SetVolumes", Percent);
 }
 
 }  // namespace
@@ -71,7 +115,7 @@ PauseMenu* BuildPauseMenu(Engine& e, PlayerRig& rig) {
 
   // On the HUD: the pause button at the top and the frame counter below it.
   Transform* hud = &rig.canvas->transform;
-  MakeButton(e, hud, "PauseButton", "II", {0.5f, 1.0f}, {0, -16}, {100, 70}, pm, "Pause", 32);
+  MakeButton(e, rig.touchControls ? &rig.touchControls->transform : hud, "PauseButton", "II", {0.5f, 1.0f}, {0, -16}, {100, 70}, pm, "Pause", 32);
   // The counter sits on the HUD canvas itself, beside the game's texts.
   Text* counter = MakeText(e, hud, "FPSText", "FPS: ", {0.5f, 1.0f}, {0, -90}, {200, 34}, 24, TextAnchor::MiddleCenter,
                            Color{0.8f, 0.9f, 0.8f, 1});
@@ -91,45 +135,17 @@ PauseMenu* BuildPauseMenu(Engine& e, PlayerRig& rig) {
   panel->SetActive(false);
   pm->Panel = panel;
 
-  GameObject* options = MakeBackdrop(e, root, "OptionsPanel", Color{0, 0, 0, 0.0f});
-  // See-through, so the picture behind shows what a setting changes.
-  GameObject* box = MakePanel(e, &options->transform, "OptionsBox", kCentre, {0, 0}, {1140, 660},
-                              Color{0.06f, 0.05f, 0.05f, 0.72f});
+  // Modal: a full-screen backdrop takes every tap outside the box. Nothing of the HUD lies behind
+  // (the pause hides it), only the frozen view, which shows faintly so a setting's effect can be seen.
+  GameObject* options = MakeBackdrop(e, root, "OptionsPanel", Color{0, 0, 0, 0.3f});
+  GameObject* box = MakePanel(e, &options->transform, "OptionsBox", kCentre, {0, 0}, {1180, 700},
+                              Color{0.06f, 0.05f, 0.05f, 0.88f});
   Transform* bt = &box->transform;
-  MakeButton(e, bt, "GraphicsTab", "Graphics", {0.5f, 1.0f}, {-150, -20}, {280, 70}, pm, "ShowGraphicsSettings", 30);
-  MakeButton(e, bt, "ControlsTab", "Controls", {0.5f, 1.0f}, {150, -20}, {280, 70}, pm, "ShowControlSettings", 30);
-  MakeButton(e, bt, "BackButton", "Back", {0, 0}, {24, 24}, {180, 64}, pm, "HideOptionsPanel", 28);
-
-  RenderSettings& settings = e.Service<RenderSettings>();
-  GameObject* graphics = Tab(e, bt, "Graphics", -150);
-  Transform* gt = &graphics->transform;
-  const float left = -280.0f, right = 280.0f;
-  pm->norm = MakeToggle(e, gt, "NormalQuality", "Normal quality", {left, -10}, true, pm, "normalt");
-  pm->low = MakeToggle(e, gt, "LowQuality", "Low quality", {left, -74}, false, pm, "lowt");
-  pm->sfr = MakeSlider(e, gt, "RenderScale", "Render scale (%)", {left, -140}, 0.5f, 2.0f, settings.renderScale, pm,
-                       "ChangeResolution");
-  pm->text = MakeText(e, pm->sfr->transform->Parent(), "Value",
-                      std::to_string(RenderScalePercent(settings.renderScale)), {1.0f, 0.0f}, {-8, 6}, {70, 36}, 26,
-                      TextAnchor::MiddleRight, kAccent);
-  pm->aat = MakeToggle(e, gt, "AntiAliasing", "Anti-aliasing", {left, -236},
-                       rig.camera->antialiasing != AntialiasingMode::None, pm, "ChangeAntiAliasing");
-  MakeToggle(e, gt, "Bloom", "Bloom", {right, -10}, volume->bloom.active, pm, "blo");
-  MakeToggle(e, gt, "MotionBlur", "Motion blur", {right, -74}, volume->motionBlur.active, pm, "blu");
-  pm->lightEnabler = MakeToggle(e, gt, "Lights", "Real-time lights and shadows", {right, -138},
-                                !pm->lightContainer || pm->lightContainer->ActiveSelf(), pm, "RealLights");
-  pm->rpb = MakeToggle(e, gt, "Reflections", "Reflections", {right, -202}, true, pm, "reflections");
-
-  GameObject* controls = Tab(e, bt, "Controls", 150);
-  Transform* ct = &controls->transform;
-  pm->aimAssist = MakeToggle(e, ct, "AimAssist", "Aim assist", {0, -10}, !pm->aimbot || pm->aimbot->IsEnabled(), pm,
-                             "SetAimbot");
-  const float hip = rig.look ? rig.look->hipcameraSensitivity : 9.0f;
-  pm->hipSen = MakeSlider(e, ct, "LookSensitivity", "Look sensitivity", {0, -80}, 1.0f, 20.0f, hip, nullptr, nullptr);
-  pm->adsSen = MakeSlider(e, ct, "AimSensitivity", "Aiming look sensitivity", {0, -176}, 0.5f, 20.0f, hip * 0.5f,
-                          nullptr, nullptr);
-  controls->SetActive(false);
-  pm->graphics = graphics;
-  pm->control = controls;
+  OptionsPanel layout(e, bt);
+  GraphicsTab(e, layout, pm, rig.camera, volume);
+  ControlsTab(e, layout, pm, rig);
+  SoundTab(e, layout, options);
+  MakeButton(e, bt, "BackButton", "Back", {0, 0}, {24, 24}, {200, kRowHeight}, pm, "HideOptionsPanel", 30);
   options->SetActive(false);
   pm->OptionsPanel = options;
   return pm;

@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "flow/DataCatcherController.h"
 #include "flow/Menu.h"
 #include "platform/app/Application.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/UIRect.h"
+#include "platform/ui/UISystem.h"
 #include "scenes/SceneList.h"
 #include "scenes/menu/MenuScene.h"
 #include "zombies/Spawneador.h"
@@ -198,7 +202,7 @@ TEST(Menu, PanelsOpenAndCloseAsTheirButtonsSay) {
   EXPECT_TRUE(m->textObject->ActiveSelf());
   f.e.Run(3.0);
   // The credits are rolling: the text has moved up from where it waits.
-  EXPECT_GT(m->textObject->transform.Find("CreditsText")->LocalPosition().y, -100.0f);
+  EXPECT_GT(m->textObject->transform.Find("Box/CreditsText")->LocalPosition().y, -100.0f);
   m->ReturnToMenu();
   for (GameObject* p : {m->LevelsPanel.get(), m->textObject.get(), m->DonatePanel.get(), m->TutorialPanel1.get(),
                         m->TutorialPanel2.get(), m->TutorialPanel3.get(), m->TutorialPanel4.get(),
@@ -209,6 +213,81 @@ TEST(Menu, PanelsOpenAndCloseAsTheirButtonsSay) {
   EXPECT_FALSE(m->bugPanel->ActiveSelf());
   f.Click("ExitButton");
   EXPECT_TRUE(f.e.QuitRequested());
+}
+
+// Every panel is modal: while one is open, taps on the buttons behind it ("?", "Report a bug",
+// the main buttons) open nothing, so panels never stack; closed, those buttons work again.
+TEST(Menu, PanelsAreModalUntilClosed) {
+  MenuFixture f;
+  Menu* m = f.menu();
+  Input& in = f.e.Service<Input>();
+  auto tap = [&](Vector2 p) {
+    in.FeedTouch(0, TouchAction::Down, p);
+    f.e.Run(1.0 / 60.0);
+    in.FeedTouch(0, TouchAction::Up, p);
+    f.e.Run(1.0 / 60.0);
+  };
+  std::vector<std::pair<const char*, Vector2>> behind;
+  for (const char* name : {"QuestionButton", "BugButton", "PlayMenuButton", "TutorialButton", "CreditsButton",
+                           "DonateButton", "ExitButton"}) {
+    Rect r = f.button(name)->GetComponent<UIRect>()->ScreenRect();
+    behind.emplace_back(name, Vector2{r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+  }
+  auto open = [&] {
+    int n = 0;
+    for (GameObject* p : {m->LevelsPanel.get(), m->textObject.get(), m->DonatePanel.get(), m->TutorialPanel1.get(),
+                          m->QuestionPanel.get(), m->bugPanel.get()})
+      n += p->ActiveSelf();
+    return n;
+  };
+  const struct {
+    const char* opener;
+    GameObject* panel;
+  } panels[] = {{"PlayMenuButton", m->LevelsPanel.get()}, {"TutorialButton", m->TutorialPanel1.get()},
+                {"CreditsButton", m->textObject.get()},   {"DonateButton", m->DonatePanel.get()},
+                {"QuestionButton", m->QuestionPanel.get()}, {"BugButton", m->bugPanel.get()}};
+  for (const auto& p : panels) {
+    SCOPED_TRACE(p.opener);
+    for (const auto& [name, at] : behind)
+      if (name == std::string(p.opener)) tap(at);
+    ASSERT_TRUE(p.panel->ActiveSelf());
+    // What a finger finds there is the panel's own control or nothing at all; where nothing, a tap
+    // changes nothing.
+    for (const auto& [name, at] : behind) {
+      GameObject* hit = f.e.Service<UISystem>().ReceiverAt(at);
+      bool own = false;
+      for (Transform* t = hit ? &hit->transform : nullptr; t && !own; t = t->Parent()) own = t->gameObject == p.panel;
+      EXPECT_TRUE(!hit || own) << name << " is live behind the panel";
+      if (!hit) tap(at);
+    }
+    EXPECT_EQ(open(), 1) << "a tap behind the open panel opened or closed one";
+    EXPECT_FALSE(f.e.QuitRequested());
+    m->ReturnToMenu();
+    m->HideBugPanel();
+    EXPECT_EQ(open(), 0);
+  }
+}
+
+// On a phone (2400 x 1080 at 420 dpi) the menu's buttons and the dropdown's rows are at least 48 dp
+// tall.
+TEST(Menu, ButtonsAndDropdownRowsAreFingerSizedOnAPhone) {
+  MenuFixture f;
+  f.e.Service<Application>().screen = {2400, 1080, 420.0f};
+  const float minimum = 48.0f * 420.0f / 160.0f;
+  Menu* m = f.menu();
+  m->ShowLevelPanel();
+  f.e.Run(0.05);
+  for (const char* name : {"PlayMenuButton", "TutorialButton", "CreditsButton", "DonateButton", "ExitButton",
+                           "QuestionButton", "BugButton", "SkyCityButton", "HangarButton", "LevelDropdown",
+                           "BackButton"}) {
+    GameObject* go = nullptr;
+    for (GameObject* g : f.e.AllObjects())
+      if (g->name == name && (!go || g->ActiveInHierarchy())) go = g;
+    ASSERT_NE(go, nullptr) << name;
+    EXPECT_GE(go->GetComponent<UIRect>()->ScreenRect().height, minimum) << name;
+  }
+  m->levelDropdown->Show();
+  for (int i = 0; i < 3; ++i) EXPECT_GE(m->levelDropdown->OptionRect(i).height, minimum) << "dropdown row " << i;
 }
 
 // Only a web address from the game's settings is ever opened; an empty setting does nothing.
@@ -247,4 +326,24 @@ TEST(Menu, GameStartsInTheMenu) {
   EXPECT_EQ(e.Find("Spawner")->GetComponent<Spawneador>()->levelMode, Spawneador::Medium);
   EXPECT_NE(e.FindWithTag("Player"), nullptr);
   DataCatcherController::instance = nullptr;
+}
+
+// The menu plays its music in the music group: the music volume silences it, the effects volume
+// does not.
+TEST(Menu, MusicPlaysInTheMusicGroup) {
+  MenuFixture f;
+  Audio& audio = f.e.Service<Audio>();
+  CaptureOutput& out = audio.Capture();
+  auto loudness = [&] {
+    out.Clear();
+    audio.Render(4410);
+    float peak = 0.0f;
+    for (float v : out.Samples()) peak = std::max(peak, std::abs(v));
+    return peak;
+  };
+  EXPECT_GT(loudness(), 0.05f);
+  audio.effectsVolume = 0.0f;
+  EXPECT_GT(loudness(), 0.05f);
+  audio.musicVolume = 0.0f;
+  EXPECT_EQ(loudness(), 0.0f);
 }

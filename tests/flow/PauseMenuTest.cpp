@@ -5,8 +5,10 @@
 #include "flow/CountLightsInChildren.h"
 #include "flow/FPSController.h"
 #include "flow/PauseMenu.h"
+#include "flow/SoundOptions.h"
 #include "flow/ReflectionProbeController.h"
 #include "platform/app/Application.h"
+#include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/input/Input.h"
@@ -16,12 +18,14 @@
 #include "platform/render/ReflectionProbe.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UISystem.h"
 #include "player/FirstPersonController2.h"
+#include "scenes/common/UiKit.h"
 #include "tests/support/PlayerScene.h"
 #include "weapons/Aimbot.h"
 #include "weapons/Shooter.h"
@@ -42,6 +46,25 @@ AudioSource* Source(Engine& e, const char* name, bool loop) {
 Vector2 CentreOf(Engine& e, const char* name) {
   Rect r = e.Find(name)->GetComponent<UIRect>()->ScreenRect();
   return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+}
+
+// A point inside a control's rectangle, by fractions of its width and height.
+Vector2 At(const Component* c, float fx = 0.5f, float fy = 0.5f) {
+  Rect r = c->GetComponent<UIRect>()->ScreenRect();
+  return {r.x + r.width * fx, r.y + r.height * fy};
+}
+
+// A finger down and up again, a frame each.
+void Tap(PlayerScene& s, Vector2 p) {
+  Input& in = s.engine.Service<Input>();
+  in.FeedTouch(5, TouchAction::Down, p);
+  s.Steps(1);
+  in.FeedTouch(5, TouchAction::Up, p);
+  s.Steps(1);
+}
+
+Slider* SliderIn(Engine& e, const char* row) {
+  return e.Find(row)->transform.Find("Track")->gameObject->GetComponent<Slider>();
 }
 
 }  // namespace
@@ -111,7 +134,7 @@ TEST(PauseMenu, PauseReleasesHeldButtonsAndAnswersTapsAndKeys) {
   s.Steps(1);
   ASSERT_TRUE(pm->IsPaused());
   EXPECT_FALSE(s.rig.rifle->isAutoShoot);
-  EXPECT_FALSE(s.rig.canvas->transform.Find("FireButton")->gameObject->GetComponent<Button>()->IsPressed());
+  EXPECT_FALSE(s.rig.canvas->transform.Find("TouchControls/FireButton")->gameObject->GetComponent<Button>()->IsPressed());
   in.FeedTouch(1, TouchAction::Up, fire);
   in.FeedTouch(3, TouchAction::Down, CentreOf(e, "ContinueButton"));
   s.Steps(1);
@@ -242,6 +265,102 @@ TEST(PauseMenu, OptionsPanelAndTabs) {
   EXPECT_FALSE(pm->OptionsPanel->ActiveSelf());
   pm->Exit();
   EXPECT_TRUE(s.engine.QuitRequested());
+}
+
+// The options as a player meets them on a phone, by taps: quality is one choice of two, the toggles
+// Low overrides read off and take no taps until Normal is back, sliders show their value and reach
+// what they set, and the sound sliders change the mixer at once.
+TEST(PauseMenu, OptionsPlayedWithTapsOnAPhone) {
+  PlayerScene s;
+  Engine& e = s.engine;
+  e.Service<Application>().screen = {2400, 1080, 420.0f};
+  PauseMenu* pm = s.rig.pause;
+  RenderSettings& rs = e.Service<RenderSettings>();
+  Tap(s, CentreOf(e, "PauseButton"));
+  Tap(s, CentreOf(e, "OptionsButton"));
+  ASSERT_TRUE(pm->OptionsPanel->ActiveInHierarchy());
+
+  // Every row, tab and button of the panel is a finger's height: 48 dp at 420 dpi.
+  const float minimum = 48.0f * 420.0f / 160.0f;
+  auto tallEnough = [&](const char* what) {
+    for (const char* name : {"Quality", "RenderScale", "AntiAliasing", "Bloom", "MotionBlur", "Lights", "Reflections",
+                             "GraphicsTab", "ControlsTab", "SoundTab", "BackButton", "AimAssist", "LookSensitivity",
+                             "AimSensitivity", "MasterVolume", "MusicVolume", "EffectsVolume"}) {
+      GameObject* go = nullptr;
+      for (GameObject* g : e.AllObjects())
+        if (g->name == name && g->ActiveInHierarchy()) go = g;
+      if (!go) continue;
+      EXPECT_GE(go->GetComponent<UIRect>()->ScreenRect().height, minimum) << what << ": " << name;
+    }
+  };
+  tallEnough("graphics");
+  EXPECT_GE(At(pm->sfr.get()).y, 0.0f);
+  EXPECT_GE(pm->sfr->GetComponent<UIRect>()->ScreenRect().height, minimum) << "the render-scale track";
+
+  // Low from Normal, then a second tap on Low keeps it; the lights and anti-aliasing read off.
+  pm->aat->SetIsOn(true);
+  ASSERT_TRUE(pm->lightEnabler->IsOn());
+  Tap(s, At(pm->low.get()));
+  EXPECT_TRUE(pm->low->IsOn());
+  EXPECT_FALSE(pm->norm->IsOn());
+  EXPECT_EQ(rs.GetQualityLevel(), 1);
+  EXPECT_FALSE(pm->lightEnabler->IsOn());
+  EXPECT_FALSE(pm->aat->IsOn());
+  EXPECT_TRUE(pm->qualityNote->ActiveInHierarchy());
+  Tap(s, At(pm->low.get()));
+  EXPECT_TRUE(pm->low->IsOn());
+  EXPECT_EQ(rs.GetQualityLevel(), 1);
+  // Low overrides the lights: a tap on their row changes nothing.
+  Tap(s, At(pm->lightEnabler.get(), 0.2f));
+  EXPECT_FALSE(pm->lightEnabler->IsOn());
+  EXPECT_TRUE(pm->cameraData->renderShadows) << "the player's own choice is kept for Normal";
+  Tap(s, At(pm->norm.get()));
+  EXPECT_EQ(rs.GetQualityLevel(), 0);
+  EXPECT_FALSE(pm->low->IsOn());
+  EXPECT_TRUE(pm->lightEnabler->IsOn());
+  EXPECT_TRUE(pm->aat->IsOn());
+  EXPECT_FALSE(pm->qualityNote->ActiveInHierarchy());
+  Tap(s, At(pm->lightEnabler.get(), 0.2f));
+  EXPECT_FALSE(pm->cameraData->renderShadows);
+
+  // The render-scale track's left end is the command line's smallest scale.
+  Tap(s, At(pm->sfr.get(), 0.0f));
+  EXPECT_FLOAT_EQ(rs.renderScale, 0.25f);
+  EXPECT_EQ(pm->text->text, "25");
+
+  // Controls: the sensitivity sliders show their value and feed the look controller.
+  Tap(s, CentreOf(e, "ControlsTab"));
+  ASSERT_TRUE(pm->control->ActiveInHierarchy());
+  EXPECT_FALSE(pm->graphics->ActiveInHierarchy());
+  tallEnough("controls");
+  EXPECT_EQ(scenes::ui::SliderValueText(pm->hipSen.get())->text, "9.0");
+  Tap(s, At(pm->hipSen.get(), 0.999f));
+  EXPECT_EQ(scenes::ui::SliderValueText(pm->hipSen.get())->text, "20.0");
+
+  // Sound: each slider sets its volume in the mixer while the panel is open.
+  Tap(s, CentreOf(e, "SoundTab"));
+  tallEnough("sound");
+  Audio& audio = e.Service<Audio>();
+  const struct {
+    const char* row;
+    float* volume;
+  } sound[] = {{"MasterVolume", &audio.masterVolume}, {"MusicVolume", &audio.musicVolume},
+               {"EffectsVolume", &audio.effectsVolume}};
+  for (const auto& v : sound) {
+    SCOPED_TRACE(v.row);
+    Slider* slider = SliderIn(e, v.row);
+    Tap(s, At(slider, 0.25f));
+    EXPECT_NEAR(*v.volume, 0.25f, 0.01f);
+    EXPECT_EQ(scenes::ui::SliderValueText(slider)->text, "25%");
+  }
+  EXPECT_NEAR(audio.masterVolume * audio.musicVolume * audio.effectsVolume, 0.25f * 0.25f * 0.25f, 0.001f);
+
+  // Back and continue: the game's physics steps take the slider's sensitivity.
+  Tap(s, CentreOf(e, "BackButton"));
+  Tap(s, CentreOf(e, "ContinueButton"));
+  ASSERT_FALSE(pm->IsPaused());
+  s.Steps(2);
+  EXPECT_NEAR(s.rig.look->hipcameraSensitivity, 20.0f, 0.05f);
 }
 
 // The counter shows the frames of the last half second of real time, paused or not.

@@ -183,11 +183,12 @@ TEST(PlayerControls, HudFitsEveryAspectRatio) {
     const UIRect* rect;
   };
   std::vector<Item> controls, texts;
-  for (Transform* child : s.rig.canvas->transform.Children()) {
-    GameObject* go = child->gameObject;
-    if (go->GetComponent<Button>() || go->GetComponent<OnScreenJoystick>())
-      controls.push_back({go->name, go->GetComponent<UIRect>()});
-  }
+  for (Transform* parent : {&s.rig.canvas->transform, &s.rig.touchControls->transform})
+    for (Transform* child : parent->Children()) {
+      GameObject* go = child->gameObject;
+      if (go->GetComponent<Button>() || go->GetComponent<OnScreenJoystick>())
+        controls.push_back({go->name, go->GetComponent<UIRect>()});
+    }
   for (Transform* child : e.Find("Texts")->transform.Children())
     texts.push_back({child->gameObject->name, child->gameObject->GetComponent<UIRect>()});
   ASSERT_GE(controls.size(), 8u);

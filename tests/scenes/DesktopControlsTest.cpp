@@ -248,3 +248,18 @@ TEST(DesktopControls, EPressesTheShownShopButton) {
   s.Press(KeyCode::E);
   EXPECT_EQ(clicks, 1);
 }
+
+// G is a throw: the hand comes out, the grenade flies when the key is let go, and then the gun is
+// back in hand and the left button fires again.
+TEST(DesktopControls, GIsAThrowAfterWhichTheGunComesBack) {
+  DesktopScene s;
+  s.Press(KeyCode::G, 10);
+  s.Steps(40);
+  EXPECT_EQ(s.rig.grenades->quantity, 3);
+  EXPECT_FALSE(s.rig.grenades->g);
+  EXPECT_TRUE(s.rig.pistol->gameObject->ActiveInHierarchy());
+  EXPECT_FALSE(s.rig.grenades->Grenade->ActiveInHierarchy());
+  s.Press(KeyCode::Mouse0, 2);
+  s.Steps(5);
+  EXPECT_EQ(s.rig.pistol->CargadorOculto, 7);
+}

@@ -217,3 +217,29 @@ TEST_F(AudioFixture, PauseMenuRoundTripResumesWhatPlayedAndKeepsSilentSourcesSil
 }
 
 }  // namespace
+
+// The master volume scales everything; the music and effects volumes only their own group, and a
+// change is heard from the next block on.
+TEST_F(AudioFixture, GroupVolumesScaleTheirOwnSourcesLive) {
+  AudioSource* music = engine.CreateGameObject("music")->AddComponent<AudioSource>(Level(0.25f, 1000));
+  music->group = AudioGroup::Music;
+  music->loop = true;
+  music->Play();
+  src->clip = Level(0.125f, 1000);
+  src->loop = true;
+  src->Play();
+  const struct {
+    float master, musicVol, effects, expected;
+  } cases[] = {{1, 1, 1, 0.375f}, {1, 0, 1, 0.125f}, {1, 1, 0, 0.25f}, {0.5f, 1, 0.5f, 0.15625f}, {0, 1, 1, 0.0f}};
+  std::size_t frame = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(frame);
+    audio.masterVolume = c.master;
+    audio.musicVolume = c.musicVol;
+    audio.effectsVolume = c.effects;
+    audio.Render(10);
+    EXPECT_FLOAT_EQ(Left(frame + 5), c.expected);
+    EXPECT_FLOAT_EQ(Right(frame + 5), c.expected);
+    frame += 10;
+  }
+}

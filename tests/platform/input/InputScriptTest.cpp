@@ -52,6 +52,12 @@ TEST(InputScriptNumbers, RefusesNonFiniteAndOutOfRange) {
       {"view 1 1280 720 nan free", "bad dpi 'nan'"},
       {"view 1 1280 720 96 maybe", "expected 'view"},
       {"view @1 1280 720 96 free", "bad frame '@1'"},
+      {"axis 1 LeftX 1.5", "bad axis value '1.5'"},
+      {"axis 1 LeftX nan", "bad axis value 'nan'"},
+      {"axis 1 Throttle 0.5", "unknown axis 'Throttle'"},
+      {"axis 1 LeftX", "expected 'axis"},
+      {"device 1 joystick", "unknown device 'joystick'"},
+      {"key 1 down PadZ", "unknown key 'PadZ'"},
   };
   for (const Bad& b : cases) {
     std::string error;
@@ -60,7 +66,8 @@ TEST(InputScriptNumbers, RefusesNonFiniteAndOutOfRange) {
   }
   std::string error;
   EXPECT_TRUE(InputScript::Parse("frame 1000000000 0.25\nframe 2 1e-06\nmouse 1 -1000000 1000000 0 0\ntouch @1e9 up 1000000 0 0\n"
-                                 "wheel 2 -1e6\nview 3 65536 1 10000 locked",
+                                 "wheel 2 -1e6\nview 3 65536 1 10000 locked\naxis 4 RightY -1\ndevice 4 gamepad\n"
+                                 "key 5 down PadRightTrigger",
                                  &error))
       << error;
 }

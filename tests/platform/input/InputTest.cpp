@@ -255,5 +255,37 @@ TEST(InputRecording, ReplayReproducesTheRun) {
   for (int f = 0; f < 6; ++f) EXPECT_EQ(fed[f], static_cast<float>(deltas[f]));
 }
 
+// The device in use follows what the player touched last; a mouse click acting as a touch, motion
+// of a free mouse and a stick resting near its centre change nothing.
+TEST_F(InputFixture, TheDeviceInUseFollowsTheLastOneUsed) {
+  struct Step {
+    const char* what;
+    InputEvent event;
+    bool cursorLocked;
+    InputDevice after;
+  };
+  const Step steps[] = {
+      {"free mouse motion", InputEvent::Motion({10, 10}, {5, 0}), false, InputDevice::Touch},
+      {"key", InputEvent::KeyEvent(KeyCode::W, true), false, InputDevice::KeyboardMouse},
+      {"finger", InputEvent::TouchEvent(0, TouchAction::Down, {5, 5}), false, InputDevice::Touch},
+      {"captured mouse motion", InputEvent::Motion({-1, -1}, {3, 1}), true, InputDevice::KeyboardMouse},
+      {"the mouse as a finger", InputEvent::TouchEvent(Input::kMouseFinger, TouchAction::Down, {5, 5}), false,
+       InputDevice::KeyboardMouse},
+      {"stick near rest", InputEvent::Axis(PadAxis::LeftX, 0.3f), false, InputDevice::KeyboardMouse},
+      {"stick pushed", InputEvent::Axis(PadAxis::LeftY, -0.8f), false, InputDevice::Gamepad},
+      {"wheel", InputEvent::Wheel(1.0f), false, InputDevice::KeyboardMouse},
+      {"pad button", InputEvent::KeyEvent(KeyCode::PadA, true), false, InputDevice::Gamepad},
+      {"front end says", InputEvent::DeviceEvent(InputDevice::Touch), false, InputDevice::Touch},
+  };
+  for (const Step& st : steps) {
+    input.cursorLocked = st.cursorLocked;
+    input.Feed(st.event);
+    Frame();
+    EXPECT_EQ(input.device(), st.after) << st.what;
+  }
+  EXPECT_FLOAT_EQ(input.GetPadAxis(PadAxis::LeftX), 0.3f);
+  EXPECT_FLOAT_EQ(input.GetPadAxis(PadAxis::LeftY), -0.8f);
+}
+
 }  // namespace
 }  // namespace platform

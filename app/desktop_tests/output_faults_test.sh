@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The desktop's faults from outside, under Xvfb: an output file that fails as it is written is an
+# error (status 2, as in the runner), a GL driver that does not work is told in words (status 1),
+# and a window far larger than the screen does not take unbounded memory.
+# Usage: output_faults_test.sh ZOMBIES WORKDIR   (exit 77: no xvfb-run)
+set -uo pipefail
+game=$1 work=$2
+if ! command -v xvfb-run >/dev/null 2>&1 || [ ! -x /usr/bin/time ]; then
+  echo "xvfb-run or /usr/bin/time is not installed; skipping" >&2
+  exit 77
+fi
+mkdir -p "$work"
+status=0
+fail() { echo "FAIL: $*" >&2; status=1; }
+run() {
+  SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" "$game" --scene RenderShowcase "$@"
+}
+
+run --frames 2 --screenshot /dev/full 2>"$work/full.err"; code=$?
+[ "$code" = 2 ] || fail "--screenshot /dev/full gave status $code"
+grep -q "^error: writing '/dev/full' failed" "$work/full.err" || fail "--screenshot /dev/full said: $(cat "$work/full.err")"
+
+run --frames 2 --screenshot "$work/shot.png" --record /dev/full 2>"$work/record.err"; code=$?
+[ "$code" = 2 ] || fail "--record /dev/full gave status $code"
+grep -q "^error: writing record file '/dev/full' failed" "$work/record.err" || fail "--record /dev/full said: $(cat "$work/record.err")"
+
+# Indirect GLX is refused by Xvfb's GLX as a driver that cannot make a context would be.
+LIBGL_ALWAYS_INDIRECT=1 run --frames 2 --screenshot "$work/indirect.png" 2>"$work/gl.err"; code=$?
+[ "$code" = 1 ] || fail "a GL context the X server refuses gave status $code"
+grep -q "^error: cannot open an OpenGL 3.3 window" "$work/gl.err" || fail "no clear GL error: $(cat "$work/gl.err")"
+grep -q "LIBGL_ALWAYS_SOFTWARE=1" "$work/gl.err" || fail "the GL error does not say how to run with software GL"
+! grep -q "X Error of failed request" "$work/gl.err" || fail "Xlib's own handler still ends the program"
+
+# A window of 16384 x 16384 on a 1280 x 720 screen draws at most twice the screen.
+/usr/bin/time -f "%M" -o "$work/rss.txt" env SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
+  "$game" --scene RenderShowcase --width 16384 --height 16384 --frames 20 2>"$work/big.err"; code=$?
+[ "$code" = 0 ] || fail "a huge window gave status $code: $(tail -3 "$work/big.err")"
+kb=$(tail -1 "$work/rss.txt")
+[ "${kb:-999999999}" -lt 1200000 ] || fail "a huge window took ${kb} kB"
+echo "huge window: peak ${kb} kB"
+exit $status

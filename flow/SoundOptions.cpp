@@ -1,0 +1,31 @@
+#include "flow/SoundOptions.h"
+
+#include "platform/audio/Audio.h"
+#include "platform/ui/Slider.h"
+
+using namespace platform;
+
+void SoundOptions::Start() {
+  const Audio& audio = engine->Service<Audio>();
+  // Each slider's action writes all three: hold it back until every slider shows the mixer.
+  starting_ = true;
+  if (master) master->SetValue(audio.masterVolume);
+  if (music) music->SetValue(audio.musicVolume);
+  if (effects) effects->SetValue(audio.effectsVolume);
+  starting_ = false;
+}
+
+void SoundOptions::SetVolumes() {
+  if (starting_) return;
+  Audio& audio = engine->Service<Audio>();
+  if (master) audio.masterVolume = master->Value();
+  if (music) audio.musicVolume = music->Value();
+  if (effects) audio.effectsVolume = effects->Value();
+}
+
+const OperationTable* SoundOptions::Operations() const {
+  static const OperationTable table = OperationTable::Of<SoundOptions>({
+      {"SetVolumes", &SoundOptions::SetVolumes},
+  });
+  return &table;
+}

@@ -1,0 +1,23 @@
+#include "player/PromptKeys.h"
+
+#include "platform/ui/Text.h"
+#include "player/ControlActions.h"
+
+using namespace platform;
+
+std::string PromptKeys::Bare(const std::string& text) {
+  // Our hints are "[label] "; a prompt of the game never starts with a bracket.
+  if (text.empty() || text[0] != '[') return text;
+  const std::size_t close = text.find("] ");
+  return close == std::string::npos ? text : text.substr(close + 2);
+}
+
+void PromptKeys::LateUpdate() {
+  const std::string hint = controls::Hint(*engine, action);
+  for (GameObject* go : engine->FindGameObjectsWithTag(kPromptTag)) {
+    Text* t = go->GetComponent<Text>();
+    if (!t || t->text.empty()) continue;
+    std::string want = hint + Bare(t->text);
+    if (t->text != want) t->text = std::move(want);
+  }
+}
