@@ -207,13 +207,13 @@ QuestObjects BuildQuest(Engine& e, PlayerRig& rig, const QuestDesign& d, Compone
 
   // HUD: the message across the top, the prompt under the crosshair, the counter by its icon.
   out.message = HudText(e, hud, "RockText", {0.5f, 1}, {0, -150}, {900, 50}, 30, Color{0.85f, 0.7f, 1.0f, 1});
-  // The slots' prompts under the crosshair, the pedestal's a line below: a player touching a slot's
+  // The slots' prompts under the crosshair, the pedestal's a line above: a player touching a slot's
   // volume and the pedestal's at once reads both. The desktop names the use key in front of each.
   for (int i = 0; i < 4; ++i)
     out.slotPrompts[static_cast<std::size_t>(i)] =
         HudText(e, hud, ("RockSlotPrompt_" + std::to_string(i + 1)).c_str(), {0.5f, 0.5f}, {0, -90}, {700, 44}, 28,
                 Color::white());
-  out.pedestalPrompt = HudText(e, hud, "PedestalPrompt", {0.5f, 0.5f}, {0, -136}, {700, 44}, 28, Color::white());
+  out.pedestalPrompt = HudText(e, hud, "PedestalPrompt", {0.5f, 0.5f}, {0, -44}, {700, 44}, 28, Color::white());
   for (Text* t : out.slotPrompts) t->gameObject->tag = kPromptTag;
   out.pedestalPrompt->gameObject->tag = kPromptTag;
   out.warning = HudText(e, hud, "SphereWarning", {0.5f, 1}, {0, -200}, {900, 50}, 32, Color{1.0f, 0.3f, 0.25f, 1});
