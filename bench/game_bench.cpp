@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -74,6 +75,25 @@ struct GameUnderLoad {
       if (!e->principal && !e->d) ++n;
     return n;
   }
+  // A digest of where every zombie and the player stand, their health and the random state: two
+  // builds that play the bench's games alike print the same.
+  std::uint64_t Digest() const {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&](const void* data, std::size_t n) {
+      const auto* b = static_cast<const unsigned char*>(data);
+      for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    for (Enemy* e : engine.FindObjectsOfType<Enemy>()) {
+      const Vector3 p = e->gameObject->transform.Position();
+      mix(&p, sizeof p);
+      mix(&e->vida, sizeof e->vida);
+    }
+    const Vector3 p = engine.FindObjectOfType<Player>()->gameObject->transform.Position();
+    mix(&p, sizeof p);
+    const Random::State r = engine.random.GetState();
+    mix(&r, sizeof r);
+    return h;
+  }
   // Every zombie whose behaviour, animation and movement the step runs: the copies and the main one.
   int LiveZombies() const {
     int n = 0;
@@ -125,8 +145,8 @@ int main(int argc, char** argv) {
         game.Step();
         if (i % 500 == 0) game.Refill();
       }
-      std::printf("game %d: %ld steps with %d zombies alive besides the pen's main zombie (%d live zombies)\n", g,
-                  steps, game.ZombiesAlive(), game.LiveZombies());
+      std::printf("game %d: %ld steps with %d zombies alive besides the pen's main zombie (%d live zombies), end state %016llx\n",
+                  g, steps, game.ZombiesAlive(), game.LiveZombies(), static_cast<unsigned long long>(game.Digest()));
     }
     return 0;
   }

@@ -1,6 +1,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
@@ -8,6 +12,10 @@
 #include "platform/render/FramePlan.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderScene.h"
+#include "flow/PauseMenu.h"
+#include "platform/render/PostProcessVolume.h"
+#include "platform/ui/UISystem.h"
+#include "scenes/SceneList.h"
 #include "scenes/render_showcase/RenderShowcase.h"
 
 using namespace platform;
@@ -106,6 +114,92 @@ void BM_ShowcaseFrameAndPlan(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowcaseFrameAndPlan)->Unit(benchmark::kMicrosecond);
 
+// A map played as the desktop plays it, with every effect of the pause menu on (shadows, point
+// lights, bloom, motion blur, anti-aliasing): each frame our own code does, without the GL driver
+// (the simulation, the frame plan, the HUD's draw list).
+struct DesktopFrame {
+  Engine engine;
+  FramePlan plan;
+
+  explicit DesktopFrame(const std::string& scene) {
+    engine.log.echoLevel = LogLevel::Error;
+    scenes::RegisterAll(engine);
+    if (!engine.LoadScene(scene)) std::exit(2);
+    engine.Frame(1.0 / 60.0);
+    if (PauseMenu* menu = engine.FindObjectOfType<PauseMenu>(true)) {
+      if (menu->bloom) menu->bloom->active = true;
+      if (menu->blur) menu->blur->active = true;
+      if (menu->volume) menu->volume->SetEnabled(true);
+      if (menu->cameraData) {
+        menu->cameraData->antialiasing = AntialiasingMode::SubpixelMorphological;
+        menu->cameraData->renderShadows = true;
+      }
+      if (menu->lightContainer) menu->lightContainer->SetActive(true);
+    }
+    for (int i = 0; i < 60; ++i) Play();
+  }
+  void Play() {
+    engine.Frame(1.0 / 60.0);
+    plan.Build(engine, 1280, 720);
+    benchmark::DoNotOptimize(engine.Service<UISystem>().DrawList().size());
+  }
+  // Kept out of line so that a profiler can count it alone, without the warm-up
+  // (valgrind --tool=callgrind --toggle-collect='*DesktopFrame::Frame*').
+  [[gnu::noipa]] void Frame() { Play(); }
+};
+
+void BM_DesktopFrame(benchmark::State& state, const char* scene) {
+  DesktopFrame d(scene);
+  for (auto _ : state) d.Frame();
+  state.counters["drawCalls"] = d.plan.DrawCalls();
+}
+BENCHMARK_CAPTURE(BM_DesktopFrame, UFPS_SkyCity, "UFPS_SkyCity")->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+// "render_bench --scene S --frames N" plays N desktop frames of S with no benchmark around them,
+// for instruction counts under callgrind; anything else runs the benchmarks.
+int main(int argc, char** argv) {
+  std::string scene;
+  long frames = 0;
+  for (int i = 1; i + 1 < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--scene") scene = argv[i + 1];
+    if (a == "--frames") frames = std::atol(argv[i + 1]);
+  }
+  if (!scene.empty()) {
+    if (frames < 1) {
+      std::fprintf(stderr, "render_bench: --frames must be at least 1\n");
+      return 2;
+    }
+    DesktopFrame d(scene);
+    // A digest of every frame's draws: two builds that plan alike print the same.
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&](const void* data, std::size_t n) {
+      const auto* b = static_cast<const unsigned char*>(data);
+      for (std::size_t k = 0; k < n; ++k) h = (h ^ b[k]) * 1099511628211ull;
+    };
+    auto digest = [&](const DrawList& list) {
+      mix(list.instances.data(), list.instances.size() * sizeof(InstanceData));
+      for (const DrawBatch& b : list.batches) {
+        mix(&b.first, sizeof b.first);
+        mix(&b.count, sizeof b.count);
+        mix(&b.blend, sizeof b.blend);
+        mix(&b.mirrored, sizeof b.mirrored);
+      }
+    };
+    for (long i = 0; i < frames; ++i) {
+      d.Frame();
+      digest(d.plan.shadowList);
+      for (int p = 0; p < d.plan.PassCount(); ++p) digest(d.plan.Pass(p).list);
+    }
+    std::printf("%s: %ld frames, %d draw calls, %ld triangles, shadow pass %s, bloom %.2f, motion blur %.2f, draws %016llx\n",
+                scene.c_str(), frames, d.plan.DrawCalls(), d.plan.Triangles(), d.plan.shadowPass ? "on" : "off",
+                d.plan.post.bloom, d.plan.post.motionBlur, static_cast<unsigned long long>(h));
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -23,7 +23,9 @@ void Aimbot::FixedUpdate() {
   for (const Ref<GameObject>& entry : enemies) {
     if (!entry) break;
     const bool inView = EnemyInFieldOfView(*fovStartPoint, *entry);
-    const Enemy* z = entry->GetComponent<Enemy>();
+    // The zombie's record is looked up only for a zombie in view: most are not, and a look-up
+    // searches the object's components.
+    const Enemy* z = inView ? entry->GetComponent<Enemy>() : nullptr;
     if (inView && !z) break;
     if (inView && z->vida > 0.0f) {
       targetRotation = Quaternion::LookRotation(entry->transform.Position() - body.Position());

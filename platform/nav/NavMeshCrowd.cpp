@@ -57,18 +57,21 @@ Vector3 NavMesh::Avoid(std::size_t i, Vector3 preferred) {
         if (static_cast<std::size_t>(j) == i) continue;
         const float d = Flat(steer_[j].from - me.from).sqrMagnitude();
         if (d > range * range) continue;
-        // Insert by distance, ties by index, so the order never depends on the grid.
-        int at = count < kMaxNeighbours ? count : kMaxNeighbours;
-        while (at > 0 && (nearD[at - 1] > d || (nearD[at - 1] == d && ids[at - 1] > j))) --at;
-        if (at >= kMaxNeighbours) continue;
-        const int last = std::min(count, kMaxNeighbours - 1);
-        for (int m = last; m > at; --m) {
-          ids[m] = ids[m - 1];
-          nearD[m] = nearD[m - 1];
+        // Kept sorted by distance, ties by index, so the order never depends on the grid: a full
+        // list takes only one nearer than its last, which then sinks to its place.
+        int at;
+        if (count < kMaxNeighbours) {
+          at = count++;
+        } else {
+          at = kMaxNeighbours - 1;
+          if (!(d < nearD[at] || (d == nearD[at] && j < ids[at]))) continue;
+        }
+        for (; at > 0 && (nearD[at - 1] > d || (nearD[at - 1] == d && ids[at - 1] > j)); --at) {
+          ids[at] = ids[at - 1];
+          nearD[at] = nearD[at - 1];
         }
         ids[at] = j;
         nearD[at] = d;
-        count = std::min(count + 1, kMaxNeighbours);
       }
     }
   me.nearestCount = count;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/math/Vector3.h"
@@ -54,6 +55,31 @@ struct LineVertex {
   float color[4];
 };
 
+class MeshRenderer;
+
+/// A renderer as every draw list of a frame sees it: its world matrix, bounding sphere and instance
+/// values, worked out once per frame (PlaceRenderers) and shared by the shadow pass and each camera.
+struct PlacedRenderer {
+  const MeshRenderer* renderer = nullptr;
+  const Mesh* mesh = nullptr;
+  BlendMode blend = BlendMode::Opaque;
+  /// Layer bit of the renderer's object.
+  unsigned layerMask = 0;
+  /// World bounding sphere.
+  Vector3 centre;
+  float radius = 0.0f;
+  bool mirrored = false;
+  /// The instance as uploaded (matrix, colours, flags).
+  InstanceData instance;
+  /// The transform's version the placement was worked out at.
+  std::uint32_t version = 0;
+};
+
+/// Every renderer of the scene that has something to draw, placed for this frame, in scene order.
+/// With `kept`, out holds the last frame's placements of the same renderer list: a renderer whose
+/// transform and mesh did not change keeps its matrix and bounds.
+void PlaceRenderers(const RenderScene& scene, std::vector<PlacedRenderer>& out, bool kept = false);
+
 /// The instanced draws of one pass: renderers that pass the layer mask and the view volume, grouped
 /// by mesh so that every copy of a shape costs one draw call. Opaque batches come first, then
 /// decals, transparent and additive ones. Reused frame to frame without reallocating.
@@ -76,6 +102,9 @@ class DrawList {
   /// near from the eye inside their batch so overlapping panes blend right.
   void Build(const RenderScene& scene, const Frustum& view, unsigned cullingMask, DrawPass pass,
              Vector3 eye = Vector3{});
+  /// The same from renderers already placed for the frame.
+  void Build(const std::vector<PlacedRenderer>& placed, const Frustum& view, unsigned cullingMask, DrawPass pass,
+             Vector3 eye = Vector3{});
 
  private:
   struct Item {
@@ -84,8 +113,15 @@ class DrawList {
     std::uint32_t index;
   };
   std::vector<Item> items_;
-  std::vector<InstanceData> scratch_;
-  std::vector<const Mesh*> meshes_;
+  struct Group {
+    std::uint64_t key;
+    std::uint32_t first, count;
+  };
+  std::vector<const PlacedRenderer*> chosen_;
+  std::vector<Group> groups_;
+  std::unordered_map<std::uint64_t, std::size_t> slot_;
+  std::vector<std::uint32_t> order_, groupOf_;
+  std::vector<PlacedRenderer> placed_;
 };
 
 /// Camera-facing quads (two triangles, six corners each) for every active line on the masked layers.

@@ -44,11 +44,17 @@ void FramePlan::Build(Engine& engine, int width, int height) {
   antiAliasingSamples = main ? settings.AntiAliasingSamples(*main) : 0;
   post = main ? scene.BlendedPostEffects(*main) : PostEffects{};
 
+  // Every renderer's matrix and bounds once, for the shadow pass and every camera; while the list of
+  // renderers holds, those that did not move keep theirs from the last frame.
+  const bool kept = placedFor_ == &scene && placedVersion_ == scene.RenderersVersion();
+  PlaceRenderers(scene, placed_, kept);
+  placedFor_ = &scene;
+  placedVersion_ = scene.RenderersVersion();
   shadowPass = main && sun && settings.ShadowsActive(*main, *sun);
   shadowResolution = std::clamp(settings.Quality().shadowResolution, 256, 4096);
   if (shadowPass) {
     lightViewProjection = ShadowMatrix(*main, *sun, aspect, settings.Quality().shadowDistance, shadowResolution);
-    shadowList.Build(scene, Frustum::FromMatrix(lightViewProjection), Layers::AllMask, DrawPass::Shadow);
+    shadowList.Build(placed_, Frustum::FromMatrix(lightViewProjection), Layers::AllMask, DrawPass::Shadow);
   } else {
     shadowList.Clear();
   }
@@ -66,7 +72,7 @@ void FramePlan::Build(Engine& engine, int width, int height) {
     p.eye = cam.transform->Position();
     p.viewProjection = cam.ProjectionMatrix(aspect) * cam.ViewMatrix();
     p.shadows = shadowPass && settings.ShadowsActive(cam, *sun);
-    p.list.Build(scene, Frustum::FromMatrix(p.viewProjection), cam.cullingMask, DrawPass::Color, p.eye);
+    p.list.Build(placed_, Frustum::FromMatrix(p.viewProjection), cam.cullingMask, DrawPass::Color, p.eye);
     BuildLineQuads(scene, p.eye, cam.cullingMask, p.lines);
     AppendParticleQuads(scene, cam.transform->Right(), cam.transform->Up(), cam.cullingMask, p.lines);
     std::sort(points.begin(), points.end(), [&](const Light* a, const Light* b) {

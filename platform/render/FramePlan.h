@@ -75,6 +75,9 @@ class FramePlan {
   long Triangles() const;
 
  private:
+  std::vector<PlacedRenderer> placed_;
+  const RenderScene* placedFor_ = nullptr;
+  std::uint64_t placedVersion_ = 0;
   std::vector<CameraPass> passes_;
   int passCount_ = 0;
 };

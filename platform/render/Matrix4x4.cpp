@@ -154,10 +154,4 @@ Frustum Frustum::FromMatrix(const Matrix4x4& vp) {
   return f;
 }
 
-bool Frustum::Intersects(Vector3 centre, float radius) const {
-  for (const Plane& p : planes)
-    if (p.Distance(centre) < -radius) return false;
-  return true;
-}
-
 }  // namespace platform

@@ -50,7 +50,11 @@ struct Frustum {
   /// Planes of the clip volume of a view-projection matrix.
   static Frustum FromMatrix(const Matrix4x4& viewProjection);
   /// Whether a sphere touches the volume (conservative: may keep spheres just outside corners).
-  bool Intersects(Vector3 centre, float radius) const;
+  bool Intersects(Vector3 centre, float radius) const {
+    for (const Plane& p : planes)
+      if (p.Distance(centre) < -radius) return false;
+    return true;
+  }
 };
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Subsystem.h"
@@ -54,8 +55,17 @@ class RenderScene : public Subsystem {
 
   void Add(Camera* c) { cameras_.push_back(c); }
   void Remove(Camera* c) { Erase(cameras_, c); }
-  void Add(MeshRenderer* r) { renderers_.push_back(r); }
-  void Remove(MeshRenderer* r) { Erase(renderers_, r); }
+  void Add(MeshRenderer* r) {
+    renderers_.push_back(r);
+    ++renderersVersion_;
+  }
+  void Remove(MeshRenderer* r) {
+    Erase(renderers_, r);
+    ++renderersVersion_;
+  }
+  /// Changes whenever a renderer joins or leaves the list (a frame plan keeps its placements while
+  /// it holds).
+  std::uint64_t RenderersVersion() const { return renderersVersion_; }
   void Add(Light* l) { lights_.push_back(l); }
   void Remove(Light* l) { Erase(lights_, l); }
   void Add(LineRenderer* l) { lines_.push_back(l); }
@@ -99,6 +109,7 @@ class RenderScene : public Subsystem {
 
   std::vector<Camera*> cameras_;
   std::vector<MeshRenderer*> renderers_;
+  std::uint64_t renderersVersion_ = 0;
   std::vector<Light*> lights_;
   std::vector<LineRenderer*> lines_;
   std::vector<ReflectionProbe*> probes_;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <iterator>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
@@ -101,4 +105,48 @@ TEST_F(PlanFixture, ShadowMatrixCoversTheViewSliceAndMovesInWholeTexels) {
       EXPECT_NEAR(texels, std::round(texels), 0.02f) << "step " << step;
     }
   }
+}
+
+// Placements are kept from frame to frame: what moved, changed its look or its layer, joined or
+// left, shows in the next plan exactly as a plan made afresh shows it.
+TEST_F(PlanFixture, AKeptPlanFollowsEveryChangeAsAFreshOne) {
+  FramePlan kept;
+  kept.Build(e, 1280, 720);
+  std::vector<MeshRenderer*> boxes;
+  for (GameObject* go : e.AllObjects())
+    if (go->name == "box") boxes.push_back(go->GetComponent<MeshRenderer>());
+  ASSERT_EQ(boxes.size(), 5u);
+  auto red = Material::Make("red", {1, 0, 0, 1});
+  const std::function<void()> changes[] = {
+      [&] { boxes[1]->transform->SetPosition({1, 2.5f, 6}); },
+      [&] { boxes[2]->material = red; },
+      [&] { boxes[3]->gameObject->layer = 10; },
+      [&] { boxes[4]->gameObject->SetActive(false); },
+      [&] { world->transform->SetPosition({0, 1.7f, -1}); },
+      [&] {
+        auto* r = e.CreateGameObject("late")->AddComponent<MeshRenderer>();
+        r->SetPrimitive(PrimitiveType::Sphere);
+        r->transform->SetPosition({-1, 0.5f, 6});
+      },
+  };
+  auto same = [](const DrawList& a, const DrawList& b) {
+    if (a.instances.size() != b.instances.size() || a.batches.size() != b.batches.size()) return false;
+    for (std::size_t i = 0; i < a.instances.size(); ++i)
+      if (std::memcmp(&a.instances[i], &b.instances[i], sizeof(InstanceData)) != 0) return false;
+    return true;
+  };
+  for (std::size_t c = 0; c < std::size(changes); ++c) {
+    SCOPED_TRACE(c);
+    changes[c]();
+    kept.Build(e, 1280, 720);
+    FramePlan fresh;
+    fresh.Build(e, 1280, 720);
+    ASSERT_EQ(kept.PassCount(), fresh.PassCount());
+    EXPECT_TRUE(same(kept.shadowList, fresh.shadowList));
+    for (int p = 0; p < kept.PassCount(); ++p) EXPECT_TRUE(same(kept.Pass(p).list, fresh.Pass(p).list));
+  }
+  // The moved box stands where it was put.
+  bool found = false;
+  for (const InstanceData& d : kept.Pass(0).list.instances) found = found || (d.model[13] == 2.5f && d.model[12] == 1.0f);
+  EXPECT_TRUE(found);
 }
