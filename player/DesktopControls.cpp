@@ -3,6 +3,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyBindings.h"
+#include "platform/input/MovementInput.h"
 #include "player/ControlActions.h"
 #include "platform/ui/Button.h"
 #include "player/FirstPersonController2.h"
@@ -28,13 +29,20 @@ void DesktopControls::Start() {
 void DesktopControls::Update() {
   const Input& in = engine->Service<Input>();
   const KeyBindings& keys = controls::Bindings(*engine);
-  if (keys.listening) return;  // the options are taking a key for a rebinding
+  // Standing still for a rebinding in the options, and for a pause (the pad works the menu then).
+  if (keys.listening || engine->time.timeScale == 0.0f) return;
   if (keys.Version() != bindingsSeen_) {
     bindingsSeen_ = keys.Version();
     controls::ApplyMoveKeys(*engine);
   }
-  auto down = [&](const char* action) { return in.GetKeyDown(keys.Key(action)); };
-  auto up = [&](const char* action) { return in.GetKeyUp(keys.Key(action)); };
+  // An action answers its key and its pad button alike.
+  auto pad = [&](const char* action) { return keys.Pad(action); };
+  auto down = [&](const char* action) {
+    return in.GetKeyDown(keys.Key(action)) || (pad(action) != KeyCode::None && in.GetKeyDown(pad(action)));
+  };
+  auto up = [&](const char* action) {
+    return in.GetKeyUp(keys.Key(action)) || (pad(action) != KeyCode::None && in.GetKeyUp(pad(action)));
+  };
   if (weapons) {
     const bool switchPressed = down(controls::kSwitch) || in.mouseScrollDelta().y != 0.0f;
     if (switchPressed) {
@@ -45,8 +53,17 @@ void DesktopControls::Update() {
       }
       weapons->SwitchButton();
     }
-    Fire(in.GetKey(keys.Key(controls::kFire)));
-    if (down(controls::kAim)) weapons->aimButton();
+    Fire(in.GetKey(keys.Key(controls::kFire)) || in.GetKey(pad(controls::kFire)));
+    // The aim key toggles; the pad's trigger aims while it is held.
+    if (in.GetKeyDown(keys.Key(controls::kAim))) weapons->aimButton();
+    if (in.GetKeyDown(pad(controls::kAim)) && !padAiming_) {
+      weapons->aimButton();
+      padAiming_ = true;
+    }
+    if (in.GetKeyUp(pad(controls::kAim)) && padAiming_) {
+      weapons->aimButton();
+      padAiming_ = false;
+    }
     if (down(controls::kReload)) weapons->reload();
   }
   if (run) {
@@ -61,7 +78,35 @@ void DesktopControls::Update() {
     if (up(controls::kStats)) player->HideStats();
   }
   MouseLook(in);
+  PadSticks(in);
   ShopKey(use && !used);
+}
+
+void DesktopControls::PadSticks(const Input& in) {
+  // Left stick: the move vector, written only when it changes so the touch stick and the keys
+  // keep theirs while the pad rests.
+  Vector2 move{in.GetPadAxis(PadAxis::LeftX), in.GetPadAxis(PadAxis::LeftY)};
+  if (move.magnitude() < padDeadZone) move = {};
+  if (move.magnitude() > 1.0f) move = move.normalized();
+  if (!(move == padMove_)) {
+    padMove_ = move;
+    if (!movement) movement = GetComponent<MovementInput>();
+    if (movement) movement->move = move;
+  }
+  // Right stick: turns the view at a rate set by the look sensitivities (the aim assist pulls on
+  // top of it as for every other way of looking).
+  FirstPersonController2* fpc = look.get();
+  if (!fpc || fpc->rightFingerId != -1) return;
+  Vector2 stick{in.GetPadAxis(PadAxis::RightX), in.GetPadAxis(PadAxis::RightY)};
+  if (stick.magnitude() < padDeadZone) {
+    if (padLooking_) fpc->lookInput = Vector2{};
+    padLooking_ = false;
+    return;
+  }
+  const float sensitivity = fpc->onAim ? fpc->adsCameraSensitivity : fpc->hipcameraSensitivity;
+  fpc->lookInput = stick * (sensitivity * padLookScale * engine->time.deltaTime);
+  fpc->LookAround();
+  padLooking_ = true;
 }
 
 void DesktopControls::ShopKey(bool pressed) {

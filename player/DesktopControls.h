@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Engine.h"
+#include "platform/math/Vector2.h"
 
 #include <cstdint>
 #include <vector>
@@ -7,6 +8,7 @@
 namespace platform {
 class Button;
 class Input;
+class MovementInput;
 }  // namespace platform
 class FirstPersonController2;
 class GrenadeScript;
@@ -23,7 +25,10 @@ class WeaponController;
 /// winds up while held, throws when let go, and the gun comes back after the throw), and the
 /// captured mouse looks like a drag on the look pad. The move keys reach the movement holder through
 /// PlayerInput's axes. [E] presses the first shown button of useButtons (the quest's), else the shop
-/// button on show (the stations tag theirs "ShopButton").
+/// button on show (the stations tag theirs "ShopButton"). A game controller plays the same actions
+/// by their pad buttons (the right trigger fires, the left one aims while held, X reloads, LB
+/// switches, RB throws, B stabs, A buys or presses, L3 sprints, Back shows the statistics); its left
+/// stick moves and its right stick looks.
 class DesktopControls : public platform::Behaviour {
  public:
   /// Weapon slots, sprint state, look controller and player record; found on the same object when
@@ -42,6 +47,12 @@ class DesktopControls : public platform::Behaviour {
   float mouseLookScale = 0.006f;
   /// Look with the mouse only while the front end has captured it (a free cursor is for the UI).
   bool lookOnlyWhenCaptured = true;
+  /// Degrees per second of a pad's right stick pushed fully, per unit of the look sensitivity.
+  float padLookScale = 20.0f;
+  /// Stick deflections below this count as rest.
+  float padDeadZone = 0.2f;
+  /// The movement input holder the left stick writes; found on the same object when left empty.
+  platform::Ref<platform::MovementInput> movement;
 
   void Start() override;
   void Update() override;
@@ -49,12 +60,16 @@ class DesktopControls : public platform::Behaviour {
  private:
   void Fire(bool held);
   void MouseLook(const platform::Input& in);
+  void PadSticks(const platform::Input& in);
   void KnifeAndGrenade(bool stab, bool grenadeDown, bool grenadeUp);
   void ShopKey(bool pressed);
   bool Use(bool pressed);
 
   platform::Ref<Shooter> trigger_;  // the gun whose trigger the fire key holds
   bool looking_ = false;
+  bool padAiming_ = false;
+  bool padLooking_ = false;
+  platform::Vector2 padMove_;
   bool throwing_ = false;  // a key throw is under way; the gun comes back after it
   int thrownBefore_ = 0;
   std::uint32_t bindingsSeen_ = ~0u;

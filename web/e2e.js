@@ -116,6 +116,15 @@ test.before(async () => {
   // quick enough to play; the layout is the phone's.
   const phone = devices['Pixel 7 landscape'];
   const context = await browser.newContext({ ...phone, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+  // A game controller as the Gamepad API shows one (a standard mapping), idle until a test moves it.
+  await context.addInitScript(() => {
+    const pad = {
+      id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard', timestamp: 1,
+      axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+    };
+    window.testPad = pad;
+    navigator.getGamepads = () => [pad, null, null, null];
+  });
   page = await context.newPage();
   page.on('pageerror', (e) => console.error(`page error: ${e.message}`));
   cdp = await context.newCDPSession(page);
@@ -169,6 +178,64 @@ test('the game plays with touch in a phone browser', async (t) => {
     assert.notEqual(soundBefore, 'none', 'SDL opened its web audio device');
     if (soundBefore !== 'running') console.log(`e2e: sound before the first touch: ${soundBefore}`);
     await until('running sound', (x) => x.audio === 'running', 20000);
+  });
+
+  await t.test('a game controller walks and hides the touch controls', async () => {
+    s = await state();
+    const before = s.player;
+    await page.evaluate(() => {
+      const e = new Event('gamepadconnected');
+      Object.defineProperty(e, 'gamepad', { value: window.testPad });
+      window.dispatchEvent(e);
+      window.testPad.axes[1] = -1;  // the left stick pushed forward
+      window.testPad.timestamp += 1;
+    });
+    const walked = await until('the touch controls hidden while the pad walks',
+      (x) => x.player && !control(x, /^FireButton$/) && x.time >= s.time + 1.0, 30000);
+    await page.evaluate(() => {
+      window.testPad.axes[1] = 0;
+      window.testPad.timestamp += 1;
+    });
+    const d = Math.hypot(walked.player.x - before.x, walked.player.z - before.z);
+    assert.ok(d > 0.5, `the pad walked the player ${d.toFixed(2)} m`);
+    // The first touch brings them back.
+    await tap(size.w * 0.62, size.h * 0.45);
+    await until('the touch controls back', (x) => control(x, /^FireButton$/));
+  });
+
+  await t.test('a control moved in the touch layout editor is there after a reload', async () => {
+    s = await state();
+    const before = control(s, /^PauseButton$/);
+    await tapControl('pause button', /^PauseButton$/);
+    await tapControl('options button', /^OptionsButton$/);
+    await tapControl('controls tab', /^ControlsTab$/);
+    await tapControl('touch layout button', /^TouchLayoutButton$/);
+    await until('the layout editor', (x) => control(x, /^DoneButton$/));
+    // The editor shows each control where it is: the pause button is dragged down from its place.
+    const drop = 60;
+    await down(5, before.page.cx, before.page.cy);
+    for (let i = 1; i <= 6; ++i) await move(5, before.page.cx, before.page.cy + (drop * i) / 6);
+    await up(5);
+    await page.screenshot({ path: path.join(path.dirname(shotFile), 'e2e-layout-editor.png') });
+    await tapControl('done button', /^DoneButton$/);
+    await tapControl('back button', /^BackButton$/);
+    await tapControl('continue button', /^ContinueButton$/);
+    s = await until('the moved pause button', (x) => control(x, /^PauseButton$/));
+    const moved = control(s, /^PauseButton$/);
+    assert.ok(Math.abs(moved.page.cy - before.page.cy - drop) < 3, `moved from ${before.page.cy} to ${moved.page.cy}`);
+    // The file reaches the page's storage asynchronously; then the page starts over.
+    await page.waitForTimeout(1500);
+    await page.reload();
+    await until('the menu again', (x) => x.frame >= 3);
+    if ((await state()).scene === 'Menu') {
+      await tapControl('play menu button', /^PlayMenuButton$/);
+      await tapControl('map button', /^SkyCityButton$/);
+      await tapControl('play button', /^PlayButton$/);
+    }
+    s = await until('the pause button after the reload', (x) => x.scene !== 'Menu' && control(x, /^PauseButton$/));
+    const kept = control(s, /^PauseButton$/);
+    assert.ok(Math.abs(kept.page.cy - moved.page.cy) < 3 && Math.abs(kept.page.cx - moved.page.cx) < 3,
+      `after the reload at ${kept.page.cx},${kept.page.cy}, left at ${moved.page.cx},${moved.page.cy}`);
   });
 
   await t.test('a drag on the look pad turns the view', async () => {

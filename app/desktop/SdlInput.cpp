@@ -44,6 +44,27 @@ KeyCode MapKey(SDL_Scancode s) {
   }
 }
 
+KeyCode MapPadButton(Uint8 b) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_A: return KeyCode::PadA;
+    case SDL_CONTROLLER_BUTTON_B: return KeyCode::PadB;
+    case SDL_CONTROLLER_BUTTON_X: return KeyCode::PadX;
+    case SDL_CONTROLLER_BUTTON_Y: return KeyCode::PadY;
+    case SDL_CONTROLLER_BUTTON_BACK: return KeyCode::PadBack;
+    case SDL_CONTROLLER_BUTTON_GUIDE: return KeyCode::PadGuide;
+    case SDL_CONTROLLER_BUTTON_START: return KeyCode::PadStart;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return KeyCode::PadLeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return KeyCode::PadRightStick;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return KeyCode::PadLeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return KeyCode::PadRightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::PadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::PadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::PadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return KeyCode::PadRight;
+    default: return KeyCode::None;
+  }
+}
+
 int MapButton(Uint8 b) { return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : -1; }
 
 }  // namespace
@@ -68,8 +89,81 @@ void SdlInput::Release() {
   for (int b = 0; b < 3; ++b) input_.FeedMouseButton(b, false);
 }
 
+void SdlInput::OpenPad(int deviceIndex) {
+  if (!SDL_IsGameController(deviceIndex) || pads_.count(SDL_JoystickGetDeviceInstanceID(deviceIndex))) return;
+  if (SDL_GameController* c = SDL_GameControllerOpen(deviceIndex))
+    pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
+}
+
+void SdlInput::OpenControllers() {
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenPad(i);
+}
+
+SdlInput::~SdlInput() {
+  for (auto& [id, c] : pads_) SDL_GameControllerClose(c);
+}
+
+void SdlInput::ReleasePad() {
+  for (int k = static_cast<int>(KeyCode::PadA); k < static_cast<int>(KeyCode::Count); ++k)
+    input_.FeedKey(static_cast<KeyCode>(k), false);
+  for (int a = 0; a < static_cast<int>(platform::PadAxis::Count); ++a)
+    input_.Feed(platform::InputEvent::Axis(static_cast<platform::PadAxis>(a), 0.0f));
+  triggerDown_[0] = triggerDown_[1] = false;
+}
+
+void SdlInput::Pad(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+      OpenPad(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
+        SDL_GameControllerClose(it->second);
+        pads_.erase(it);
+        // Nothing stays held by a controller that is gone.
+        ReleasePad();
+      }
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (KeyCode k = MapPadButton(e.cbutton.button); k != KeyCode::None)
+        input_.FeedKey(k, e.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
+    case SDL_CONTROLLERAXISMOTION: {
+      const float v = std::max(-1.0f, static_cast<float>(e.caxis.value) / 32767.0f);
+      using platform::PadAxis;
+      switch (e.caxis.axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX: input_.Feed(platform::InputEvent::Axis(PadAxis::LeftX, v)); break;
+        case SDL_CONTROLLER_AXIS_LEFTY: input_.Feed(platform::InputEvent::Axis(PadAxis::LeftY, -v)); break;
+        case SDL_CONTROLLER_AXIS_RIGHTX: input_.Feed(platform::InputEvent::Axis(PadAxis::RightX, v)); break;
+        case SDL_CONTROLLER_AXIS_RIGHTY: input_.Feed(platform::InputEvent::Axis(PadAxis::RightY, -v)); break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
+          const int i = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? 0 : 1;
+          const bool down = triggerDown_[i] ? v > 0.25f : v > 0.5f;
+          if (down != triggerDown_[i]) {
+            triggerDown_[i] = down;
+            input_.FeedKey(i == 0 ? KeyCode::PadLeftTrigger : KeyCode::PadRightTrigger, down);
+          }
+          break;
+        }
+        default: break;
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
 void SdlInput::Handle(const SDL_Event& e, int drawW, int drawH) {
   switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      Pad(e);
+      break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       if (e.key.repeat) break;

@@ -15,17 +15,27 @@ namespace app {
 /// Turns SDL events into platform input, the way a PC shooter feels: a click on the 3D view captures
 /// the mouse (relative motion becomes look input, buttons and wheel go to the game, the pointer is off
 /// the screen), Esc releases it; while the mouse is free a click on a UI control acts as a touch on
-/// it; real touches become touches numbered from 0 as phones number them.
+/// it; real touches become touches numbered from 0 as phones number them. Game controllers (SDL's
+/// game-controller mapping, in the browser through the Gamepad API) are opened as they come: their
+/// buttons become the Pad keys, the sticks the pad axes (y up), a trigger a key once pulled past
+/// half way (and let go below a quarter).
 class SdlInput {
  public:
   /// Feeds the engine's Input from events of this window.
   SdlInput(SDL_Window* window, platform::Engine& engine);
+  ~SdlInput();
+  SdlInput(const SdlInput&) = delete;
+  SdlInput& operator=(const SdlInput&) = delete;
   /// Feeds one event; drawW x drawH is the drawable size in pixels.
   void Handle(const SDL_Event& e, int drawW, int drawH);
   /// Whether the mouse is captured for looking.
   bool Captured() const { return captured_; }
   /// Frees the mouse (focus lost, Esc).
   void Release();
+  /// Opens the controllers already plugged in (later ones arrive as events).
+  void OpenControllers();
+  /// Controllers open now.
+  int Controllers() const { return static_cast<int>(pads_.size()); }
 
  private:
   platform::Vector2 ToPixels(float windowX, float windowY, int drawW, int drawH) const;
@@ -38,6 +48,11 @@ class SdlInput {
   bool seenMouse_ = false;
   platform::Vector2 last_;
   std::unordered_map<SDL_FingerID, int> fingers_;
+  std::unordered_map<SDL_JoystickID, SDL_GameController*> pads_;
+  bool triggerDown_[2] = {false, false};
+  void Pad(const SDL_Event& e);
+  void OpenPad(int deviceIndex);
+  void ReleasePad();
 };
 
 }  // namespace app

@@ -382,13 +382,18 @@ int Desktop::Check() {
 }
 
 int Desktop::OpenWindow() {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
     std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
     return 1;
   }
   // Touches arrive as touches only; the mouse stays the mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+#ifdef __EMSCRIPTEN__
+  // A page's canvas may never get SDL's keyboard focus (a phone page has no keyboard), which SDL
+  // otherwise needs to pass on a gamepad's events.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+#endif
 #ifdef __EMSCRIPTEN__
   // WebGL2 is OpenGL ES 3.0, which has every call the renderer makes.
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -672,6 +677,7 @@ int Desktop::Finish() {
     }
   }
   sound_.Close();
+  sdlInput_.reset();  // closes the controllers while SDL is up
   ui_.Shutdown();
   renderer_.Shutdown();
   SDL_GL_DeleteContext(context_);

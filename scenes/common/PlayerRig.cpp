@@ -1,5 +1,6 @@
 #include "scenes/common/PlayerRig.h"
 #include "scenes/common/UiKit.h"
+#include "scenes/common/PadFocus.h"
 
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -203,6 +204,7 @@ GameObject* BuildAdOffer(Engine& e, GameObject* cam, death_cam* dc) {
   button("AdReviveButton", "WATCH AD", -135, Color{0.2f, 0.6f, 0.3f, 0.95f}, "GiveAChance");
   button("AdGiveUpButton", "GIVE UP", 135, Color{0.5f, 0.15f, 0.12f, 0.95f}, "GiveUp");
   panel->SetActive(false);
+  AddPadFocus(e, canvasObject);
   return panel;
 }
 

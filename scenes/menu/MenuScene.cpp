@@ -24,6 +24,7 @@
 #include "player/KeyHelpText.h"
 #include "scenes/common/Primitives.h"
 #include "scenes/menu/CreditsRoll.h"
+#include "scenes/common/PadFocus.h"
 #include "scenes/menu/MenuMusic.h"
 #include "scenes/common/UiKit.h"
 
@@ -369,6 +370,7 @@ MenuObjects BuildMenu(Engine& e, const MenuLinks& links) {
   }
   MakeButton(e, dt, "BackButton", "Back", {0, 0}, {24, 24}, {200, kRowHeight}, m, "ReturnToMenu", 30);
   m->DonatePanel = donate.panel;
+  AddPadFocus(e, canvas->gameObject);
   return out;
 }
 

@@ -19,9 +19,11 @@
 #include "player/FirstPersonController2.h"
 #include "player/Player.h"
 #include "scenes/common/PlayerRig.h"
+#include "scenes/common/PadFocus.h"
 #include "scenes/common/UiKit.h"
 #include "scenes/menu/KeyBindingsRig.h"
 #include "scenes/menu/OptionsPanel.h"
+#include "scenes/menu/TouchLayoutRig.h"
 #include "weapons/Aimbot.h"
 
 using namespace platform;
@@ -71,7 +73,7 @@ void GraphicsTab(Engine& e, OptionsPanel& panel, PauseMenu* pm, Camera* camera, 
   pm->rpb = MakeToggle(e, gt, "Reflections", "Reflections", panel.NextRow(1), true, pm, "reflections");
 }
 
-void ControlsTab(Engine& e, OptionsPanel& panel, PauseMenu* pm, PlayerRig& rig) {
+void ControlsTab(Engine& e, OptionsPanel& panel, PauseMenu* pm, PlayerRig& rig, Transform* root, GameObject* options) {
   Transform* ct = &panel.AddTab("Controls")->transform;
   pm->control = ct->gameObject;
   pm->aimAssist = MakeToggle(e, ct, "AimAssist", "Aim assist", panel.NextRow(0), !pm->aimbot || pm->aimbot->IsEnabled(),
@@ -83,6 +85,8 @@ void ControlsTab(Engine& e, OptionsPanel& panel, PauseMenu* pm, PlayerRig& rig) 
                           nullptr, nullptr, OneDecimal);
   // Every key and pad button, as bound, in the right column; a click on one rebinds it.
   BuildKeyBindings(e, ct, OptionsPanel::ColumnX(1));
+  // The touch controls' places, sizes and opacity, in an editor of their own.
+  if (rig.touchControls) BuildTouchLayoutEditor(e, rig, root, options, ct, panel.NextRow(0));
 }
 
 void SoundTab(Engine& e, OptionsPanel& panel, GameObject* holder) {
@@ -143,11 +147,12 @@ PauseMenu* BuildPauseMenu(Engine& e, PlayerRig& rig) {
   Transform* bt = &box->transform;
   OptionsPanel layout(e, bt);
   GraphicsTab(e, layout, pm, rig.camera, volume);
-  ControlsTab(e, layout, pm, rig);
+  ControlsTab(e, layout, pm, rig, root, options);
   SoundTab(e, layout, options);
   MakeButton(e, bt, "BackButton", "Back", {0, 0}, {24, 24}, {200, kRowHeight}, pm, "HideOptionsPanel", 30);
   options->SetActive(false);
   pm->OptionsPanel = options;
+  AddPadFocus(e, canvas->gameObject);
   return pm;
 }
 
