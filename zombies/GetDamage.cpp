@@ -17,6 +17,16 @@ void GetDamage::Start() {
   player = en ? en->pl.get() : nullptr;
 }
 
+// A blow can land before this zone or its zombie has started (a zombie spawned into a blast): the
+// zone then finds what its start would have found, so the blow is paid and the death counted.
+void GetDamage::Ready() {
+  if (!cap) cap = GetComponent<Collider>();
+  if (!player && en) {
+    en->LoadLinks();
+    player = en->pl.get();
+  }
+}
+
 void GetDamage::RefreshGun() {
   Shooter* held = player ? player->gameObject->GetComponentInChildren<Shooter>() : nullptr;
   // With both guns hidden (a drink) the last gun held stays: a blast in flight still settles.
@@ -48,6 +58,7 @@ bool GetDamage::PayHit(int killReward, bool head) {
 }
 
 void GetDamage::Tuvak() {
+  Ready();
   RefreshGun();
   if (!en) return;
   // The body flag wins when both are set; chead then stays for a later settlement.
@@ -65,6 +76,7 @@ void GetDamage::Tuvak() {
 }
 
 void GetDamage::TuvakExplosivo() {
+  Ready();
   RefreshGun();
   if (!en || !en->cbody) return;
   if (!sh) {
@@ -83,6 +95,7 @@ void GetDamage::TuvakExplosivo() {
 
 void GetDamage::OnTriggerEnter(Collider& other) {
   if (!en) return;
+  Ready();
   if (other.gameObject->CompareTag("knife") && cap && cap->Shape() == ColliderShape::Box) Knife(other);
   if (other.gameObject->CompareTag("GrenadeRange")) Grenade(*other.gameObject);
 }

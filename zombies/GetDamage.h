@@ -43,6 +43,7 @@ class GetDamage : public platform::Behaviour {
   const platform::OperationTable* Operations() const override;
 
  private:
+  void Ready();
   void RefreshGun();
   void Pay(int amount);
   bool PayHit(int killReward, bool head);
