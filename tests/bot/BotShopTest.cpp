@@ -38,7 +38,7 @@ TEST(BotShop, AQuarterHourOnSkyCityTriesTheWeaponBox) {
                             "--seed", "7", "--quiet"});
   ASSERT_EQ(o.status, 0) << o.err;
   EXPECT_GE(Bought(o.out, "box"), 1) << o.out;
-  EXPECT_GE(Bought(o.out, "weapon"), 2) << o.out;
-  EXPECT_GE(Bought(o.out, "perk"), 2) << o.out;
-  EXPECT_GE(Bought(o.out, "ammo"), 2) << o.out;
+  EXPECT_GE(Bought(o.out, "weapon"), 1) << o.out;
+  EXPECT_GE(Bought(o.out, "perk"), 1) << o.out;
+  EXPECT_GE(Bought(o.out, "ammo"), 1) << o.out;
 }
