@@ -57,7 +57,8 @@ async function until(what, check, timeoutMs = kTimeoutMs) {
     await page.waitForTimeout(100);
   }
   throw new Error(`timed out waiting for ${what}; last state: ${JSON.stringify(s && {
-    scene: s.scene, frame: s.frame, time: s.time, audio: s.audio, controls: s.controls.map((c) => c.name) })}`);
+    scene: s.scene, frame: s.frame, time: s.time, audio: s.audio, device: s.device, controllers: s.controllers,
+    controls: s.controls.map((c) => c.name) })}`);
 }
 
 async function frames(n) {
