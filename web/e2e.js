@@ -188,6 +188,12 @@ test('the game plays with touch in a phone browser', async (t) => {
       const e = new Event('gamepadconnected');
       Object.defineProperty(e, 'gamepad', { value: window.testPad });
       window.dispatchEvent(e);
+      // SDL takes an axis' first reading as its rest: a stick first stirs, then goes forward.
+      window.testPad.axes[1] = -0.01;
+      window.testPad.timestamp += 1;
+    });
+    await frames(3);
+    await page.evaluate(() => {
       window.testPad.axes[1] = -1;  // the left stick pushed forward
       window.testPad.timestamp += 1;
     });
