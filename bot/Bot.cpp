@@ -71,6 +71,8 @@ void Bot::FindPlayer() {
 
 void Bot::Act() {
   ++frame_;
+  // A full-screen advert covers whatever is under it, the menu too: it is closed first.
+  if (menus_.DealWithAdvert()) return;
   if (menus_.PlayMenu()) return;
   Moment m;
   m.frame = frame_;
@@ -79,7 +81,6 @@ void Bot::Act() {
   hands_.FindStick();
   m.body = body_.get();
   m.camera = camera_ ? &camera_->transform : nullptr;
-  if (menus_.DealWithAdvert()) return;
   if (!m.body || !m.camera) {
     eyes_.ForgetVisible();
     menus_.WhileDead();

@@ -6,7 +6,8 @@ class UIRect;
 }
 class death_cam;
 
-/// The revival offer's panel (the death camera's adPanel): its bar shrinks as the offer runs out.
+/// The revival offer's panel (the death camera's adPanel): its bar shrinks as the offer runs out,
+/// and on a keyboard Enter accepts the offer and Esc declines it, as its two buttons do.
 class AdOfferPanel : public platform::Behaviour {
  public:
   /// The death camera whose offer this is.

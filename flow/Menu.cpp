@@ -28,6 +28,11 @@ void Menu::Start() {
   // The menu is played with the pointer: a desktop front end keeps the mouse free here.
   engine->Service<Application>().wantsCursor = true;
   if (levelDropdown) {
+    // A later visit shows what the carrier holds, so that picking another option is a change.
+    if (carrier)
+      for (std::size_t i = 0; i < levelDropdown->options.size(); ++i)
+        if (levelDropdown->options[i].text == carrier->levelString)
+          levelDropdown->SetValueWithoutNotify(static_cast<int>(i));
     Ref<Menu> self(this);
     Ref<Dropdown> dd = levelDropdown;
     levelDropdown->AddListener([self, dd](int) {

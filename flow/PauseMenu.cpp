@@ -91,6 +91,20 @@ void PauseMenu::Start() {
   blur = volume ? &volume->motionBlur : nullptr;
 }
 
+void PauseMenu::OnEnable() {
+  // Trips out of sight while the player's body was hidden (dead) are over by now.
+  hiddenSeen_ = engine->Service<Application>().TimesHidden();
+}
+
+void PauseMenu::Update() {
+  // A player who puts the game out of sight comes back to it paused, not to a lost fight; over the
+  // death camera's screens (no HUD) there is nothing to pause.
+  const long hidden = engine->Service<Application>().TimesHidden();
+  if (hidden == hiddenSeen_) return;
+  hiddenSeen_ = hidden;
+  if (!paused_ && (!buttonCanvas || buttonCanvas->ActiveInHierarchy())) Pause();
+}
+
 void PauseMenu::FixedUpdate() {
   if (!fps2) return;
   if (hipSen) fps2->hipcameraSensitivity = hipSen->Value();
@@ -306,6 +320,13 @@ void PauseMenu::reflections() {
 
 void PauseMenu::Exit() { engine->Service<Application>().Quit(); }
 
+void PauseMenu::MainMenu() {
+  // The map goes with its sounds and panels; what outlives it is the clock and the frame rate.
+  engine->time.timeScale = 1.0f;
+  if (fps) engine->Service<Application>().targetFrameRate = fps->fr > 0 ? fps->fr : -1;
+  engine->LoadScene("Menu");
+}
+
 const OperationTable* PauseMenu::Operations() const {
   static const OperationTable table = OperationTable::Of<PauseMenu>({
       {"Pause", &PauseMenu::Pause},
@@ -325,6 +346,7 @@ const OperationTable* PauseMenu::Operations() const {
       {"RealLights", &PauseMenu::RealLights},
       {"reflections", &PauseMenu::reflections},
       {"Exit", &PauseMenu::Exit},
+      {"MainMenu", &PauseMenu::MainMenu},
   });
   return &table;
 }

@@ -65,6 +65,9 @@ class PauseMenu : public platform::Behaviour {
   PauseMenu(const PauseMenu& o);
 
   void Start() override;
+  void OnEnable() override;
+  /// Pauses when the window or page has gone out of sight since the last frame.
+  void Update() override;
   void FixedUpdate() override;
   void OnDestroy() override;
 
@@ -85,6 +88,9 @@ class PauseMenu : public platform::Behaviour {
   void RealLights();
   void reflections();
   void Exit();
+  /// Leaves the map for the menu: the game ends as giving up ends it (no revival), without the
+  /// death camera's flight.
+  void MainMenu();
 
   /// Whether the game is paused by this menu.
   bool IsPaused() const { return paused_; }
@@ -100,6 +106,7 @@ class PauseMenu : public platform::Behaviour {
   void RestaurarEstadosAudioSources();
   void ReanudarAudioSources();
   bool paused_ = false;
+  long hiddenSeen_ = 0;
 };
 
 /// The render-scale percentage shown for a scale factor: x 100, clamped to [0, 150], rounded to the

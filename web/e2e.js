@@ -97,6 +97,18 @@ async function tap(x, y) {
 function control(s, test) {
   return s.controls.find((c) => test.test(c.name) || test.test(c.text));
 }
+function text(s, name) {
+  return s.texts.find((t) => t.name === name);
+}
+function overlap(a, b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+// An advert card is up: its corner counts down, then its cross closes it, as a finger would.
+async function closeAdvert() {
+  await until('the advert card\'s cross', (x) => control(x, /^Close$/));
+  await tapControl('advert close', /^Close$/);
+  return until('the card gone', (x) => !text(x, 'Tag'));
+}
 async function tapControl(what, pattern) {
   const s = await until(`the ${what}`, (t) => control(t, pattern));
   const c = control(s, pattern);
@@ -163,7 +175,17 @@ test('the game plays with touch in a phone browser', async (t) => {
     const pick = option.controls.find((c) => /^(easy|medium|hard|f[aá]cil|normal|dif[ií]cil)$/i.test(c.text.trim()) &&
       c.text !== dropdown.text);
     await tap(pick.page.cx, pick.page.cy);
-    await tapControl('play button', /^PlayButton$/);
+    assert.ok(!control(await state(), /^ExitButton$/), 'a page that cannot close itself offers no Exit');
+    // PLAY shows the interstitial, which also starts the map once the menu's advert link is up
+    // (6 s in); a card first is closed, and PLAY tapped again if the map has not started.
+    // Before the advert has loaded and the link is up, PLAY does nothing yet: it is tapped again.
+    for (let tries = 0; tries < 20; ++tries) {
+      const before = await tapControl('play button', /^PlayButton$/).then(state);
+      s = await until('the map, an advert card or a second of the menu', (x) =>
+        (x.scene !== 'Menu' && x.player) || text(x, 'Tag') || x.time > before.time + 1);
+      if (text(s, 'Tag')) s = await closeAdvert();
+      if (s.scene !== 'Menu') break;
+    }
     s = await until('a map after the menu', (x) => x.scene !== 'Menu' && x.player);
   });
 
@@ -319,6 +341,104 @@ test('the game plays with touch in a phone browser', async (t) => {
     }, png.toString('base64'));
     assert.ok(look.colours >= 200, `${look.colours} colours in the picture`);
     assert.ok(look.sd >= 20, `brightness varies by ${look.sd.toFixed(1)}`);
+  });
+
+  // What the screen shows, roughly: enough colours and contrast to be a drawn scene.
+  async function looksRendered(file) {
+    const png = await page.screenshot({ path: file });
+    return page.evaluate(async (b64) => {
+      const img = new Image();
+      img.src = `data:image/png;base64,${b64}`;
+      await img.decode();
+      const c = document.createElement('canvas');
+      c.width = img.width;
+      c.height = img.height;
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      const d = g.getImageData(0, 0, c.width, c.height).data;
+      const colours = new Set();
+      let sum = 0, sum2 = 0, n = 0;
+      for (let i = 0; i < d.length; i += 4 * 7) {
+        colours.add((d[i] >> 3) << 10 | (d[i + 1] >> 3) << 5 | (d[i + 2] >> 3));
+        const l = 0.299 * d[i] + 0.587 * d[i + 1] + 0.114 * d[i + 2];
+        sum += l;
+        sum2 += l * l;
+        ++n;
+      }
+      const mean = sum / n;
+      return { colours: colours.size, sd: Math.sqrt(sum2 / n - mean * mean) };
+    }, png.toString('base64'));
+  }
+  const shot = (name) => shotFile.replace(/\.png$/, `-${name}.png`);
+
+  await t.test('a hidden page pauses the game as the pause menu does', async () => {
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    const away = await until('the game held', (x) => x.suspended === 1);
+    await frames(5);
+    assert.equal((await state()).time, away.time, 'no game time passes out of sight');
+    await setHidden(false);
+    s = await until('the pause panel', (x) => x.suspended === 0 && control(x, /^ContinueButton$/));
+    assert.equal(s.timeScale, 0, 'back in sight, the game is paused');
+    assert.ok(control(s, /^MainMenuButton$/), 'the pause panel leads to the menu');
+    assert.ok(!control(s, /^ExitButton$/), 'and offers no Exit in a page');
+    await page.screenshot({ path: shot('paused') });
+    await tapControl('continue', /^ContinueButton$/);
+    await until('play again', (x) => x.timeScale === 1);
+  });
+
+  await t.test('a lost WebGL context comes back with a rendered frame', async () => {
+    await page.evaluate(() => {
+      window.zombiesLoseContext = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+      window.zombiesLoseContext.loseContext();
+    });
+    const lost = await until('the game held for the lost context', (x) => x.suspended === 1);
+    await frames(5);
+    assert.equal((await state()).time, lost.time, 'the game waits for its screen');
+    await page.evaluate(() => window.zombiesLoseContext.restoreContext());
+    const back = await until('the context restored', (x) => x.suspended === 0);
+    await until('game time again', (x) => x.time > back.time + 0.2);
+    await frames(3);
+    const look = await looksRendered(shot('restored'));
+    assert.ok(look.colours >= 200 && look.sd >= 20,
+      `a rendered frame after the restore (${look.colours} colours, brightness varies by ${look.sd.toFixed(1)})`);
+  });
+
+  await t.test('dying: the offer, an advert card that holds the game, the revival after it', async () => {
+    s = await until('the player to die', (x) => x.player && x.player.dead === 1, 300000);
+    s = await until('the revival offer', (x) => control(x, /^AdReviveButton$/));
+    await page.screenshot({ path: shot('offer') });
+    await tapControl('watch the advert', /^AdReviveButton$/);
+    s = await until('the rewarded card', (x) => text(x, 'Tag') && x.suspended === 1);
+    const tag = text(s, 'Tag');
+    const logo = s.images.find((i) => i.name === 'Logo');
+    assert.equal(tag.text, 'Advertisement');
+    assert.ok(logo && !overlap(tag, logo), `the label ${JSON.stringify(tag)} clears the art ${JSON.stringify(logo)}`);
+    await page.screenshot({ path: shot('card') });
+    const under = s.time;
+    await frames(10);
+    s = await state();
+    assert.equal(s.time, under, 'no game time passes under the card');
+    assert.equal(s.player.dead, 1);
+    s = await closeAdvert();
+    s = await until('the revival', (x) => x.player && x.player.dead === 0, 180000);
+    assert.ok(s.time >= under + 4.5, `revived ${(s.time - under).toFixed(2)} s of game time after the card`);
+  });
+
+  await t.test('the pause panel (or the game-over card) leads back to the menu', async () => {
+    // Revived at the start, he may have been bitten to death again: then the game-over card's
+    // button is the way.
+    s = await until('the HUD or the game-over card', (x) => control(x, /^(PauseButton|MainMenuButton)$/));
+    if (control(s, /^PauseButton$/)) await tapControl('pause', /^PauseButton$/);
+    await until('the way to the menu', (x) => control(x, /^MainMenuButton$/));
+    await page.screenshot({ path: shot('leaving') });
+    await tapControl('main menu', /^MainMenuButton$/);
+    s = await until('the menu', (x) => x.scene === 'Menu' && control(x, /^PlayMenuButton$/));
+    assert.ok(!control(s, /^ExitButton$/));
   });
 
   if (figures) {

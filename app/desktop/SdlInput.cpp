@@ -26,7 +26,8 @@ KeyCode MapKey(SDL_Scancode s) {
   switch (s) {
     case SDL_SCANCODE_0: return KeyCode::Alpha0;
     case SDL_SCANCODE_SPACE: return KeyCode::Space;
-    case SDL_SCANCODE_RETURN: return KeyCode::Return;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return KeyCode::Return;
     case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
     case SDL_SCANCODE_TAB: return KeyCode::Tab;
     case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
@@ -87,6 +88,22 @@ void SdlInput::Release() {
   SDL_SetRelativeMouseMode(SDL_FALSE);
   // Let go of whatever the game was holding through the mouse.
   for (int b = 0; b < 3; ++b) input_.FeedMouseButton(b, false);
+}
+
+void SdlInput::FollowGame(bool gameWantsCursor) {
+  if (gameWantsCursor && captured_) {
+    Release();
+    recapture_ = true;
+  } else if (!gameWantsCursor && recapture_ && !captured_) {
+    recapture_ = false;
+    captured_ = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
+    if (captured_) input_.FeedMouseMotion(kOffScreen, {});
+  }
+}
+
+void SdlInput::SettleEscape(bool gameWantsCursor) {
+  if (escaped_ && !gameWantsCursor) recapture_ = false;
+  escaped_ = false;
 }
 
 void SdlInput::OpenPad(int deviceIndex) {
@@ -167,7 +184,11 @@ void SdlInput::Handle(const SDL_Event& e, int drawW, int drawH) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       if (e.key.repeat) break;
-      if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) Release();
+      if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && captured_) {
+        Release();
+        // Taken back after the pause this Esc brings, unless it brings none (SettleEscape).
+        recapture_ = escaped_ = true;
+      }
       KeyCode k = MapKey(e.key.keysym.scancode);
       if (k != KeyCode::None) input_.FeedKey(k, e.type == SDL_KEYDOWN);
       break;
@@ -241,7 +262,11 @@ void SdlInput::Handle(const SDL_Event& e, int drawW, int drawH) {
       break;
     }
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Release();
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        // The player went elsewhere: a click on the view takes the mouse again, nothing else.
+        Release();
+        recapture_ = false;
+      }
       break;
     default: break;
   }

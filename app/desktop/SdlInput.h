@@ -32,6 +32,15 @@ class SdlInput {
   bool Captured() const { return captured_; }
   /// Frees the mouse (focus lost, Esc).
   void Release();
+  /// Follows what the game wants, once a frame before it runs: a captured mouse is let go while the
+  /// game wants the pointer (a menu, a pause, a panel that takes clicks) and taken again once it no
+  /// longer does, if it was let go for the game (or by the Esc that paused it).
+  void FollowGame(bool gameWantsCursor);
+  /// After the frame: an Esc that did not bring up anything wanting the pointer was the player
+  /// freeing the mouse, which stays free.
+  void SettleEscape(bool gameWantsCursor);
+  /// Forgets a capture to take back (a new scene starts the way the first did).
+  void ForgetCapture() { recapture_ = false; }
   /// Opens the controllers already plugged in (later ones arrive as events).
   void OpenControllers();
   /// Controllers open now.
@@ -44,6 +53,10 @@ class SdlInput {
   platform::Engine& engine_;
   platform::Input& input_;
   bool captured_ = false;
+  // The mouse was let go for the game and is taken back when play resumes.
+  bool recapture_ = false;
+  // Esc let go of the mouse in this frame.
+  bool escaped_ = false;
   bool mouseTouch_ = false;
   bool seenMouse_ = false;
   platform::Vector2 last_;

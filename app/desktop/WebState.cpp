@@ -11,6 +11,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
@@ -156,6 +157,9 @@ std::string WebState::Json(Engine& engine, int screenW, int screenH) const {
   j.Field("controllers", pads);
   j.Field("frame", static_cast<double>(engine.time.frameCount));
   j.Field("time", engine.time.time);
+  j.Field("timeScale", engine.time.timeScale);
+  // Held from outside the game: an advert card, a page out of sight, a lost drawing context.
+  j.Field("suspended", engine.Suspended() ? 1 : 0);
   j.Key("screen");
   j.Open('{');
   j.Field("w", screenW);
@@ -183,7 +187,7 @@ std::string WebState::Json(Engine& engine, int screenW, int screenH) const {
   }
 
   j.Key("player");
-  if (Player* p = engine.FindObjectOfType<Player>()) {
+  if (Player* p = engine.FindObjectOfType<Player>(true)) {  // a dead player's object is hidden
     j.Open('{');
     Position(j, p->gameObject->transform.Position());
     j.Field("health", p->vida);
@@ -221,7 +225,8 @@ std::string WebState::Json(Engine& engine, int screenW, int screenH) const {
     j.Field("h", r.height);
   };
 
-  // Every visible text, by the name of its object: the HUD's numbers and the menu's words.
+  // Every visible text, by the name of its object, with its rectangle: the HUD's numbers and the
+  // menu's words.
   j.Key("texts");
   j.Open('[');
   for (const Text* t : engine.FindObjectsOfType<Text>()) {
@@ -229,6 +234,22 @@ std::string WebState::Json(Engine& engine, int screenW, int screenH) const {
     j.Open('{');
     j.Field("name", t->gameObject->name);
     j.Field("text", t->text);
+    if (const UIRect* ui = t->gameObject->GetComponent<UIRect>()) rect(ui->ScreenRect());
+    j.Close('}');
+  }
+  j.Close(']');
+
+  // Every visible picture (an image with a sprite), by the name of its object, with its rectangle.
+  j.Key("images");
+  j.Open('[');
+  for (const Image* im : engine.FindObjectsOfType<Image>()) {
+    if (!im->IsActiveAndEnabled() || im->sprite.empty()) continue;
+    const UIRect* ui = im->gameObject->GetComponent<UIRect>();
+    if (!ui) continue;
+    j.Open('{');
+    j.Field("name", im->gameObject->name);
+    j.Field("sprite", im->sprite);
+    rect(ui->ScreenRect());
     j.Close('}');
   }
   j.Close(']');

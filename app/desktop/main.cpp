@@ -18,6 +18,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <functional>
 #endif
@@ -257,6 +258,23 @@ struct WebHook {
 };
 WebHook web;
 
+// What the page's WebGL context went through since the last pass (the browser's events).
+struct WebDisplay {
+  bool lost = false;
+  bool restored = false;
+};
+WebDisplay webDisplay;
+
+EM_BOOL OnContextLost(int, const void*, void*) {
+  webDisplay.lost = true;
+  return EM_TRUE;  // the default would keep the context from ever coming back
+}
+
+EM_BOOL OnContextRestored(int, const void*, void*) {
+  webDisplay.restored = true;
+  return EM_TRUE;
+}
+
 }  // namespace
 
 extern "C" {
@@ -298,6 +316,12 @@ class Desktop {
 
  private:
   void HandleEvents();
+  /// Out of sight and back (a hidden page, a minimised window): the game is held, and paused.
+  void Background(const SDL_WindowEvent& e);
+  /// A lost drawing context (a browser may take it from the page) and its return.
+  int FollowDisplay();
+  /// The renderers and the scene pictures, made afresh (every GL object of a context dies with it).
+  bool MakeRenderers(std::string& error);
   void TrackView();
   /// The frame itself; returns our own CPU time, milliseconds.
   double RunFrame();
@@ -314,13 +338,10 @@ class Desktop {
   runner::RecordingWriter recording_;
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
-  app::GlRenderer renderer_;
-  app::UiRenderer ui_;
+  std::unique_ptr<app::GlRenderer> renderer_;
+  std::unique_ptr<app::UiRenderer> ui_;
   // Pictures of scenes the game shows (the menu's map cards), made one a frame from scenes of their own.
-  app::ScenePictureMaker pictures_{[](platform::Engine& e) {
-    scenes::RegisterAll(e);
-    scenes::RegisterRenderShowcase(e);
-  }};
+  std::unique_ptr<app::ScenePictureMaker> pictures_;
   std::unique_ptr<app::SdlInput> sdlInput_;
   app::SdlAudio sound_;
   // Recorded wall times by frame, looked up once a frame (the script's own look-up is linear).
@@ -337,6 +358,11 @@ class Desktop {
   int frame_ = 0;
   bool running_ = true;
   bool cursorLocked_ = false;
+  std::string sceneSeen_;
+  // The drawing context is gone; the game is held meanwhile and nothing is drawn.
+  bool displayLost_ = false;
+  // Back in sight: the game is let go after one more held frame, in which its pause menu pauses it.
+  bool backInSight_ = false;
 };
 
 int Desktop::Check() {
@@ -447,20 +473,73 @@ int Desktop::OpenWindow() {
   SDL_GL_SetSwapInterval(capture_ ? 0 : 1);
 #endif
   std::string error;
-  if (!renderer_.Init(error)) {
-    std::fprintf(stderr, "renderer: %s\n", error.c_str());
+  if (!MakeRenderers(error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  renderer_.LimitTargets(targetCapW_, targetCapH_);
-  if (!ui_.Init(FindAsset("DejaVuSans.ttf"), error)) {
-    std::fprintf(stderr, "ui: %s\n", error.c_str());
-    return 1;
-  }
+#ifdef __EMSCRIPTEN__
+  emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_TRUE, OnContextLost);
+  emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_TRUE, OnContextRestored);
+#endif
   return -1;
+}
+
+bool Desktop::MakeRenderers(std::string& error) {
+  renderer_ = std::make_unique<app::GlRenderer>();
+  ui_ = std::make_unique<app::UiRenderer>();
+  pictures_ = std::make_unique<app::ScenePictureMaker>([](platform::Engine& e) {
+    scenes::RegisterAll(e);
+    scenes::RegisterRenderShowcase(e);
+  });
+  std::string why;
+  if (!renderer_->Init(why)) {
+    error = "renderer: " + why;
+    return false;
+  }
+  renderer_->LimitTargets(targetCapW_, targetCapH_);
+  if (!ui_->Init(FindAsset("DejaVuSans.ttf"), why)) {
+    error = "ui: " + why;
+    return false;
+  }
+  return true;
+}
+
+int Desktop::FollowDisplay() {
+#ifdef __EMSCRIPTEN__
+  if (webDisplay.lost) {
+    webDisplay.lost = false;
+    displayLost_ = true;
+    engine_.Suspend(platform::Suspension::LostDisplay, true);
+  }
+  if (webDisplay.restored) {
+    webDisplay.restored = false;
+    // The restored context has nothing of the old one: its extensions are asked for again and every
+    // buffer, texture, shader, target and scene picture is made afresh.
+    EM_ASM({
+      if (GL.currentContext) {
+        GL.currentContext.initExtensionsDone = false;
+        GL.initExtensions(GL.currentContext);
+      }
+    });
+    std::string error;
+    if (!MakeRenderers(error)) {
+      std::fprintf(stderr, "after the drawing context came back: %s\n", error.c_str());
+      return 1;
+    }
+    displayLost_ = false;
+    engine_.Suspend(platform::Suspension::LostDisplay, false);
+    engine_.log.Info("drawing context restored; every GL resource made again");
+  }
+#endif
+  return 0;
 }
 
 void Desktop::StartGame() {
   auto& application = engine_.Service<platform::Application>();
+#ifdef __EMSCRIPTEN__
+  // A page cannot close itself: the game offers no Exit there.
+  application.canQuit = false;
+#endif
   application.openUrlHandler = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
   if (replay_) {
     engine_.Service<platform::Input>().Play(*replay_);
@@ -514,18 +593,20 @@ void Desktop::StartGame() {
   drawH_ = opt_.height;
   auto& uiSystem = engine_.Service<platform::UISystem>();
   engine_.draw = [this, &uiSystem] {
-    pictures_.MakeNext(engine_, ui_);
+    if (displayLost_) return;  // nothing can be drawn until the context is restored
+    pictures_->MakeNext(engine_, *ui_);
     auto t0 = Clock::now();
-    renderer_.Render(engine_, drawW_, drawH_);
+    renderer_->Render(engine_, drawW_, drawH_);
     auto t1 = Clock::now();
     std::vector<platform::UIDrawItem> items = uiSystem.DrawList();
     double uiPrepare = Seconds(Clock::now() - t1) * 1000.0;
-    long tris = ui_.Draw(items, drawW_, drawH_);
-    if (tris > 0) renderer_.CountDraw(tris);
+    long tris = ui_->Draw(items, drawW_, drawH_);
+    if (tris > 0) renderer_->CountDraw(tris);
     drawSeconds_ += Seconds(Clock::now() - t0) - uiPrepare / 1000.0;
   };
   last_ = Clock::now();
   statsStart_ = last_;
+  sceneSeen_ = engine_.ActiveSceneName();
 }
 
 void Desktop::HandleEvents() {
@@ -541,16 +622,37 @@ void Desktop::HandleEvents() {
         (ev.window.data1 > targetCapW_ || ev.window.data2 > targetCapH_))
       SDL_SetWindowSize(window_, std::min(ev.window.data1, targetCapW_), std::min(ev.window.data2, targetCapH_));
     // Screenshots take only their scripted input, so that they come out the same every time.
-    if (!capture_) sdlInput_->Handle(ev, drawW_, drawH_);
+    if (capture_) continue;
+    if (ev.type == SDL_WINDOWEVENT) Background(ev.window);
+    sdlInput_->Handle(ev, drawW_, drawH_);
+  }
+}
+
+void Desktop::Background(const SDL_WindowEvent& e) {
+  // Out of sight the player cannot fight: the game is held, and its pause menu pauses it, so he
+  // does not come back to a lost game.
+  const bool held = engine_.SuspendedBy(platform::Suspension::Background);
+  if (e.event == SDL_WINDOWEVENT_HIDDEN || e.event == SDL_WINDOWEVENT_MINIMIZED) {
+    if (!held) engine_.Service<platform::Application>().WentToBackground();
+    engine_.Suspend(platform::Suspension::Background, true);
+    backInSight_ = false;
+  } else if ((e.event == SDL_WINDOWEVENT_SHOWN || e.event == SDL_WINDOWEVENT_RESTORED) && held) {
+    backInSight_ = true;
   }
 }
 
 void Desktop::TrackView() {
   auto& application = engine_.Service<platform::Application>();
-  // Menus (the main menu, a pause) want the pointer: a captured mouse is let go.
-  if (application.wantsCursor && sdlInput_->Captured()) sdlInput_->Release();
+  // Menus, a pause and the panels that take a click want the pointer: a captured mouse is let go,
+  // and taken back when play resumes in the same scene.
+  if (engine_.ActiveSceneName() != sceneSeen_) {
+    sceneSeen_ = engine_.ActiveSceneName();
+    sdlInput_->ForgetCapture();
+  }
+  const bool wantsCursor = application.WantsCursor();
+  if (!capture_) sdlInput_->FollowGame(wantsCursor);
   // The mouse looks only while captured; a scripted screenshot plays as if it were.
-  cursorLocked_ = (capture_ && !application.wantsCursor) || sdlInput_->Captured();
+  cursorLocked_ = (capture_ && !wantsCursor) || sdlInput_->Captured();
   engine_.Service<platform::Input>().cursorLocked = cursorLocked_;
   SDL_GL_GetDrawableSize(window_, &drawW_, &drawH_);
   if (capture_) {
@@ -559,8 +661,8 @@ void Desktop::TrackView() {
     drawH_ = opt_.height;
   }
   // The game draws at most at the targets' bound; a larger window shows it stretched.
-  drawW_ = std::clamp(drawW_, 1, renderer_.TargetLimitWidth());
-  drawH_ = std::clamp(drawH_, 1, renderer_.TargetLimitHeight());
+  drawW_ = std::clamp(drawW_, 1, renderer_->TargetLimitWidth());
+  drawH_ = std::clamp(drawH_, 1, renderer_->TargetLimitHeight());
   application.screen.width = drawW_;
   application.screen.height = drawH_;
   float ddpi = 0;
@@ -588,22 +690,27 @@ double Desktop::RunFrame() {
   auto t0 = Clock::now();
   engine_.Service<platform::Input>().NoteWallDelta(wall);
   engine_.Frame(wall);
+  sdlInput_->SettleEscape(engine_.Service<platform::Application>().WantsCursor());
+  if (backInSight_) {
+    backInSight_ = false;
+    engine_.Suspend(platform::Suspension::Background, false);
+  }
   // A map's pause menu sets the normal quality when it starts; the start-up choice wins over that.
   if (frame_ == 0 && opt_.quality >= 0) engine_.Service<platform::RenderSettings>().SetQualityLevel(opt_.quality);
   double frameSeconds = Seconds(Clock::now() - t0);
   ++frame_;
   // Our own CPU time: the simulation plus draw-list building, without time spent in the GL driver.
-  return (frameSeconds - drawSeconds_) * 1000.0 + renderer_.Counters().prepareMs;
+  return (frameSeconds - drawSeconds_) * 1000.0 + renderer_->Counters().prepareMs;
 }
 
 int Desktop::Present() {
   int winW = 0, winH = 0;
   SDL_GL_GetDrawableSize(window_, &winW, &winH);
-  renderer_.Present(winW, winH);
+  if (!displayLost_) renderer_->Present(winW, winH);
   if (!capture_ && opt_.frames > 0 && frame_ >= opt_.frames) running_ = false;
   if (capture_ && frame_ >= opt_.frames) {
     int w = 0, h = 0;
-    std::vector<unsigned char> pixels = renderer_.ReadOutput(w, h);
+    std::vector<unsigned char> pixels = renderer_->ReadOutput(w, h);
     std::string why;
     // As the runner's: a file named on the command line that cannot be written is status 2.
     if (!app::WritePng(opt_.screenshot, w, h, pixels, why)) {
@@ -612,13 +719,13 @@ int Desktop::Present() {
     }
     running_ = false;
   }
-  SDL_GL_SwapWindow(window_);
+  if (!displayLost_) SDL_GL_SwapWindow(window_);
   return 0;
 }
 
 void Desktop::CountStats(double cpuMs) {
   auto& scene = engine_.Service<platform::RenderScene>();
-  const app::RenderCounters& c = renderer_.Counters();
+  const app::RenderCounters& c = renderer_->Counters();
   ++statsFrames_;
   statsCpu_ += cpuMs;
   double span = Seconds(Clock::now() - statsStart_);
@@ -650,6 +757,7 @@ void Desktop::Pace() {
 }
 
 int Desktop::Step() {
+  if (int status = FollowDisplay()) return status;
   HandleEvents();
   TrackView();
   const double cpuMs = RunFrame();
@@ -681,8 +789,8 @@ int Desktop::Finish() {
   }
   sound_.Close();
   sdlInput_.reset();  // closes the controllers while SDL is up
-  ui_.Shutdown();
-  renderer_.Shutdown();
+  ui_->Shutdown();
+  renderer_->Shutdown();
   SDL_GL_DeleteContext(context_);
   SDL_DestroyWindow(window_);
   SDL_Quit();

@@ -129,6 +129,52 @@ TEST_F(SdlInputFixture, AClickOnTheViewCapturesTheMouseForLookingUntilEscape) {
   EXPECT_FALSE(input.GetMouseButton(1));
 }
 
+// A panel that takes a click (a pause, an offer, an advert card) frees a captured mouse, and play
+// takes it back; so does the Esc that brings the pause. An Esc that brings nothing, or leaving the
+// window, frees it for good.
+TEST_F(SdlInputFixture, PanelsFreeTheMouseAndPlayTakesItBack) {
+  app::SdlInput sdl(window, engine);
+  auto capture = [&] {
+    sdl.Handle(Button(true, 100, 100), kW, kH);
+    sdl.Handle(Button(false, 100, 100), kW, kH);
+    ASSERT_TRUE(sdl.Captured());
+  };
+  capture();
+  sdl.FollowGame(true);
+  EXPECT_FALSE(sdl.Captured()) << "a panel wants the pointer";
+  sdl.FollowGame(true);
+  EXPECT_FALSE(sdl.Captured());
+  sdl.FollowGame(false);
+  EXPECT_TRUE(sdl.Captured()) << "play resumed";
+
+  sdl.Handle(Key(true, SDL_SCANCODE_ESCAPE), kW, kH);
+  EXPECT_FALSE(sdl.Captured());
+  sdl.SettleEscape(true);  // the game paused
+  sdl.FollowGame(true);
+  sdl.FollowGame(false);
+  EXPECT_TRUE(sdl.Captured()) << "taken back after the pause Esc brought";
+
+  sdl.Handle(Key(true, SDL_SCANCODE_ESCAPE), kW, kH);
+  sdl.SettleEscape(false);  // nothing came up
+  sdl.FollowGame(false);
+  EXPECT_FALSE(sdl.Captured()) << "Esc alone frees the mouse";
+
+  capture();
+  SDL_Event lost{};
+  lost.type = SDL_WINDOWEVENT;
+  lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  sdl.Handle(lost, kW, kH);
+  sdl.FollowGame(true);
+  sdl.FollowGame(false);
+  EXPECT_FALSE(sdl.Captured()) << "a window left behind takes nothing back";
+
+  capture();
+  sdl.FollowGame(true);
+  sdl.ForgetCapture();  // another scene
+  sdl.FollowGame(false);
+  EXPECT_FALSE(sdl.Captured());
+}
+
 TEST_F(SdlInputFixture, ShooterKeysAndTheWheelReachTheGame) {
   app::SdlInput sdl(window, engine);
   const std::pair<SDL_Scancode, KeyCode> keys[] = {

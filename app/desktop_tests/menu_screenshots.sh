@@ -23,8 +23,8 @@ key 21 up Escape
 INPUT
 cat "$dir/pause.txt" >"$dir/graphics.txt"
 cat >>"$dir/graphics.txt" <<'INPUT'
-touch 23 down 0 320 155
-touch 24 up 0 320 155
+touch 23 down 0 320 182
+touch 24 up 0 320 182
 INPUT
 cat "$dir/graphics.txt" >"$dir/controls.txt"
 cat >>"$dir/controls.txt" <<'INPUT'

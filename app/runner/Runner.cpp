@@ -130,8 +130,13 @@ class Session {
   std::optional<Recording> replay_;
   RecordingWriter recordFile_;
   std::unique_ptr<Bot> bot_;
-  // The map being played: the scene asked for, or from the menu the map it led to.
+  // The map being played: the scene asked for, or from the menu the map it led to (empty while in
+  // the menu); lastMap_ is the map of the latest game, for the line.
   std::string played_;
+  std::string lastMap_;
+  // The latest game has ended and its figures are in finished_ (a restart from the menu leaves the
+  // run in the menu until the next map).
+  bool lastGameCounted_ = false;
   double frameDelta_ = 0.0;
   std::chrono::steady_clock::time_point wallStart_;
   RunResult r_;
@@ -203,7 +208,7 @@ int Session::Prepare() {
     bot_->quest = o_.quest;
     bot_->ChooseInMenu(wantedMap, o_.difficulty);
   }
-  played_ = fromMenu_ ? std::string() : scene_;
+  played_ = lastMap_ = fromMenu_ ? std::string() : scene_;
   return -1;
 }
 
@@ -232,7 +237,10 @@ void Session::Play() {
     sim_ += delta;
     r_.peakLiveObjects = std::max(r_.peakLiveObjects, engine_.LiveObjectCount());
 
-    if (played_.empty() && engine_.ActiveSceneName() != scene_) played_ = engine_.ActiveSceneName();
+    if (played_.empty() && engine_.ActiveSceneName() != scene_) {
+      played_ = lastMap_ = engine_.ActiveSceneName();
+      lastGameCounted_ = false;
+    }
     if (played_.empty()) continue;  // still in the menu
     const Next next = FollowGame(delta);
     if (next == Next::Stop) break;
@@ -271,6 +279,9 @@ Session::Next Session::FollowGame(double delta) {
   finished_.grenadesThrown += s.grenadesThrown;
   finished_.totalPoints += s.totalPoints;
   finished_.purchases += s.purchases;
+  // The game as it ended stays the latest one until another starts.
+  atDeath_ = s;
+  lastGameCounted_ = true;
   engine_.LoadScene(scene_);
   if (fromMenu_) played_.clear();
   player_ = nullptr;
@@ -299,21 +310,23 @@ int Session::Finish(std::ostream& out, RunResult* resultOut) {
   GameSnapshot s = Snapshot(engine_);
   const bool onMap = !played_.empty() && engine_.ActiveSceneName() == played_;
   if (!onMap && !(replay_ && s.hasPlayer)) s = atDeath_;
+  // A game the restart has already added is shown (round, points) but not added again.
+  const GameSnapshot added = !onMap && lastGameCounted_ ? GameSnapshot{} : s;
   RunResult& r = r_;
-  r.map = played_;
+  r.map = lastMap_;
   r.difficulty = !s.difficulty.empty() ? s.difficulty : o_.difficulty;
   r.simSeconds = sim_;
   r.wallSeconds = WallNow();
   r.round = s.round;
-  r.kills = finished_.kills + s.kills;
-  r.headshots = finished_.headshots + s.headshots;
-  r.knifeKills = finished_.knifeKills + s.knifeKills;
-  r.grenadesThrown = finished_.grenadesThrown + s.grenadesThrown;
+  r.kills = finished_.kills + added.kills;
+  r.headshots = finished_.headshots + added.headshots;
+  r.knifeKills = finished_.knifeKills + added.knifeKills;
+  r.grenadesThrown = finished_.grenadesThrown + added.grenadesThrown;
   r.points = s.points;
-  r.totalPoints = finished_.totalPoints + s.totalPoints;
-  r.zombiesAlive = s.zombiesAlive;
+  r.totalPoints = finished_.totalPoints + added.totalPoints;
+  r.zombiesAlive = added.zombiesAlive;
   r.purchases = finished_.purchases;
-  r.purchases += s.purchases;
+  r.purchases += added.purchases;
   r.liveObjects = engine_.LiveObjectCount();
   r.stateHash = StateHash(engine_);
   r.quest = onMap ? QuestStage(engine_) : questAtDeath_;

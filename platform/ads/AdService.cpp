@@ -60,4 +60,6 @@ void AdService::Reward(AdRewardCallback onReward, AdReward reward) {
   if (onReward) engine_.Post([cb = std::move(onReward), r = std::move(reward)] { cb(r); });
 }
 
+void AdService::Covering(bool on) { engine_.Suspend(Suspension::Advert, on); }
+
 }  // namespace platform

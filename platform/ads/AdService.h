@@ -89,6 +89,9 @@ class AdService {
   void Fail(std::optional<AdError> error, AdLoadCallback onLoaded);
   /// Queues a reward callback.
   void Reward(AdRewardCallback onReward, AdReward reward = {});
+  /// An advert covers the screen (on) or has left it (off): the game is held still meanwhile, as a
+  /// phone holds an app under a full-screen advert.
+  void Covering(bool on);
   Engine& engine_;
 
  private:

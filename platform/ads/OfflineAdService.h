@@ -12,8 +12,9 @@ namespace platform {
 
 /// Our own advertising service: needs no network and always has an advert. A load succeeds after
 /// loadDelay seconds; showing puts a full-screen advert card over everything (a UI overlay kept
-/// across scene loads, blocking the controls below). Its close control appears after closeDelay
-/// seconds, when a rewarded advert also reports its reward. All timing is unscaled, so a paused game
+/// across scene loads, blocking the controls below, holding the game still while it is up). Its
+/// corner counts down closeDelay seconds; then the close control (a cross) appears and a rewarded
+/// advert reports its reward. All timing is unscaled, so a paused game
 /// still gets its advert closed.
 class OfflineAdService : public AdService {
  public:
@@ -52,10 +53,14 @@ class OfflineAdService : public AdService {
     AdLoadCallback onLoaded;
   };
   void BuildCard(AdKind kind);
+  /// The countdown, and the close control once the time is up.
+  void UpdateCard();
   std::vector<Pending> pending_;
   Ref<GameObject> card_;
   Ref<Button> close_;
   Ref<Text> countdown_;
+  /// The seconds left, in the ring where the cross comes.
+  Ref<Text> wait_;
   float shownFor_ = 0.0f;
   bool closable_ = false;
   AdRewardCallback reward_;

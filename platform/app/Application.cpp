@@ -11,6 +11,21 @@ void Application::Quit() {
   engine_.Quit();
 }
 
+bool Application::WantsCursor() const {
+  if (wantsCursor) return true;
+  // Panels gone with their scene drop out; hidden ones stay listed until they come up again.
+  std::erase_if(cursorWanted_, [](const Ref<Component>& c) { return !c; });
+  for (const Ref<Component>& c : cursorWanted_)
+    if (c->IsActiveAndEnabled()) return true;
+  return false;
+}
+
+void Application::NoteCursorWanted(const Component* panel) {
+  for (const Ref<Component>& c : cursorWanted_)
+    if (c.get() == panel) return;
+  cursorWanted_.emplace_back(const_cast<Component*>(panel));
+}
+
 namespace {
 
 bool IsWebAddress(std::string_view url) {

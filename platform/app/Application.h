@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/app/Screen.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Subsystem.h"
 
 namespace platform {
@@ -29,6 +31,17 @@ class Application : public Subsystem {
   /// Whether the game wants the pointer free for its menus (paused): the front end then lets go of
   /// a captured mouse.
   bool wantsCursor = false;
+  /// Whether the pointer should be free: wantsCursor, or a CursorWanted panel is up.
+  bool WantsCursor() const;
+  /// Called by a CursorWanted panel as it comes up; it counts while it stays active and enabled.
+  void NoteCursorWanted(const Component* panel);
+  /// The window or page went out of sight (a hidden tab, a locked phone, a minimised window); the
+  /// front end calls it once each time. The game pauses as its pause menu does.
+  void WentToBackground() { ++timesHidden_; }
+  /// How often it has gone out of sight; a game that sees the count rise pauses.
+  long TimesHidden() const { return timesHidden_; }
+  /// Whether the application can close itself (a browser page cannot): quitting is offered only then.
+  bool canQuit = true;
 
   /// Adds a link from the game's settings to the links that may be opened (http and https only;
   /// anything else is refused with an error line).
@@ -41,6 +54,8 @@ class Application : public Subsystem {
 
  private:
   Engine& engine_;
+  mutable std::vector<Ref<Component>> cursorWanted_;
+  long timesHidden_ = 0;
   std::vector<std::string> allowed_;
   std::vector<std::string> opened_;
 };

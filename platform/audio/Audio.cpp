@@ -71,6 +71,11 @@ void Audio::Render(std::size_t frames) {
 }
 
 void Audio::EndFrame(float unscaledDeltaTime) {
+  // A suspended game's sounds stand where they are; the device hears silence meanwhile.
+  if (engine_.Suspended()) {
+    carry_ = 0.0;
+    return;
+  }
   carry_ += static_cast<double>(std::max(0.0f, unscaledDeltaTime)) * kSampleRate;
   double whole = std::floor(carry_);
   carry_ -= whole;

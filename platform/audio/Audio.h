@@ -14,7 +14,8 @@ class Engine;
 
 /// The audio facility: knows every source, and at the end of each frame mixes the unscaled frame
 /// time's worth of 44.1 kHz stereo from the playing sources into the output. Sounds go on while
-/// game time is frozen; pausing is up to the sources. Headless it mixes to a null output, so
+/// game time is frozen (pausing is up to the sources), but not while the engine is suspended: then
+/// every source stands where it is. Headless it mixes to a null output, so
 /// playback positions and IsPlaying advance exactly as with a sound device.
 class Audio : public Subsystem {
  public:

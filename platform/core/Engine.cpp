@@ -518,7 +518,7 @@ void Engine::SetClockFields(float delta, bool fixed) {
 void Engine::Frame(double wallDelta) {
   inFrame_ = true;
   config_.clock.fixedStep = time.fixedDeltaTime;
-  ClockTick tick = AdvanceClock(clock_, wallDelta, time.timeScale, config_.clock);
+  ClockTick tick = AdvanceClock(clock_, wallDelta, Suspended() ? 0.0f : time.timeScale, config_.clock);
   time.unscaledDeltaTime = tick.unscaledDeltaTime;
   time.unscaledTime = clock_.unscaledTime;
   ++time.frameCount;
@@ -560,6 +560,11 @@ void Engine::Frame(double wallDelta) {
     hasPendingScene_ = false;
     PerformSceneLoad(pendingScene_);
   }
+}
+
+void Engine::Suspend(Suspension why, bool on) {
+  const unsigned bit = static_cast<unsigned>(why);
+  suspensions_ = on ? suspensions_ | bit : suspensions_ & ~bit;
 }
 
 void Engine::Run(double seconds, double frameDelta) {

@@ -25,6 +25,13 @@ enum class RoutineWait {
   AfterFixedStep,  ///< after the physics step of the first fixed step at or past its time
 };
 
+/// What holds the whole game still from outside it, as a phone stops an app that something covers.
+enum class Suspension : unsigned {
+  Advert = 1u << 0,       ///< a full-screen advert is on the screen
+  Background = 1u << 1,   ///< the window or page is out of sight
+  LostDisplay = 1u << 2,  ///< the drawing context is gone until it is restored
+};
+
 /// Engine construction settings.
 struct EngineConfig {
   std::uint64_t seed = 1;
@@ -118,6 +125,13 @@ class Engine {
   /// Asks the front end to stop.
   void Quit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
+  /// Holds or lets go of the game for a reason: while any reason holds, game time stands (zero
+  /// frame time, no fixed steps; the game's own timeScale is left as it is) and the sound mix
+  /// stands with it. Frames, input, the UI and unscaled time go on.
+  void Suspend(Suspension why, bool on);
+  /// Whether any reason holds the game, or that one does.
+  bool Suspended() const { return suspensions_ != 0; }
+  bool SuspendedBy(Suspension why) const { return (suspensions_ & static_cast<unsigned>(why)) != 0; }
   const ClockConfig& Clock() const { return config_.clock; }
 
   // --- subsystems ---
@@ -192,6 +206,7 @@ class Engine {
   int building_ = 0;
   bool inFrame_ = false;
   bool quitRequested_ = false;
+  unsigned suspensions_ = 0;
   bool tearingDown_ = false;
 
   std::mutex postMutex_;

@@ -16,12 +16,14 @@
 #include "platform/render/VolumeStateWeights.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CursorWanted.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
 #include "flow/AdOfferPanel.h"
 #include "flow/ContinueGameAfterAd.h"
+#include "flow/GameOverCard.h"
 #include "flow/death_cam.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationClip.h"
@@ -169,8 +171,10 @@ GameObject* BuildAdOffer(Engine& e, GameObject* cam, death_cam* dc) {
   cv->matchWidthOrHeight = 0.5f;
   canvasObject->AddComponent<UIRect>()->Stretch();
   GameObject* panel = e.CreateGameObject("AdPanel", &canvasObject->transform);
-  Place(panel, {0.5f, 0.5f}, {0, 0}, {600, 320});
+  Place(panel, {0.5f, 0.5f}, {0, 0}, {600, 350});
   panel->AddComponent<Image>()->color = Color{0.04f, 0.05f, 0.08f, 0.88f};
+  // The offer takes a click: a mouse held for looking is let go.
+  panel->AddComponent<CursorWanted>();
   MakeText(e, &panel->transform, "Title", {0.5f, 1.0f}, {0, -24}, {560, 60}, 40, TextAnchor::MiddleCenter,
            Color{0.95f, 0.85f, 0.3f, 1})
       ->text = "Second chance";
@@ -188,7 +192,7 @@ GameObject* BuildAdOffer(Engine& e, GameObject* cam, death_cam* dc) {
   offer->width = 420.0f;
   auto button = [&](const char* name, const char* label, float x, Color color, const char* op) {
     GameObject* go = e.CreateGameObject(name, &panel->transform);
-    Place(go, {0.5f, 0.0f}, {x, 40}, {240, 80});
+    Place(go, {0.5f, 0.0f}, {x, 70}, {240, 80});
     auto* img = go->AddComponent<Image>();
     img->sprite = "button";
     img->color = color;
@@ -203,9 +207,58 @@ GameObject* BuildAdOffer(Engine& e, GameObject* cam, death_cam* dc) {
   };
   button("AdReviveButton", "WATCH AD", -135, Color{0.2f, 0.6f, 0.3f, 0.95f}, "GiveAChance");
   button("AdGiveUpButton", "GIVE UP", 135, Color{0.5f, 0.15f, 0.12f, 0.95f}, "GiveUp");
+  MakeText(e, &panel->transform, "KeysHint", {0.5f, 0.0f}, {0, 18}, {560, 30}, 20, TextAnchor::MiddleCenter,
+           Color{0.75f, 0.75f, 0.8f, 1})
+      ->text = "Keyboard: Enter watches, Esc gives up";
   panel->SetActive(false);
   AddPadFocus(e, canvasObject);
   return panel;
+}
+
+// Under the statistics panel of a permanent death: the round reached, the time survived and the way
+// back to the menu. On the death camera template, like the offer.
+void BuildGameOverCard(Engine& e, GameObject* cam, death_cam* dc) {
+  GameObject* canvasObject = e.CreateGameObject("GameOverCanvas", &cam->transform);
+  auto* cv = canvasObject->AddComponent<Canvas>();
+  cv->sortingOrder = 11;  // just above the statistics canvas, whose panel it continues
+  cv->scaleWithScreenSize = true;
+  cv->referenceResolution = {1280, 720};
+  cv->matchShorterSide = true;
+  canvasObject->AddComponent<UIRect>()->Stretch();
+  GameObject* card = e.CreateGameObject("GameOverCard", &canvasObject->transform);
+  card->AddComponent<UIRect>()->Stretch();
+  card->AddComponent<CursorWanted>();
+  GameObject* rows = e.CreateGameObject("Figures", &card->transform);
+  Place(rows, {0.5f, 0.5f}, {0, -215}, {520, 100});
+  auto* bg = rows->AddComponent<Image>();
+  bg->color = Color{0.05f, 0.02f, 0.02f, 0.78f};
+  bg->raycastTarget = false;
+  auto* over = canvasObject->AddComponent<GameOverCard>();
+  over->cam = dc;
+  over->card = card;
+  const char* labels[] = {"Round reached", "Time survived"};
+  for (int i = 0; i < 2; ++i) {
+    const float y = 22.0f - 44.0f * static_cast<float>(i);
+    MakeText(e, &rows->transform, "Label", {0.5f, 0.5f}, {-90, y}, {300, 44}, 28, TextAnchor::MiddleLeft)->text =
+        labels[i];
+    Text* value = MakeText(e, &rows->transform, "Value", {0.5f, 0.5f}, {150, y}, {200, 44}, 30,
+                           TextAnchor::MiddleRight);
+    (i == 0 ? over->roundText : over->timeText) = value;
+  }
+  GameObject* menu = e.CreateGameObject("MainMenuButton", &card->transform);
+  Place(menu, {0.5f, 0.5f}, {0, -305}, {300, 64});
+  auto* img = menu->AddComponent<Image>();
+  img->sprite = "button";
+  img->color = ui::kButton;
+  auto* b = menu->AddComponent<Button>();
+  Bind(b->onClick, dc, "Menu", e);
+  GameObject* l = e.CreateGameObject("Label", &menu->transform);
+  l->AddComponent<UIRect>()->Stretch();
+  auto* t = l->AddComponent<Text>();
+  t->text = "Main menu";
+  t->fontSize = 28;
+  t->alignment = TextAnchor::MiddleCenter;
+  card->SetActive(false);
 }
 
 // The statistics panel and the reviving text live on a canvas of their own: the death camera hides
@@ -255,6 +308,7 @@ void BuildDeathScreens(Engine& e, PlayerRig& rig, Vector3 start) {
         .Envelope({0.05f, 0.4f, 0.6f, 1.2f});
   });
   dc->adPanel = BuildAdOffer(e, cam, dc);
+  BuildGameOverCard(e, cam, dc);
   p->dcam = cam;
   // The flight after a permanent death starts high above the start, heading west.
   p->vectorForDeadCam = start + Vector3{16.0f, 9.0f, 0.0f};

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "flow/GoogleAds.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/core/Engine.h"
@@ -21,6 +22,7 @@
 #include "scenes/common/Stations.h"
 #include "scenes/hangar/HangarDesign.h"
 #include "scenes/skycity/NavMeshBaker.h"
+#include "player/Player.h"
 #include "shop/puerta.h"
 #include "weapons/Aimbot.h"
 #include "weapons/Shooter.h"
@@ -384,6 +386,9 @@ HangarObjects BuildHangar(Engine& e) {
   BuildZombiePen(e, kZombiePen);
   e.CreateGameObject("Navigation")->AddComponent<NavMeshBaker>();
   out.rig = BuildPlayer(e, kPlayerStart, kPlayerYaw);
+  // The advertising controller the death camera finds; with it the advert revival is on offer.
+  e.CreateGameObject("ad")->AddComponent<GoogleAds>();
+  out.rig.player->hasAdChance = true;
   ShopStations shop = BeginShop(e, out.rig);
   Doors(e, out);
   BuildStations(e, out.rig, ShopLayout(), shop);

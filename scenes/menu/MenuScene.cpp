@@ -3,10 +3,13 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "flow/DataCatcherController.h"
+#include "flow/GoogleAds.h"
 #include "flow/MapCard.h"
 #include "flow/Menu.h"
+#include "flow/activator.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/app/Application.h"
@@ -229,9 +232,12 @@ MenuObjects BuildMenu(Engine& e, const MenuLinks& links) {
   GameObject* adios = e.CreateGameObject("adios");
   out.carrier = adios->AddComponent<DataCatcherController>();
 
-  // The advertising controller and its activator go on this object when adverts are built; the
-  // play button may then be rebound to the advert's show operation.
+  // The advertising controller: the play button shows its interstitial, which also starts the
+  // chosen map once the activator has linked the controller to the menu (6 s in).
   out.ad = e.CreateGameObject("ad");
+  auto* ads = out.ad->AddComponent<GoogleAds>();
+  auto* link = out.ad->AddComponent<activator>();
+  link->ad = ads;
 
   Canvas* canvas = MakeCanvas(e, "MenuCanvas", 0);
   Transform* root = &canvas->gameObject->transform;
@@ -261,10 +267,15 @@ MenuObjects BuildMenu(Engine& e, const MenuLinks& links) {
   };
   float y = 150.0f;
   for (const auto& b : mainButtons) {
+    // A browser page cannot close itself, so it offers no Exit.
+    if (std::string_view(b.op) == "Exit" && !e.Service<Application>().canQuit) continue;
     MakeButton(e, mt, b.name, b.label, kCentre, {0, y}, {380, kRowHeight}, m, b.op, 34);
     y -= 96.0f;
   }
-  MakeButton(e, mt, "QuestionButton", "?", {1, 1}, {-30, -30}, {kRowHeight, kRowHeight}, m, "Question", 40);
+  // "Why adverts?" comes up with the adverts, 4 s in.
+  Button* why = MakeButton(e, mt, "QuestionButton", "?", {1, 1}, {-30, -30}, {kRowHeight, kRowHeight}, m, "Question", 40);
+  why->gameObject->SetActive(false);
+  link->go = why->gameObject;
   MakeButton(e, mt, "BugButton", "Report a bug", {0, 0}, {30, 30}, {260, kRowHeight}, m, "ShowBugPanel", 26);
 
   // The level choice: a card per map, the difficulty, and the play button once a map is picked.
@@ -283,8 +294,8 @@ MenuObjects BuildMenu(Engine& e, const MenuLinks& links) {
            TextAnchor::MiddleRight);
   m->levelDropdown = MakeDropdown(e, lt, "LevelDropdown", {"Easy", "Medium", "Hard"}, {0.5f, 0.0f}, {50, 24},
                                   {220, kRowHeight});
-  Button* play = MakeButton(e, lt, "PlayButton", "PLAY", {1, 0}, {-24, 24}, {300, kRowHeight}, m,
-                            "ReadSelectedLevel", 40);
+  Button* play = MakeButton(e, lt, "PlayButton", "PLAY", {1, 0}, {-24, 24}, {300, kRowHeight}, ads,
+                            "ShowInterstitialAd", 40);
   play->gameObject->SetActive(false);
   m->playButton = play;
   Text* loading = MakeText(e, lt, "LoadingText", "Loading...", {1, 0}, {-24, 24}, {300, kRowHeight}, 36,

@@ -6,6 +6,7 @@
 #include "flow/SoundOptions.h"
 #include <string>
 
+#include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/PostProcessVolume.h"
@@ -25,6 +26,7 @@
 #include "scenes/menu/OptionsPanel.h"
 #include "scenes/menu/TouchLayoutRig.h"
 #include "weapons/Aimbot.h"
+#include "zombies/PowerUpImageScript.h"
 
 using namespace platform;
 using namespace scenes::ui;
@@ -112,6 +114,9 @@ PauseMenu* BuildPauseMenu(Engine& e, PlayerRig& rig) {
   pm->cam = rig.camera;
   pm->aimbot = rig.body->GetComponent<Aimbot>();
   pm->buttonCanvas = rig.canvas;
+  // The insta-kill's skull on the HUD stops with the game.
+  if (Transform* icon = rig.canvas->transform.Find("SkullImage"))
+    pm->skullAnim = icon->gameObject->GetComponent<PowerUpImageScript>();
   pm->textCanvas = rig.player ? rig.player->texts : nullptr;
   GameObject* lights = e.Find("Lights");
   pm->lightContainer = lights ? lights : e.Find("Sun");
@@ -132,10 +137,13 @@ PauseMenu* BuildPauseMenu(Engine& e, PlayerRig& rig) {
 
   GameObject* panel = MakeBackdrop(e, root, "PausePanel", Color{0, 0, 0, 0.6f});
   Transform* pt = &panel->transform;
-  MakeText(e, pt, "Title", "PAUSED", kCentre, {0, 200}, {600, 100}, 72, TextAnchor::MiddleCenter, kAccent);
-  MakeButton(e, pt, "ContinueButton", "Continue", kCentre, {0, 60}, {380, 86}, pm, "Continue", 36);
-  MakeButton(e, pt, "OptionsButton", "Options", kCentre, {0, -50}, {380, 86}, pm, "ShowOptionsPanel", 36);
-  MakeButton(e, pt, "ExitButton", "Exit", kCentre, {0, -160}, {380, 86}, pm, "Exit", 36);
+  MakeText(e, pt, "Title", "PAUSED", kCentre, {0, 225}, {600, 100}, 72, TextAnchor::MiddleCenter, kAccent);
+  MakeButton(e, pt, "ContinueButton", "Continue", kCentre, {0, 105}, {380, 86}, pm, "Continue", 36);
+  MakeButton(e, pt, "OptionsButton", "Options", kCentre, {0, 5}, {380, 86}, pm, "ShowOptionsPanel", 36);
+  MakeButton(e, pt, "MainMenuButton", "Main menu", kCentre, {0, -95}, {380, 86}, pm, "MainMenu", 36);
+  // A browser page cannot close itself: there the way out is the main menu.
+  if (e.Service<Application>().canQuit)
+    MakeButton(e, pt, "ExitButton", "Exit", kCentre, {0, -195}, {380, 86}, pm, "Exit", 36);
   panel->SetActive(false);
   pm->Panel = panel;
 

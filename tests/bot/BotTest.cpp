@@ -120,8 +120,10 @@ TEST(Bot, AcceptsTheRevivalOfferAndClosesTheAdvert) {
   EXPECT_TRUE(s.rig.player->revivedWithAd);
   EXPECT_TRUE(s.engine.Find("AdvertCard")) << "the rewarded advert is up";
   play(6 * 50);
-  EXPECT_FALSE(s.rig.player->murio) << "revived";
   EXPECT_FALSE(s.engine.Find("AdvertCard")) << "closed by the bot";
+  EXPECT_TRUE(s.rig.player->murio) << "the revival runs its course in game time after the card";
+  play(5 * 50);
+  EXPECT_FALSE(s.rig.player->murio) << "revived";
 }
 
 // With no zombie about, the bot walks onto a power-up it can see and so takes it.

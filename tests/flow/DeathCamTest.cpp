@@ -11,7 +11,9 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIRect.h"
 #include "player/Player.h"
 #include "tests/support/PlayerScene.h"
 #include "weapons/Shooter.h"
@@ -168,8 +170,30 @@ TEST(DeathCam, RevivalTimelinesByChanceAndByAdvert) {
       EXPECT_FALSE(p->hasAdChance) << "offered once per game";
       EXPECT_TRUE(p->revivingText->gameObject->ActiveSelf());
     }
-    // Counted from the death's own frame, or from the acceptance, whose next frame still runs at
-    // half speed: one step of slack either way.
+    if (c.how == How::OfflineAdvert) {
+      // A full-screen card: the game stands still under it, the dying included, until it is closed.
+      auto* offline = dynamic_cast<OfflineAdService*>(&s.engine.Service<Adverts>().Service());
+      ASSERT_NE(offline->Card(), nullptr);
+      const Vector3 eye = DeathCamera(s.engine)->transform->Position();
+      const double clock = s.engine.time.time;
+      const int closable = s.StepsUntil([&] { return offline->CloseButton()->gameObject->ActiveSelf(); }, 400);
+      EXPECT_NEAR(closable, 5 * 50, 1) << "closable after its five seconds";
+      EXPECT_TRUE(p->murio);
+      EXPECT_EQ(DeathCamera(s.engine)->m, 0.0) << "no game time passed under the card";
+      EXPECT_EQ(s.engine.time.time, clock) << "the game clock stood";
+      EXPECT_TRUE(DeathCamera(s.engine)->transform->Position() == eye);
+      s.Steps(1);
+      EXPECT_TRUE(a.ads->showed2) << "the card reported its reward";
+      const Vector2 close = offline->CloseButton()->GetComponent<UIRect>()->ScreenRect().center();
+      Input& in = s.engine.Service<Input>();
+      in.FeedTouch(0, TouchAction::Down, close);
+      s.Steps(1);
+      in.FeedTouch(0, TouchAction::Up, close);
+      s.Steps(1);
+      ASSERT_EQ(offline->Card(), nullptr) << "closed by its cross";
+    }
+    // Counted from the death's own frame, or from the acceptance (or the card's closing), whose
+    // next frame may still run at half speed: one step of slack either way.
     const int from = c.how == How::ChanceDrink ? 1 : 0;
     const int hud = s.StepsUntil([&] { return s.engine.Find("Canvas") != nullptr; }, 400);
     EXPECT_NEAR(from + hud, 4 * 50, 1);
@@ -184,14 +208,6 @@ TEST(DeathCam, RevivalTimelinesByChanceAndByAdvert) {
     EXPECT_EQ(DeathCamera(s.engine), nullptr);
     if (a.fake) {
       EXPECT_EQ(a.fake->Shows(AdKind::Rewarded), c.how == How::ChanceDrink ? 0 : 1);
-    }
-    if (c.how == How::OfflineAdvert) {
-      auto* offline = dynamic_cast<OfflineAdService*>(&s.engine.Service<Adverts>().Service());
-      ASSERT_NE(offline->Card(), nullptr) << "the card is still up over the revived player";
-      s.Steps(3);
-      EXPECT_TRUE(offline->CloseButton()->gameObject->ActiveSelf()) << "closable after its five seconds";
-      s.Steps(1);
-      EXPECT_TRUE(a.ads->showed2) << "the card reported its reward";
     }
   }
 }

@@ -7,12 +7,15 @@
 
 #include "flow/DataCatcherController.h"
 #include "flow/Menu.h"
+#include "platform/ads/Adverts.h"
+#include "platform/ads/FakeAdService.h"
 #include "platform/app/Application.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UISystem.h"
 #include "scenes/SceneList.h"
@@ -31,6 +34,8 @@ struct MenuFixture {
 
   explicit MenuFixture(bool hangar = false, scenes::MenuLinks links = {}) : hangarBuilt(hangar) {
     e.log.echoLevel = LogLevel::Error;
+    // Adverts that load and show without a card: the menu's own paths are under test here.
+    e.Service<Adverts>().Use<FakeAdService>();
     e.scenes.Register("Menu", [links](Engine& en) { scenes::BuildMenu(en, links); });
     auto map = [](Engine& en) {
       auto* s = en.CreateGameObject("Spawner")->AddComponent<Spawneador>();
@@ -40,8 +45,11 @@ struct MenuFixture {
     e.scenes.Register("UFPS_SkyCity", map);
     if (hangar) e.scenes.Register("Map_v2", map);
     e.LoadScene("Menu");
-    e.Run(0.05);
+    PastTheAdvertLink();
   }
+  // The play button shows the interstitial, which starts the map once the activator has linked the
+  // advertising controller to the menu, 6 s into the scene.
+  void PastTheAdvertLink() { e.Run(6.05); }
   ~MenuFixture() { DataCatcherController::instance = nullptr; }
 
   Menu* menu() { return e.FindWithTag("Menu")->GetComponent<Menu>(); }
@@ -59,6 +67,27 @@ struct MenuFixture {
       if (b) b->Click();
     });
     e.Run(0.05);
+  }
+  // A finger's tap, as the player's: down for a frame, then up.
+  void Tap(Vector2 p) {
+    Input& in = e.Service<Input>();
+    in.FeedTouch(0, TouchAction::Down, p);
+    e.Run(1.0 / 60.0);
+    in.FeedTouch(0, TouchAction::Up, p);
+    e.Run(1.0 / 60.0);
+  }
+  void Tap(const char* name) {
+    Button* b = button(name);
+    ASSERT_TRUE(b) << name;
+    Tap(b->GetComponent<UIRect>()->ScreenRect().center());
+  }
+  // Opens the difficulty dropdown and taps the row of that text.
+  void TapDifficulty(const std::string& text) {
+    Dropdown* dd = menu()->levelDropdown.get();
+    Tap(dd->GetComponent<UIRect>()->ScreenRect().center());
+    ASSERT_TRUE(dd->IsExpanded());
+    for (int i = 0; i < static_cast<int>(dd->options.size()); ++i)
+      if (dd->options[static_cast<std::size_t>(i)].text == text) Tap(dd->OptionRect(i).center());
   }
   Spawneador::SceneDifficult Level() { return e.Find("Spawner")->GetComponent<Spawneador>()->levelMode; }
 };
@@ -101,7 +130,7 @@ TEST(Menu, SecondVisitUsesTheSurvivingCarrier) {
   ASSERT_EQ(f.Level(), Spawneador::Hard);
 
   f.e.LoadScene("Menu");
-  f.e.Run(0.05);
+  f.PastTheAdvertLink();
   EXPECT_EQ(f.menu()->dataCatcher.get(), first);
   EXPECT_EQ(f.e.FindObjectsOfType<DataCatcherController>().size(), 1u);
   int adios = 0;
@@ -154,30 +183,36 @@ TEST(Menu, SecondMapOnlyWhenItIsBuilt) {
 // Through the screen: taps on the menu's buttons and on the dropdown's rows.
 TEST(Menu, PlayedWithTouches) {
   MenuFixture f;
-  Input& in = f.e.Service<Input>();
-  auto tap = [&](Vector2 p) {
-    in.FeedTouch(0, TouchAction::Down, p);
-    f.e.Run(1.0 / 60.0);
-    in.FeedTouch(0, TouchAction::Up, p);
-    f.e.Run(1.0 / 60.0);
-  };
-  auto centre = [&](const char* name) {
-    Rect r = f.button(name)->GetComponent<UIRect>()->ScreenRect();
-    return Vector2{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-  };
-  tap(centre("PlayMenuButton"));
-  Dropdown* dd = f.menu()->levelDropdown.get();
-  Rect box = dd->GetComponent<UIRect>()->ScreenRect();
-  tap({box.x + box.width * 0.5f, box.y + box.height * 0.5f});
-  ASSERT_TRUE(dd->IsExpanded());
-  Rect hard = dd->OptionRect(2);
-  tap({hard.x + hard.width * 0.5f, hard.y + hard.height * 0.5f});
-  EXPECT_EQ(dd->Value(), 2);
+  f.Tap("PlayMenuButton");
+  f.TapDifficulty("Hard");
+  EXPECT_EQ(f.menu()->levelDropdown->Value(), 2);
   EXPECT_EQ(DataCatcherController::instance->levelString, "Hard");
-  tap(centre("SkyCityButton"));
-  tap(centre("PlayButton"));
+  f.Tap("SkyCityButton");
+  f.Tap("PlayButton");
   EXPECT_EQ(f.e.ActiveSceneName(), "UFPS_SkyCity");
   EXPECT_EQ(f.Level(), Spawneador::Hard);
+}
+
+// Back in the menu after a game on Hard, the dropdown says "Hard"; picking the "Easy" it then
+// offers is a change, and the next map plays Easy.
+TEST(Menu, SecondVisitShowsTheChoiceTheCarrierHolds) {
+  MenuFixture f;
+  f.Tap("PlayMenuButton");
+  f.TapDifficulty("Hard");
+  f.Tap("SkyCityButton");
+  f.Tap("PlayButton");
+  ASSERT_EQ(f.Level(), Spawneador::Hard);
+  f.e.LoadScene("Menu");
+  f.PastTheAdvertLink();
+  f.Tap("PlayMenuButton");
+  Dropdown* dd = f.menu()->levelDropdown.get();
+  EXPECT_EQ(dd->captionText->text, "Hard");
+  f.TapDifficulty("Easy");
+  EXPECT_EQ(DataCatcherController::instance->levelString, "Easy");
+  f.Tap("SkyCityButton");
+  f.Tap("PlayButton");
+  ASSERT_EQ(f.e.ActiveSceneName(), "UFPS_SkyCity");
+  EXPECT_EQ(f.Level(), Spawneador::Easy);
 }
 
 TEST(Menu, PanelsOpenAndCloseAsTheirButtonsSay) {

@@ -8,6 +8,7 @@
 #include "flow/SoundOptions.h"
 #include "flow/ReflectionProbeController.h"
 #include "platform/app/Application.h"
+#include "platform/anim/Animation.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundSynth.h"
@@ -25,11 +26,14 @@
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UISystem.h"
 #include "player/FirstPersonController2.h"
+#include "player/Player.h"
+#include "scenes/SceneList.h"
 #include "scenes/common/UiKit.h"
 #include "tests/support/PlayerScene.h"
 #include "weapons/Aimbot.h"
 #include "weapons/Shooter.h"
 #include "weapons/WeaponController.h"
+#include "zombies/PowerUpImageScript.h"
 
 using namespace platform;
 using testing_support::PlayerScene;
@@ -410,4 +414,68 @@ TEST(CountLightsInChildren, CountsDescendantsOnly) {
     counter = root->AddComponent<CountLightsInChildren>();
   });
   EXPECT_EQ(counter->lightCount, 2);
+}
+
+// On both maps the pause button stops the insta-kill's skull where it is, and Continue lets its clip
+// run on from there.
+TEST(PauseMenu, PauseButtonStopsThePowerUpIconOnEveryMap) {
+  for (const char* map : {"UFPS_SkyCity", "Map_v2"}) {
+    SCOPED_TRACE(map);
+    Engine e;
+    e.log.sink = [](const LogLine&) {};
+    scenes::RegisterAll(e);
+    ASSERT_TRUE(e.LoadScene(map));
+    e.Run(0.5);
+    auto* icon = e.Find("SkullImage")->GetComponent<PowerUpImageScript>();
+    // An insta-kill is running: its skull pulses.
+    ASSERT_TRUE(icon->GetComponent<Animation>()->Play("InstaKillImage"));
+    e.Run(1.0);
+    Input& in = e.Service<Input>();
+    auto tap = [&](const char* name) {
+      const Vector2 at = CentreOf(e, name);
+      in.FeedTouch(0, TouchAction::Down, at);
+      e.Run(1.0 / 60.0);
+      in.FeedTouch(0, TouchAction::Up, at);
+      e.Run(1.0 / 60.0);
+    };
+    tap("PauseButton");
+    ASSERT_TRUE(e.FindObjectOfType<PauseMenu>()->IsPaused());
+    EXPECT_TRUE(icon->isPaused);
+    const float at = icon->savedTime;
+    EXPECT_GT(at, 0.9f);
+    tap("ContinueButton");
+    EXPECT_FALSE(icon->isPaused);
+    e.Run(0.5);
+    EXPECT_NEAR(icon->currentAnimation->time, at + 0.5f, 0.05f);
+  }
+}
+
+// A window or page gone out of sight pauses the game as the pause button does (the front end holds
+// it meanwhile and lets go once the pause is in); back in sight it stays paused until Continue.
+// Over the death camera's screens there is nothing to pause.
+TEST(PauseMenu, GoingOutOfSightPausesTheGame) {
+  for (bool dead : {false, true}) {
+    SCOPED_TRACE(dead ? "dead" : "playing");
+    PlayerScene s;
+    Engine& e = s.engine;
+    Application& app = e.Service<Application>();
+    if (dead) {
+      s.rig.player->vida = 0;
+      s.Steps(2);
+    }
+    app.WentToBackground();
+    e.Suspend(Suspension::Background, true);
+    s.Steps(1);
+    e.Suspend(Suspension::Background, false);
+    EXPECT_EQ(s.rig.pause->IsPaused(), !dead);
+    s.Steps(30);
+    if (dead) continue;
+    EXPECT_TRUE(s.rig.pause->Panel->ActiveSelf());
+    EXPECT_FLOAT_EQ(e.time.timeScale, 0.0f);
+    EXPECT_TRUE(app.WantsCursor());
+    s.rig.pause->Continue();
+    EXPECT_FALSE(s.rig.pause->IsPaused());
+    s.Steps(5);
+    EXPECT_FALSE(s.rig.pause->IsPaused()) << "one trip out of sight, one pause";
+  }
 }

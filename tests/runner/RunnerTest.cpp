@@ -204,6 +204,27 @@ TEST(Runner, BotPlaysFromTheMenu) {
   EXPECT_NE(idle.err.find("has no player"), std::string::npos) << idle.err;
 }
 
+// From the menu with restarts: the bot closes the advert card over the menu and plays on, and a run
+// that ends back in the menu counts the game it finished once and still names its map.
+TEST(Runner, RestartsFromTheMenuPlayOnAndCountEachGameOnce) {
+  const std::vector<std::string> menu = {"--scene", "Menu", "--bot", "--difficulty", "Hard", "--seed", "21", "--quiet"};
+  Outcome one = RunRunner(With(menu, {"--seconds", "600"}));
+  ASSERT_EQ(one.status, 0) << one.err;
+  const double over = std::stod(Field(one.out, "simSeconds"));
+  ASSERT_LT(over, 590.0) << "the first game ends: " << one.out;
+  // Two seconds after that game: back in the menu, tapping toward the next one.
+  Outcome inMenu =
+      RunRunner(With(menu, {"--restart-on-death", "--seconds", std::to_string(static_cast<int>(over) + 2)}));
+  ASSERT_EQ(inMenu.status, 0) << inMenu.err;
+  EXPECT_EQ(Field(inMenu.out, "map"), "\"UFPS_SkyCity\"") << inMenu.out;
+  for (const char* figure : {"kills", "headshots", "totalPoints", "deaths", "round", "grenades"})
+    EXPECT_EQ(Field(inMenu.out, figure), Field(one.out, figure)) << figure << "\n" << one.out << "\n" << inMenu.out;
+  Outcome on = RunRunner(With(menu, {"--restart-on-death", "--seconds", std::to_string(static_cast<int>(over) + 120)}));
+  ASSERT_EQ(on.status, 0) << on.err;
+  EXPECT_GT(std::stoi(Field(on.out, "kills")), std::stoi(Field(one.out, "kills"))) << "a second game was played\n"
+                                                                                   << on.out;
+}
+
 // Progress on standard error once per simulated minute.
 TEST(Runner, ReportsProgressEverySimulatedMinute) {
   Outcome o = RunRunner({"--scene", "RunnerArena", "--seconds", "150", "--fps", "50", "--restart-on-death"});

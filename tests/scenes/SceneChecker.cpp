@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "flow/GoogleAds.h"
+#include "flow/PauseMenu.h"
+#include "flow/activator.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -126,6 +129,17 @@ void CheckReferences(Engine& e, std::vector<std::string>& out) {
       r.Need(*go, "Shooter.CamaraDelArma", c->CamaraDelArma);
       r.Need(*go, "Shooter.cameraFOV", c->cameraFOV);
     }
+    for (PauseMenu* c : go->GetComponents<PauseMenu>()) {
+      r.Need(*go, "PauseMenu.skullAnim", c->skullAnim);
+      r.Need(*go, "PauseMenu.Panel", c->Panel);
+      r.Need(*go, "PauseMenu.OptionsPanel", c->OptionsPanel);
+      r.Need(*go, "PauseMenu.buttonCanvas", c->buttonCanvas);
+      r.Need(*go, "PauseMenu.textCanvas", c->textCanvas);
+    }
+    for (activator* c : go->GetComponents<activator>()) {
+      r.Need(*go, "activator.ad", c->ad);
+      r.Need(*go, "activator.go", c->go);
+    }
     for (FirstPersonController2* c : go->GetComponents<FirstPersonController2>())
       r.Need(*go, "FirstPersonController2.cameraTransform", c->cameraTransform);
     for (RunDetect* c : go->GetComponents<RunDetect>()) r.Need(*go, "RunDetect.headBob", c->headBob);
@@ -223,6 +237,22 @@ void CheckReferences(Engine& e, std::vector<std::string>& out) {
   }
 }
 
+// The scenes that show adverts: the menu holds the controller and the activator that links it to
+// the menu; each map holds the controller on "ad", where the death camera finds it, and offers the
+// advert revival.
+void CheckAdverts(Engine& e, std::vector<std::string>& out) {
+  const std::string scene = e.ActiveSceneName();
+  if (scene == "Menu") {
+    if (e.FindObjectsOfType<GoogleAds>(true).empty()) out.push_back("adverts: the menu has no GoogleAds");
+    if (e.FindObjectsOfType<activator>(true).empty()) out.push_back("adverts: the menu has no activator");
+  } else if (scene == "UFPS_SkyCity" || scene == "Map_v2") {
+    GameObject* ad = e.Find("ad");
+    if (!ad || !ad->GetComponent<GoogleAds>()) out.push_back("adverts: no object \"ad\" with a GoogleAds");
+    for (Player* p : e.FindObjectsOfType<Player>(true))
+      if (!p->hasAdChance) out.push_back("adverts: " + p->gameObject->name + ": Player.hasAdChance is off");
+  }
+}
+
 void CheckAnimation(Engine& e, std::vector<std::string>& out) {
   for (GameObject* go : e.AllObjects()) {
     for (Animator* a : go->GetComponents<Animator>()) {
@@ -316,6 +346,7 @@ std::vector<std::string> CheckScene(Engine& e) {
   for (const std::string& b : CheckBindings(e)) out.push_back("binding: " + b);
   CheckAnimation(e, out);
   CheckReferences(e, out);
+  CheckAdverts(e, out);
   CheckReach(e, out);
   return out;
 }

@@ -7,7 +7,11 @@
 #include "platform/ads/Adverts.h"
 #include "platform/ads/FakeAdService.h"
 #include "platform/ads/OfflineAdService.h"
+#include "platform/app/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIRect.h"
 #include "tests/platform/ui/UITestScene.h"
 
 namespace platform {
@@ -136,6 +140,55 @@ TEST(OfflineAds, CardBlocksUntilClosedAndRunsOnUnscaledTime) {
   EXPECT_EQ(offline->Card(), nullptr);
   EXPECT_EQ(s.engine.Find("AdvertCard"), nullptr);
   EXPECT_EQ(rewards, 1);
+}
+
+// The card as a player sees it, on a monitor and on a phone either way up: nothing shows through,
+// the label clears the art, the corner counts the seconds down and then shows a dark cross on a light
+// face, and the game stands still until the cross is tapped.
+TEST(OfflineAds, CardIsOpaqueCountsDownAndHoldsTheGame) {
+  const Vector2 screens[] = {{1280, 720}, {915, 412}, {412, 915}};
+  for (Vector2 screen : screens) {
+    SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+    testing::UIScene s;
+    s.engine.Service<Application>().screen.width = static_cast<int>(screen.x);
+    s.engine.Service<Application>().screen.height = static_cast<int>(screen.y);
+    AdService& ads = s.engine.Service<Adverts>().Service();
+    auto* offline = dynamic_cast<OfflineAdService*>(&ads);
+    AdHandle ad;
+    ads.LoadInterstitial("offline", {}, [&](AdHandle h, std::optional<AdError>) { ad = h; });
+    for (int i = 0; i < 30 && !ad; ++i) s.Frame();
+    ASSERT_TRUE(ad);
+    EXPECT_FALSE(s.engine.Suspended());
+    ads.Show(ad);
+    ASSERT_NE(offline->Card(), nullptr);
+    EXPECT_TRUE(s.engine.SuspendedBy(Suspension::Advert));
+    EXPECT_TRUE(s.engine.Service<Application>().WantsCursor()) << "the card takes a click";
+    const Transform& card = offline->Card()->transform;
+    EXPECT_EQ(card.Find("Backdrop")->gameObject->GetComponent<Image>()->color.a, 1.0f) << "opaque";
+    auto rect = [&](const char* name) { return card.Find(name)->gameObject->GetComponent<UIRect>()->ScreenRect(); };
+    const Rect tag = rect("Tag"), logo = rect("Logo"), corner = rect("CloseWait");
+    EXPECT_TRUE(tag.y > logo.y + logo.height || tag.y + tag.height < logo.y) << "the label clears the art";
+    for (const Rect& r : {tag, logo, corner})
+      EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= screen.x && r.y + r.height <= screen.y) << "on screen";
+    const Text* seconds = card.Find("CloseWait")->Find("Seconds")->gameObject->GetComponent<Text>();
+    EXPECT_EQ(seconds->text, "5");
+    const double clock = s.engine.time.time;
+    for (int i = 0; i < 70; ++i) s.Frame();
+    EXPECT_EQ(seconds->text, "4");
+    EXPECT_EQ(s.engine.time.time, clock) << "game time stands under the card";
+    while (!offline->CloseButton()->gameObject->ActiveSelf()) s.Frame();
+    EXPECT_FALSE(card.Find("CloseWait")->gameObject->ActiveSelf());
+    const Text* cross = card.Find("Close")->Find("X")->gameObject->GetComponent<Text>();
+    const Color face = card.Find("Close")->gameObject->GetComponent<Image>()->color;
+    EXPECT_EQ(cross->text, "X");
+    EXPECT_GT(face.r - cross->color.r, 0.5f) << "a dark cross on a light face";
+    s.Tap(1, offline->CloseButton()->GetComponent<UIRect>()->ScreenRect().center());
+    EXPECT_EQ(offline->Card(), nullptr);
+    EXPECT_FALSE(s.engine.Suspended());
+    EXPECT_FALSE(s.engine.Service<Application>().WantsCursor());
+    s.Frame();
+    EXPECT_GT(s.engine.time.time, clock);
+  }
 }
 
 }  // namespace

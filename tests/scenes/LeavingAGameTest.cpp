@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "flow/GameOverCard.h"
+#include "flow/death_cam.h"
+#include "platform/ads/Adverts.h"
+#include "platform/ads/OfflineAdService.h"
+#include "platform/app/Application.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIRect.h"
+#include "player/Player.h"
+#include "scenes/SceneList.h"
+#include "zombies/Enemy.h"
+#include "zombies/Spawneador.h"
+
+using namespace platform;
+
+namespace {
+
+const char* const kMaps[] = {"UFPS_SkyCity", "Map_v2"};
+
+// A map as the game builds it, played in steps of one physics step with the player's own controls.
+struct MapGame {
+  Engine e;
+  Input& in = e.Service<Input>();
+  Player* player = nullptr;
+
+  explicit MapGame(const char* map, bool canQuit = true) {
+    e.log.sink = [](const LogLine&) {};
+    e.Service<Application>().canQuit = canQuit;
+    scenes::RegisterAll(e);
+    e.LoadScene(map);
+    Steps(60);  // the adverts load
+    player = e.FindObjectOfType<Player>();
+  }
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) e.Frame(0.02);
+  }
+  int StepsUntil(const std::function<bool()>& pred, int max) {
+    for (int i = 1; i <= max; ++i) {
+      e.Frame(0.02);
+      if (pred()) return i;
+    }
+    return -1;
+  }
+  void Tap(const char* name) {
+    GameObject* go = e.Find(name);
+    ASSERT_NE(go, nullptr) << name;
+    const Vector2 at = go->GetComponent<UIRect>()->ScreenRect().center();
+    in.FeedTouch(0, TouchAction::Down, at);
+    Steps(1);
+    in.FeedTouch(0, TouchAction::Up, at);
+    Steps(1);
+  }
+  void Key(KeyCode k) {
+    in.FeedKey(k, true);
+    Steps(1);
+    in.FeedKey(k, false);
+    Steps(1);
+  }
+  void Die() {
+    player->vida = 0;
+    Steps(2);
+  }
+  death_cam* Camera() { return e.FindObjectOfType<death_cam>(); }
+  OfflineAdService& Ads() { return dynamic_cast<OfflineAdService&>(e.Service<Adverts>().Service()); }
+  bool WantsCursor() { return e.Service<Application>().WantsCursor(); }
+  std::vector<Vector3> Zombies() {
+    std::vector<Vector3> at;
+    for (Enemy* z : e.FindObjectsOfType<Enemy>()) at.push_back(z->transform->Position());
+    return at;
+  }
+};
+
+}  // namespace
+
+// Enter accepts the revival offer; the rewarded card then covers a game that stands still (zombies,
+// sounds, the death's own clock) until its cross is tapped, and the revival runs its course in game
+// time after it, at the respawn point. The pointer is free while a panel wants a click.
+TEST(LeavingAGame, AdvertRevivalWaitsForItsCardOnEveryMap) {
+  for (const char* map : kMaps) {
+    SCOPED_TRACE(map);
+    MapGame g(map);
+    g.Steps(300);  // zombies are up and coming
+    EXPECT_FALSE(g.WantsCursor()) << "play takes the mouse";
+    g.Die();
+    ASSERT_TRUE(g.e.Find("AdPanel")) << "the revival offer";
+    EXPECT_TRUE(g.WantsCursor()) << "the offer takes a click";
+    g.Key(KeyCode::Return);
+    ASSERT_NE(g.Ads().Card(), nullptr) << "Enter watches the advert";
+    EXPECT_FALSE(g.e.Find("AdPanel"));
+    EXPECT_TRUE(g.WantsCursor()) << "the card takes a click";
+    const std::vector<Vector3> zombies = g.Zombies();
+    const double clock = g.e.time.time;
+    std::vector<std::pair<AudioSource*, float>> sounds;
+    for (AudioSource* s : g.e.FindObjectsOfType<AudioSource>())
+      if (s->IsPlaying()) sounds.emplace_back(s, s->PlaybackTime());
+    ASSERT_FALSE(sounds.empty()) << "the zombies are heard";
+    g.Steps(4 * 50);
+    EXPECT_EQ(g.e.time.time, clock);
+    EXPECT_EQ(g.Camera()->m, 0.0);
+    EXPECT_TRUE(g.player->murio);
+    EXPECT_TRUE(g.Zombies() == zombies) << "nobody moves under the card";
+    for (auto [s, t] : sounds) EXPECT_EQ(s->PlaybackTime(), t) << s->gameObject->name << " stands where it was";
+    ASSERT_GT(g.StepsUntil([&] { return g.Ads().CloseButton()->gameObject->ActiveSelf(); }, 200), 0);
+    g.Tap("Close");
+    EXPECT_EQ(g.Ads().Card(), nullptr);
+    EXPECT_FALSE(g.WantsCursor()) << "nothing to click while he comes back";
+    const int revived = g.StepsUntil([&] { return !g.player->murio; }, 400);
+    EXPECT_NEAR(revived, 5 * 50, 2) << "the Chance revival's five seconds, after the card";
+    EXPECT_EQ(g.player->vida, 80);
+    EXPECT_TRUE(g.player->gameObject->transform.Position() == g.player->initPlayerPos);
+  }
+}
+
+// Esc gives up: the statistics and the game-over card with the round reached and the time survived.
+// Left alone, the interstitial at 23 s holds the game until it is closed, then the menu loads; the
+// card's own button goes to the menu at once.
+TEST(LeavingAGame, GivingUpShowsTheGameOverCardAndItsWaysToTheMenu) {
+  for (bool button : {false, true}) {
+    SCOPED_TRACE(button ? "main menu button" : "left alone");
+    MapGame g("UFPS_SkyCity");
+    g.Steps(20 * 50);
+    const int round = g.e.Find("Spawner")->GetComponent<Spawneador>()->ronda;
+    const double died = g.e.time.time;
+    g.Die();
+    g.Key(KeyCode::Escape);
+    EXPECT_FALSE(g.e.Find("AdPanel"));
+    EXPECT_TRUE(g.player->panel->ActiveSelf());
+    ASSERT_TRUE(g.e.Find("GameOverCard"));
+    auto* card = g.e.FindObjectOfType<GameOverCard>();
+    EXPECT_EQ(card->roundText->text, std::to_string(round));
+    EXPECT_EQ(card->timeText->text, MinutesAndSeconds(died));
+    EXPECT_EQ(card->timeText->text, "0:21");
+    EXPECT_TRUE(g.WantsCursor());
+    if (button) {
+      g.Tap("MainMenuButton");
+      EXPECT_EQ(g.e.ActiveSceneName(), "Menu");
+      continue;
+    }
+    ASSERT_GT(g.StepsUntil([&] { return g.Ads().Card() != nullptr; }, 24 * 50), 0);
+    g.Steps(10 * 50);
+    EXPECT_EQ(g.e.ActiveSceneName(), "UFPS_SkyCity") << "the menu waits for the card";
+    ASSERT_GT(g.StepsUntil([&] { return g.Ads().CloseButton()->gameObject->ActiveSelf(); }, 200), 0);
+    g.Tap("Close");
+    const int menu = g.StepsUntil([&] { return g.e.ActiveSceneName() == "Menu"; }, 200);
+    EXPECT_NEAR(menu, 50, 2) << "the menu a second after the interstitial, in game time";
+  }
+}
+
+// "Main menu" on the pause panel ends the game without the death camera, on every map; a page that
+// cannot close itself offers no Exit, there or in the menu.
+TEST(LeavingAGame, PausePanelMainMenuAndNoExitWhereNothingCanQuit) {
+  for (const char* map : kMaps) {
+    for (bool canQuit : {true, false}) {
+      SCOPED_TRACE(std::string(map) + (canQuit ? "" : " in a browser"));
+      MapGame g(map, canQuit);
+      g.Tap("PauseButton");
+      EXPECT_TRUE(g.WantsCursor());
+      EXPECT_EQ(g.e.Find("ExitButton") != nullptr, canQuit);
+      g.Tap("MainMenuButton");
+      EXPECT_EQ(g.e.ActiveSceneName(), "Menu");
+      EXPECT_EQ(g.Camera(), nullptr) << "no death camera";
+      EXPECT_FLOAT_EQ(g.e.time.timeScale, 1.0f);
+      EXPECT_EQ(g.e.Find("ExitButton") != nullptr, canQuit);
+    }
+  }
+}
