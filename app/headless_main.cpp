@@ -1,4 +1,5 @@
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -6,12 +7,17 @@
 #include "app/runner/Options.h"
 #include "app/runner/RecordingFile.h"
 #include "app/runner/Report.h"
+#include "app/runner/ReportGame.h"
 #include "app/runner/Runner.h"
 
 // Plays a scene with no window, sound device or GPU, for tests, soak runs and benchmarks.
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   runner::ParsedArguments parsed = runner::ParseArguments(args);
+  if (parsed.designHelp) {
+    std::cout << runner::DesignHelp({std::begin(runner::kReportMaps), std::end(runner::kReportMaps)});
+    return 0;
+  }
   if (parsed.help) {
     std::cout << runner::Usage();
     return 0;
@@ -23,6 +29,8 @@ int main(int argc, char** argv) {
   // A report runs its games as children of this program, one process each: a game's engine keeps
   // state in statics (the menu's carrier, the physics library's globals), so threads cannot share one.
   if (!parsed.options->reportGame.empty()) return runner::PlayReportGame(*parsed.options, std::cout, std::cerr);
+  if (parsed.options->reportPlan) return runner::PrintReportPlan(*parsed.options, std::cout, std::cerr);
+  if (parsed.options->reportMerge) return runner::MergeReport(*parsed.options, std::cerr);
   if (!parsed.options->reportDir.empty()) return runner::RunReport(*parsed.options, "/proc/self/exe", std::cerr);
   // A replay takes the recorded run's settings; flags given here still win.
   if (!parsed.options->replayPath.empty()) {

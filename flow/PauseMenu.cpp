@@ -255,6 +255,7 @@ void PauseMenu::ShowQualityLimits() {
 void PauseMenu::ChangeResolution() {
   if (!sfr) return;
   Settings().renderScale = sfr->Value();
+  Settings().renderScaleChosen = true;
   valorInt = RenderScalePercent(sfr->Value());
   if (text) text->text = std::to_string(valorInt);
 }

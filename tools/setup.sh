@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libbullet-dev libsdl2-dev libgl-dev libstb-dev
           libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri valgrind time
-          python3-matplotlib)
+          python3-matplotlib python3-distributed openssl)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -42,6 +42,26 @@ if (!fs.existsSync(path.join(site, 'zombies.wasm'))) {
 const kTimeoutMs = 120000;
 
 let server, browser, page, cdp;
+const shotDir = path.dirname(shotFile);
+
+// Every GL error the browser logs fails the test (Chromium writes them to the console as
+// "[.WebGL-...] GL_INVALID_OPERATION: ..." and "WebGL: ..." lines); so does any file the page asks
+// for and does not get.
+const glErrors = [];
+const missingFiles = [];
+function watch(p) {
+  p.on('pageerror', (e) => console.error(`page error: ${e.message}`));
+  p.on('console', (m) => {
+    const text = m.text();
+    if (/GL_INVALID|GL_OUT_OF_MEMORY|WebGL:|WebGL warning|CONTEXT_LOST/i.test(text)) glErrors.push(text);
+  });
+  p.on('response', (r) => { if (r.status() >= 400) missingFiles.push(`${r.status()} ${r.url()}`); });
+}
+function checkConsole() {
+  if (glErrors.length)
+    throw new Error(`the browser logged ${glErrors.length} GL error(s), first: ${glErrors.slice(0, 3).join(' | ')}`);
+  if (missingFiles.length) throw new Error(`the page asked for files it did not get: ${missingFiles.join(', ')}`);
+}
 
 async function state() {
   return page.evaluate(() => (window.Module && Module.zombiesState ? Module.zombiesState() : null));
@@ -53,6 +73,7 @@ async function until(what, check, timeoutMs = kTimeoutMs) {
   while (Date.now() < end) {
     s = await state();
     if (s && s.errors && s.errors.length) throw new Error(`the page reports: ${s.errors.join(' | ')}`);
+    checkConsole();
     if (s && check(s)) return s;
     await page.waitForTimeout(100);
   }
@@ -139,7 +160,7 @@ test.before(async () => {
     navigator.getGamepads = () => [pad, null, null, null];
   });
   page = await context.newPage();
-  page.on('pageerror', (e) => console.error(`page error: ${e.message}`));
+  watch(page);
   cdp = await context.newCDPSession(page);
 });
 
@@ -163,6 +184,18 @@ test('the game plays with touch in a phone browser', async (t) => {
   // Sound waits for the first touch, as browsers require.
   const soundBefore = s.audio;
 
+  await t.test('the page has its icon', async () => {
+    const icon = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel~="icon"]');
+      if (!link) return null;
+      const r = await fetch(link.href);
+      return { status: r.status, type: r.headers.get('content-type'), bytes: (await r.arrayBuffer()).byteLength };
+    });
+    assert.ok(icon, 'the page names an icon');
+    assert.equal(icon.status, 200, 'the icon is served');
+    assert.ok(icon.bytes > 100, `the icon has content (${icon.bytes} bytes, ${icon.type})`);
+  });
+
   await t.test('the menu: map, difficulty, play', async () => {
     if (s.scene !== 'Menu') return;  // a build whose first scene opens the map at once
     await tapControl('play menu button', /^PlayMenuButton$/);
@@ -172,6 +205,10 @@ test('the game plays with touch in a phone browser', async (t) => {
     const option = await until('a difficulty to pick', (x) =>
       x.controls.find((c) => c !== dropdown && /^(easy|medium|hard|f[aá]cil|normal|dif[ií]cil)$/i.test(c.text.trim()) &&
         c.text !== dropdown.text));
+    const rows = option.controls.filter((c) => /^(easy|medium|hard)$/i.test(c.text.trim()) && c !== dropdown);
+    for (const r of [dropdown, ...rows])
+      assert.ok(r.page.h >= 48, `the dropdown's "${r.text}" is ${r.page.h.toFixed(1)} CSS pixels tall, under 48`);
+    await page.screenshot({ path: path.join(shotDir, 'e2e-levels.png') });
     const pick = option.controls.find((c) => /^(easy|medium|hard|f[aá]cil|normal|dif[ií]cil)$/i.test(c.text.trim()) &&
       c.text !== dropdown.text);
     await tap(pick.page.cx, pick.page.cy);
@@ -313,6 +350,31 @@ test('the game plays with touch in a phone browser', async (t) => {
     const hudAfter = Number(s.texts.find((x) => x.name === 'Magazine').text);
     assert.ok(s.shots > shotsBefore, 'a shot was fired');
     assert.ok(hudAfter < hudBefore, `the HUD's ammunition fell from ${hudBefore} to ${hudAfter}`);
+  });
+
+  await t.test('the options: finger-sized rows, quality as one choice', async () => {
+    await tapControl('pause button', /^PauseButton$/);
+    await tapControl('options button', /^OptionsButton$/);
+    for (const tab of [/^GraphicsTab$/, /^ControlsTab$/, /^SoundTab$/]) {
+      await tapControl('a tab', tab);
+      const shown = await frames(2);
+      // The keyboard's key list (its own rows, for rebinding keys) is left out: it is for keys.
+      const rows = shown.controls.filter((c) => c.page.w > 0 && c.page.h > 0 &&
+        !/^(Key_|ResetKeysButton$|SwapButton$|CancelButton$)/.test(c.name));
+      assert.ok(rows.length >= 4, `the tab shows its controls (${rows.map((c) => c.name).join(', ')})`);
+      for (const r of rows)
+        assert.ok(r.page.h >= 48, `${r.name} "${r.text}" is ${r.page.h.toFixed(1)} CSS pixels tall, under 48`);
+      await page.screenshot({ path: path.join(shotDir, `e2e-options-${tab.source.replace(/\W/g, '')}.png`) });
+    }
+    await tapControl('graphics tab', /^GraphicsTab$/);
+    const low = await tapControl('low quality', /^Low$/);
+    s = await frames(2);
+    await page.screenshot({ path: path.join(shotDir, 'e2e-options-low.png') });
+    await tapControl('normal quality', /^Normal$/);
+    await tapControl('back button', /^BackButton$/);
+    await tapControl('continue button', /^ContinueButton$/);
+    s = await until('play again', (x) => control(x, /^FireButton$/));
+    assert.ok(low, 'the quality choice offers Low');
   });
 
   await t.test('the screen shows a rendered scene', async () => {
@@ -461,5 +523,30 @@ test('the game plays with touch in a phone browser', async (t) => {
       }));
     });
   }
+  checkConsole();
   console.log(`e2e: done in ${((Date.now() - started) / 1000).toFixed(0)} s; screenshot ${shotFile}`);
+});
+
+// At the phone's own pixel density (2.625 device pixels per CSS pixel) the page fills the screen's
+// device pixels, but the 3D view is drawn at no more than the CSS size.
+test('the phone\'s pixel density: the view is drawn at CSS size', async () => {
+  await page.close();
+  const phone = devices['Pixel 7 landscape'];
+  const context = await browser.newContext({ ...phone, hasTouch: true, isMobile: true });
+  page = await context.newPage();
+  watch(page);
+  cdp = await context.newCDPSession(page);
+  await page.goto(`http://127.0.0.1:${server.address().port}/index.html`);
+  const s = await until('the menu at full density', (x) => x.frame >= 5 && x.scene === 'Menu');
+  const css = await page.evaluate(() => ({ w: innerWidth, h: innerHeight, ratio: devicePixelRatio }));
+  assert.equal(css.ratio, phone.deviceScaleFactor);
+  assert.ok(s.screen.w > css.w * 2, `the drawing buffer has the device's pixels (${s.screen.w}x${s.screen.h})`);
+  const viewW = s.screen.w * s.screen.renderScale, viewH = s.screen.h * s.screen.renderScale;
+  assert.ok(viewW <= css.w + 1 && viewH <= css.h + 1,
+    `the 3D view is ${viewW.toFixed(0)}x${viewH.toFixed(0)}, more than the CSS size ${css.w}x${css.h}`);
+  await tapControl('play menu button', /^PlayMenuButton$/);
+  await tapControl('map button', /^SkyCityButton$/);
+  await frames(3);
+  await page.screenshot({ path: path.join(shotDir, 'e2e-phone-levels.png') });
+  checkConsole();
 });

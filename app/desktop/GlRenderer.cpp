@@ -97,6 +97,15 @@ bool GlRenderer::Init(std::string& error) {
   // A tiny shadow map and probe cube so both samplers always have a complete texture behind them.
   EnsureTarget(shadow_, 16, 16, 0, true);
   EnsureProbeCube(4);
+  GenTextures(1, &blankCube_);
+  BindTexture(GL_TEXTURE_CUBE_MAP, blankCube_);
+  const unsigned char black[4] = {0, 0, 0, 255};
+  for (int f = 0; f < 6; ++f)
+    TexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(f), 0, GL_RGBA8, 1, 1, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, black);
+  TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  BindTexture(GL_TEXTURE_CUBE_MAP, 0);
   return true;
 }
 
@@ -110,6 +119,7 @@ void GlRenderer::Shutdown() {
   for (Target* t : {&scene_, &resolve_, &history_, &output_, &shadow_, &bloomA_, &bloomB_})
     EnsureTarget(*t, 0, 0, 0, t == &shadow_);
   if (probeCube_) DeleteTextures(1, &probeCube_);
+  if (blankCube_) DeleteTextures(1, &blankCube_);
   if (probeFbo_) DeleteFramebuffers(1, &probeFbo_);
   if (probeDepth_) DeleteRenderbuffers(1, &probeDepth_);
   for (Program* p : {&lit_, &depth_, &line_, &sky_, &post_, &bright_, &blur_})
@@ -315,7 +325,7 @@ void GlRenderer::SetLitUniforms(const platform::RenderSettings& settings, const 
   BindTexture(GL_TEXTURE_2D, shadow_.depth);
   Uniform1i(lit_.U("uShadowMap"), 1);
   ActiveTexture(GL_TEXTURE2);
-  BindTexture(GL_TEXTURE_CUBE_MAP, probeCube_);
+  BindTexture(GL_TEXTURE_CUBE_MAP, probe ? probeCube_ : blankCube_);
   Uniform1i(lit_.U("uProbe"), 2);
   ActiveTexture(GL_TEXTURE0);
   Uniform1i(lit_.U("uProbeOn"), probe ? 1 : 0);

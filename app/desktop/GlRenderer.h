@@ -105,6 +105,9 @@ class GlRenderer {
   Target bloomA_, bloomB_;
   // The reflection probe's cube: captured one face per frame after each render request.
   GLuint probeCube_ = 0, probeFbo_ = 0, probeDepth_ = 0;
+  // What the probe sampler reads while the probe's own cube is not to be read: while a face of it is
+  // the target (a feedback loop, which WebGL refuses to draw) or before it holds a capture.
+  GLuint blankCube_ = 0;
   int probeRes_ = 0;
   int probeFace_ = 6;  // next face to capture; 6 when no capture is under way
   int probeSeen_ = -1;  // render request taken last

@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerEvents.h"
@@ -164,6 +165,8 @@ std::string WebState::Json(Engine& engine, int screenW, int screenH) const {
   j.Open('{');
   j.Field("w", screenW);
   j.Field("h", screenH);
+  // The 3D view's resolution factor: the view is drawn at w x h times it (the UI at w x h).
+  j.Field("renderScale", static_cast<double>(engine.Service<RenderSettings>().renderScale));
   j.Close('}');
 
   j.Key("figures");

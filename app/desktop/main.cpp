@@ -50,6 +50,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/PostProcessVolume.h"
 #include "platform/render/ReflectionProbe.h"
+#include "platform/render/RenderScaleGovernor.h"
 #include "platform/render/RenderScene.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/UISystem.h"
@@ -255,6 +256,9 @@ struct WebHook {
   platform::Engine* engine = nullptr;
   int width = 0, height = 0;
   std::string json;
+  // The page's own render scale from the pixel ratio and the frame time.
+  platform::RenderScaleGovernor governor;
+  double lastMs = -1.0;
 };
 WebHook web;
 
@@ -586,7 +590,10 @@ void Desktop::StartGame() {
   // Start-up overrides for slow machines and measurements; the game may change them again.
   auto& settings = engine_.Service<platform::RenderSettings>();
   if (opt_.quality >= 0) settings.SetQualityLevel(opt_.quality);
-  if (opt_.renderScale > 0.0f) settings.renderScale = opt_.renderScale;
+  if (opt_.renderScale > 0.0f) {
+    settings.renderScale = opt_.renderScale;
+    settings.renderScaleChosen = true;
+  }
   if (opt_.effectsGiven) EffectsOn(engine_, opt_.effects);
 
   drawW_ = opt_.width;
@@ -765,7 +772,16 @@ int Desktop::Step() {
   CountStats(cpuMs);
   Pace();
 #ifdef __EMSCRIPTEN__
-  web.state.Observe(engine_, cpuMs, emscripten_get_now());
+  const double nowMs = emscripten_get_now();
+  // The page draws the 3D view at no more than one pixel per CSS pixel, and less while frames are
+  // slow, until the player (or --render-scale) chooses the scale.
+  auto& settings = engine_.Service<platform::RenderSettings>();
+  if (!settings.renderScaleChosen)
+    settings.renderScale =
+        web.governor.Observe(settings.renderScale, static_cast<float>(emscripten_get_device_pixel_ratio()),
+                             web.lastMs < 0.0 ? 0.0 : (nowMs - web.lastMs) / 1000.0);
+  web.lastMs = nowMs;
+  web.state.Observe(engine_, cpuMs, nowMs);
   web.width = drawW_;
   web.height = drawH_;
 #endif

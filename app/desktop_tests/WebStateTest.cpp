@@ -71,7 +71,7 @@ TEST_F(WebStateFixture, ControlsCarryTheirLabelAndATopLeftRectangle) {
       << j;
   EXPECT_NE(j.find(R"({"name":"Magazine","text":"8","x":350,"y":150,"w":100,"h":100})"), std::string::npos) << j;
   EXPECT_NE(j.find(R"("timeScale":1,"suspended":0,)"), std::string::npos) << j;
-  EXPECT_NE(j.find(R"("screen":{"w":800,"h":400})"), std::string::npos) << j;
+  EXPECT_NE(j.find(R"("screen":{"w":800,"h":400,"renderScale":1})"), std::string::npos) << j;
   EXPECT_NE(j.find(R"("gun":{"name":"M1911","rounds":8,)"), std::string::npos) << j;
 
   // A hidden control is not offered to a finger.

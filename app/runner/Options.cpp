@@ -19,9 +19,10 @@ std::string Usage() {
   return "usage: zombies-headless [--scene NAME] [--difficulty Easy|Medium|Hard] [--seconds N] [--seed S]\n"
          "                        [--bot [--quest] [--map UFPS_SkyCity|Map_v2]] [--record FILE | --replay FILE]\n"
          "                        [--restart-on-death] [--fps N] [--log info|warning|error|none] [--quiet]\n"
-         "                        [--ads offline|fail]\n"
+         "                        [--ads offline|fail] [--set NAME=VALUE ...]\n"
          "       zombies-headless --report DIR [--games N] [--scene UFPS_SkyCity|Map_v2] [--difficulty D]\n"
-         "                        [--seconds T] [--seed S] [--fps N]\n";
+         "                        [--seconds T] [--seed S] [--fps N] [--set NAME=VALUE ...]\n"
+         "       zombies-headless --set help     (the designer values --set can change)\n";
 }
 
 ParsedArguments ParseArguments(const std::vector<std::string>& args, const Options& defaults) {
@@ -52,6 +53,20 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, const Optio
       o.restartOnDeath = true;
     } else if (a == "--quiet") {
       o.progress = false;
+    } else if (a == "--report-plan") {
+      o.reportPlan = true;
+    } else if (a == "--report-merge") {
+      o.reportMerge = true;
+    } else if (a == "--set") {
+      if (!value(v)) return fail("--set needs NAME=VALUE (--set help lists the names)");
+      if (v == "help") {
+        result.designHelp = true;
+        return result;
+      }
+      std::string why;
+      const std::optional<DesignSetting> setting = ParseDesignSetting(v, why);
+      if (!setting) return fail(why);
+      o.designSettings.push_back(*setting);
     } else if (a == "--scene" || a == "--difficulty" || a == "--seconds" || a == "--seed" || a == "--record" ||
                a == "--replay" || a == "--fps" || a == "--log" || a == "--ads" ||
                a == "--map" || a == "--report" || a == "--games" || a == "--report-game") {
@@ -129,6 +144,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, const Optio
                   " runs past seed 2^64-1 (the largest first seed is " +
                   std::to_string(std::numeric_limits<std::uint64_t>::max() - static_cast<std::uint64_t>(o.games - 1)) + ")");
   }
+  if ((o.reportPlan || o.reportMerge) && o.reportDir.empty()) return fail("--report-plan and --report-merge need --report");
+  if (o.reportPlan && o.reportMerge) return fail("--report-plan cannot be combined with --report-merge");
   // A replay is the recorded input alone; a bot on top would change the run it reproduces.
   if (!o.replayPath.empty() && o.bot) return fail("--bot cannot be combined with --replay");
   if (o.quest && !o.bot) return fail("--quest needs --bot (the bot does the quest)");
@@ -146,12 +163,14 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, const Optio
 }
 
 std::string CheckSettingsArguments(const std::vector<std::string>& settings) {
-  static const char* const kAllowed[] = {"--scene", "--seed", "--fps", "--difficulty", "--restart-on-death", "--ads"};
+  static const char* const kAllowed[] = {"--scene", "--seed", "--fps", "--difficulty", "--restart-on-death", "--ads",
+                                         "--set"};
   for (const std::string& a : settings)
     if (a.rfind("--", 0) == 0 && std::find(std::begin(kAllowed), std::end(kAllowed), a) == std::end(kAllowed))
       return "'" + a + "' is not a recorded setting (a recording keeps --scene, --seed, --fps, --difficulty, "
-             "--restart-on-death and --ads)";
+             "--restart-on-death, --ads and --set)";
   ParsedArguments parsed = ParseArguments(settings);
+  if (parsed.designHelp) return "'--set help' is not a setting";
   if (!parsed.options) return parsed.error;
   if (parsed.options->scene.empty()) return "it names no --scene";
   return "";
@@ -167,6 +186,10 @@ std::vector<std::string> SettingsArguments(const Options& o) {
   if (o.ads != "offline") {
     out.push_back("--ads");
     out.push_back(o.ads);
+  }
+  for (const DesignSetting& s : o.designSettings) {
+    out.push_back("--set");
+    out.push_back(s.name + "=" + Text(s.value));
   }
   // A recording of a menu run holds the bot's taps, so the map needs no flag of its own.
   return out;

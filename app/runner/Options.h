@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/runner/DesignOverrides.h"
+
 namespace runner {
 
 /// Longest run --seconds accepts (about eleven and a half days of game time).
@@ -45,6 +47,12 @@ struct Options {
   int games = 20;
   /// One game of a report, played by a child of the report's process: the file its records go to.
   std::string reportGame;
+  /// A report's steps on their own, for a client that plays the games elsewhere: print the games
+  /// (--report-plan), or write the CSV files from the games' records left in DIR/parts (--report-merge).
+  bool reportPlan = false;
+  bool reportMerge = false;
+  /// Designer values changed by name (--set NAME=VALUE), in the order given.
+  std::vector<DesignSetting> designSettings;
 };
 
 /// The most games per map and difficulty a report plays.
@@ -56,6 +64,8 @@ inline constexpr double kReportSeconds = 1800.0;
 struct ParsedArguments {
   std::optional<Options> options;
   bool help = false;
+  /// --set help: list the designer values --set knows.
+  bool designHelp = false;
   std::string error;
 };
 

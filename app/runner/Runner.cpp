@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/common/LogFlag.h"
+#include "app/runner/DesignOverrides.h"
 #include "app/runner/GameState.h"
 #include "app/runner/RecordingFile.h"
 #include "bot/Bot.h"
@@ -102,8 +103,8 @@ class Session {
 
   /// Checks everything given from outside and loads the scene. Returns an exit status, or -1 to go on.
   int Prepare();
-  /// Plays every frame of the run.
-  void Play();
+  /// Plays every frame of the run. Returns an exit status, or -1 to go on.
+  int Play();
   /// The figures, the recording, the JSON line and the replay's end check. Returns the exit status.
   int Finish(std::ostream& out, RunResult* resultOut);
 
@@ -130,6 +131,7 @@ class Session {
   std::optional<Recording> replay_;
   RecordingWriter recordFile_;
   std::unique_ptr<Bot> bot_;
+  Ref<DesignOverrides> overrides_;
   // The map being played: the scene asked for, or from the menu the map it led to (empty while in
   // the menu); lastMap_ is the map of the latest game, for the line.
   std::string played_;
@@ -190,10 +192,16 @@ int Session::Prepare() {
   // No network either way: our offline adverts, or the same service failing every load.
   if (o_.ads == "fail") engine_.Service<Adverts>().Use<OfflineAdService>().failEveryLoad = true;
 
+  // --set values reach every map the run loads, before its start step reads them.
+  if (!o_.designSettings.empty()) {
+    overrides_ = engine_.CreateGameObject("DesignOverrides")->AddComponent<DesignOverrides>();
+    overrides_->settings = o_.designSettings;
+  }
   Input& input = engine_.Service<Input>();
   if (replay_) input.Play(replay_->script);
   if (!o_.recordPath.empty()) input.StartRecording();
   engine_.LoadScene(scene_);
+  if (overrides_ && !overrides_->error.empty()) return Fail(overrides_->error);
   // Only a recorded session, or the bot from the menu, may drive a scene without a player.
   if (!replay_ && !(fromMenu_ && o_.bot) && !engine_.FindObjectOfType<Player>(true))
     return Fail("scene '" + scene_ + "' has no player; the runner plays a map (such as '" +
@@ -212,7 +220,7 @@ int Session::Prepare() {
   return -1;
 }
 
-void Session::Play() {
+int Session::Play() {
   frameDelta_ = 1.0 / o_.fps;
   const long frames = replay_ ? replay_->end.frames : static_cast<long>(std::llround(o_.seconds * o_.fps));
   wallStart_ = std::chrono::steady_clock::now();
@@ -233,6 +241,8 @@ void Session::Play() {
     if (bot_) bot_->Act();
     if (recordFile_.IsOpen()) input.NoteWallDelta(delta);
     engine_.Frame(delta);
+    // A map the menu led to that does not know a --set name.
+    if (overrides_ && !overrides_->error.empty()) return Fail(overrides_->error);
     ++ran_;
     sim_ += delta;
     r_.peakLiveObjects = std::max(r_.peakLiveObjects, engine_.LiveObjectCount());
@@ -246,6 +256,7 @@ void Session::Play() {
     if (next == Next::Stop) break;
     if (next == Next::Go) Progress();
   }
+  return -1;
 }
 
 Session::Next Session::FollowGame(double delta) {
@@ -359,7 +370,7 @@ int Session::Finish(std::ostream& out, RunResult* resultOut) {
 int Run(const Options& o, std::ostream& out, std::ostream& err, RunResult* resultOut) {
   Session session(o, err);
   if (const int status = session.Prepare(); status >= 0) return status;
-  session.Play();
+  if (const int status = session.Play(); status >= 0) return status;
   return session.Finish(out, resultOut);
 }
 

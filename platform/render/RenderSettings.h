@@ -54,6 +54,9 @@ class RenderSettings : public Subsystem {
   bool shadows = true;
   /// Resolution factor of the 3D view (1 = native); the front end clamps it to [0.25, 2].
   float renderScale = 1.0f;
+  /// Set once the player (or the command line) has chosen the render scale: a front end that
+  /// chooses it by itself (the web page, from the pixel ratio and the frame time) then leaves it.
+  bool renderScaleChosen = false;
   /// Quality levels, best first; the game's level 0 is "Normal" and level 1 "Low".
   std::vector<QualityLevel> qualityLevels;
 

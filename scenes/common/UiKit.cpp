@@ -126,8 +126,6 @@ Slider* MakeSlider(Engine& e, Transform* parent, const char* name, const std::st
                    float max, float value, Component* target, const char* op, ValueFormat format) {
   constexpr float kLabel = 210.0f, kValue = 84.0f;
   GameObject* row = Row(e, parent, name, label, pos, kLabel);
-  row->AddComponent<Image>()->color = Color{1, 1, 1, 0.0f};  // a miss beside the track goes nowhere
-  row->GetComponent<Image>()->raycastTarget = false;
   GameObject* track = e.CreateGameObject("Track", &row->transform);
   // The track takes touches over the row's full height; its groove is drawn thinner inside.
   Place(track, {0.0f, 0.5f}, {kLabel + 24, 0}, {kRowWidth - kLabel - kValue - 48, kRowHeight});

@@ -29,9 +29,10 @@ inline const platform::Color kButton{0.55f, 0.08f, 0.07f, 0.95f};
 inline const platform::Color kAccent{0.95f, 0.8f, 0.3f, 1.0f};
 
 /// Height of an option row, a dropdown row and a panel's buttons, in canvas units: at least 48 dp on
-/// a phone. A 2400 x 1080 phone at 420 dpi draws the 720-unit canvas at 1.5 pixels a unit, and 48 dp
-/// there are 126 pixels, 84 units.
-inline constexpr float kRowHeight = 88.0f;
+/// a phone. A 2400 x 1080 phone at 420 dpi draws the 720-unit canvas at 1.5 pixels a unit, where
+/// 48 dp are 126 pixels (84 units); in its browser, with the bars taking room, the page is 360 CSS
+/// pixels tall, half a CSS pixel a unit, where 48 dp are 96 units.
+inline constexpr float kRowHeight = 96.0f;
 /// Width of an option row (two columns fit an options panel).
 inline constexpr float kRowWidth = 540.0f;
 

@@ -270,7 +270,7 @@ MenuObjects BuildMenu(Engine& e, const MenuLinks& links) {
     // A browser page cannot close itself, so it offers no Exit.
     if (std::string_view(b.op) == "Exit" && !e.Service<Application>().canQuit) continue;
     MakeButton(e, mt, b.name, b.label, kCentre, {0, y}, {380, kRowHeight}, m, b.op, 34);
-    y -= 96.0f;
+    y -= kRowHeight + 8.0f;
   }
   // "Why adverts?" comes up with the adverts, 4 s in.
   Button* why = MakeButton(e, mt, "QuestionButton", "?", {1, 1}, {-30, -30}, {kRowHeight, kRowHeight}, m, "Question", 40);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "flow/DataCatcherController.h"
+#include "flow/MapCard.h"
 #include "flow/Menu.h"
 #include "platform/ads/Adverts.h"
 #include "platform/ads/FakeAdService.h"
@@ -15,6 +16,8 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/render/ScenePictures.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UISystem.h"
@@ -248,6 +251,46 @@ TEST(Menu, PanelsOpenAndCloseAsTheirButtonsSay) {
   EXPECT_FALSE(m->bugPanel->ActiveSelf());
   f.Click("ExitButton");
   EXPECT_TRUE(f.e.QuitRequested());
+}
+
+// Each map is a card: a picture of the scene asked of the front end, the name players see and a
+// line; a tap on a card chooses its scene (by its scene name) and lights that card alone.
+TEST(Menu, MapCardsPictureEachMapAndLightTheChosenOne) {
+  MenuFixture f(true);
+  Input& in = f.e.Service<Input>();
+  auto tap = [&](const char* name) {
+    Rect r = f.button(name)->GetComponent<UIRect>()->ScreenRect();
+    const Vector2 p{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    in.FeedTouch(0, TouchAction::Down, p);
+    f.e.Run(1.0 / 60.0);
+    in.FeedTouch(0, TouchAction::Up, p);
+    f.e.Run(1.0 / 60.0);
+  };
+  const auto& asked = f.e.Service<ScenePictures>().Requests();
+  ASSERT_EQ(asked.size(), 2u);
+  const struct {
+    const char* button;
+    const char* scene;
+    const char* title;
+  } cards[] = {{"SkyCityButton", "UFPS_SkyCity", "Sky City"}, {"HangarButton", "Map_v2", "The Hangar"}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    Transform* card = f.button(cards[i].button)->transform;
+    EXPECT_EQ(asked[i].scene, cards[i].scene);
+    EXPECT_EQ(card->Find("Picture")->gameObject->GetComponent<Image>()->sprite, asked[i].Sprite());
+    EXPECT_EQ(card->Find("Title")->gameObject->GetComponent<Text>()->text, cards[i].title);
+    EXPECT_FALSE(card->Find("Line")->gameObject->GetComponent<Text>()->text.empty());
+    EXPECT_FALSE(card->gameObject->GetComponent<MapCard>()->IsChosen()) << "nothing is chosen before a tap";
+  }
+  tap("PlayMenuButton");
+  for (std::size_t i : {0u, 1u, 0u}) {
+    tap(cards[i].button);
+    EXPECT_EQ(f.menu()->SceneName, cards[i].scene);
+    for (std::size_t k = 0; k < 2; ++k) {
+      MapCard* card = f.button(cards[k].button)->GetComponent<MapCard>();
+      EXPECT_EQ(card->IsChosen(), k == i) << cards[k].button;
+      EXPECT_EQ(card->frame->color, k == i ? card->chosenColor : card->otherColor);
+    }
+  }
 }
 
 // Every panel is modal: while one is open, taps on the buttons behind it ("?", "Report a bug",

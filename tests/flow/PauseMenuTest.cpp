@@ -331,6 +331,7 @@ TEST(PauseMenu, OptionsPlayedWithTapsOnAPhone) {
   Tap(s, At(pm->sfr.get(), 0.0f));
   EXPECT_FLOAT_EQ(rs.renderScale, 0.25f);
   EXPECT_EQ(pm->text->text, "25");
+  EXPECT_TRUE(rs.renderScaleChosen) << "the page's own choice gives way to the player's";
 
   // Controls: the sensitivity sliders show their value and feed the look controller.
   Tap(s, CentreOf(e, "ControlsTab"));

@@ -78,6 +78,13 @@ TEST(Runner, RejectsBadArguments) {
       {{"--scene", "RunnerArena", "--seconds", "1", "--record", "/nonexistent/dir/run.rec"},
        "cannot write record file"},
       {{"--scene", "RunnerArena", "--seconds", "1", "--record", "/tmp"}, "it is a directory"},
+      {{"--set"}, "--set needs NAME=VALUE"},
+      {{"--set", "price.box"}, "--set needs NAME=VALUE, not 'price.box'"},
+      {{"--set", "bogus=1"}, "no designer value named 'bogus'"},
+      {{"--set", "price.box=-1"}, "--set price.box must be a whole number of points from 0 to 1000000, not '-1'"},
+      {{"--set", "spawn.first_quota=0"}, "--set spawn.first_quota must be a whole number from 1 to 10000, not '0'"},
+      {{"--scene", "UFPS_SkyCity", "--seconds", "1", "--set", "price.door.Workshop=5"},
+       "no designer value named 'price.door.Workshop' on UFPS_SkyCity"},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -90,6 +97,24 @@ TEST(Runner, RejectsBadArguments) {
   }
   std::filesystem::remove(TempPath("garbage.txt"));
   std::filesystem::remove(TempPath("fifo.rec"));
+}
+
+// A designer value set by name reaches the map's game: one zombie a round and no wait between
+// spawns bring more rounds into the same minute and a half than the map's own pacing. A recording
+// keeps the values, so its replay plays the same game.
+TEST(Runner, SetChangesTheMapsPacing) {
+  const std::string file = TempPath("set.rec");
+  const std::vector<std::string> run = {"--scene", "UFPS_SkyCity", "--seconds", "90", "--bot", "--quiet"};
+  const Outcome plain = RunRunner(run);
+  const Outcome quick =
+      RunRunner(With(run, {"--set", "spawn.first_quota=1", "--set", "spawn.time=0", "--record", file}));
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  ASSERT_EQ(quick.status, 0) << quick.err;
+  EXPECT_GT(std::stoi(Field(quick.out, "round")), std::stoi(Field(plain.out, "round"))) << plain.out << "\n" << quick.out;
+  const Outcome replay = RunRunner({"--replay", file, "--quiet"});
+  ASSERT_EQ(replay.status, 0) << replay.err;
+  EXPECT_EQ(WithoutWallTime(replay.out), WithoutWallTime(quick.out));
+  std::filesystem::remove(file);
 }
 
 // The JSON line has exactly the agreed fields in the agreed order.

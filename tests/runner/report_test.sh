@@ -27,11 +27,39 @@ done
 [ "$(($(wc -l <"$tmp/a/games.csv") - 1))" = 2 ] || fail "games.csv should hold 2 games"
 [ -d "$tmp/a/parts" ] && fail "the games' part files were left behind"
 
-# Each game is deterministic from its seed (the order games finish in may differ).
+# Each game is deterministic from its seed, and the rows go in the order of the games, not of their ends.
 "$headless" --report "$tmp/b" "${small[@]}" 2>/dev/null || fail "the second report failed"
-for f in games rounds kills deaths; do
-  cmp -s <(sort "$tmp/a/$f.csv") <(sort "$tmp/b/$f.csv") || fail "$f.csv differs between two runs of the same seeds"
+for f in games rounds kills deaths prices guns outline; do
+  cmp -s "$tmp/a/$f.csv" "$tmp/b/$f.csv" || fail "$f.csv differs between two runs of the same seeds"
 done
+
+# Every point is accounted for (start + earned + bonus - spent = left, nothing spent unexplained),
+# and the kinds are named as a player names them.
+"$python" - "$tmp/a" <<'PY' || status=1
+import csv, os, sys
+d = sys.argv[1]
+bad = 0
+for g in csv.DictReader(open(os.path.join(d, "games.csv"))):
+    spent = sum(int(v) for k, v in g.items() if k.startswith("spent_"))
+    rest = int(g["points_start"]) + int(g["points_earned"]) + int(g["points_bonus"]) - spent - int(g["points_left"])
+    if rest != 0 or g["spent_other"] != "0" or g["points_start"] != "500":
+        print("FAIL: seed %s: %d points unaccounted, %s spent on 'other', start %s" %
+              (g["seed"], rest, g["spent_other"], g["points_start"]), file=sys.stderr)
+        bad = 1
+kinds = {k["kind"] for k in csv.DictReader(open(os.path.join(d, "kills.csv")))}
+if not kinds or not kinds <= {"walker", "runner", "brute", "giant"}:
+    print("FAIL: zombie kinds %s" % sorted(kinds), file=sys.stderr)
+    bad = 1
+sys.exit(bad)
+PY
+
+# A what-if run: the price set by name is the map's price in that run, on both maps where it exists.
+"$headless" --report "$tmp/s" --games 1 --seconds 2 --difficulty Easy --quiet --set price.box=123 \
+  --set price.door.Yard=10 2>/dev/null || fail "the report with --set failed"
+grep -qx "UFPS_SkyCity,box,WeaponBox,123" "$tmp/s/prices.csv" || fail "--set price.box did not reach UFPS_SkyCity"
+grep -qx "Map_v2,box,WeaponBox,123" "$tmp/s/prices.csv" || fail "--set price.box did not reach Map_v2"
+grep -qx "UFPS_SkyCity,door,Door_Yard_North,10" "$tmp/s/prices.csv" || fail "--set price.door.Yard did not reach its doors"
+"$headless" --set help | grep -q "^price.door.Workshop .*750" || fail "--set help does not list the hangar's doors"
 
 "$python" "$script" "$tmp/a" >/dev/null || fail "report.py failed"
 "$python" - "$tmp/a" <<'PY' || status=1
@@ -71,6 +99,12 @@ check "--report needs a value" --report
 check "--report cannot be combined with --bot" --report "$tmp/c" --bot
 check "--scene must be UFPS_SkyCity or Map_v2, not 'Menu'" --report "$tmp/c" --scene Menu
 check "--difficulty must be Easy, Medium or Hard, not 'hard'" --report "$tmp/c" --difficulty hard
+check "--set needs NAME=VALUE, not 'price.box'" --report "$tmp/c" --set price.box
+check "--set price.box must be a whole number of points from 0 to 1000000, not '1.5'" --report "$tmp/c" --set price.box=1.5
+check "--set spawn.time must be a number of seconds from 0 to 600, not 'soon'" --report "$tmp/c" --set spawn.time=soon
+check "--set: no designer value named 'price.door.Workshop' on the report's maps" --report "$tmp/c" \
+  --scene UFPS_SkyCity --set price.door.Workshop=5
+[ -e "$tmp/c/games.csv" ] && fail "a report with a bad --set wrote games"
 touch "$tmp/file"
 check "cannot create the directory '$tmp/file/sub'" --report "$tmp/file/sub" --games 1 --seconds 1
 exit $status
