@@ -132,7 +132,9 @@ void Bot::See(Moment& m, float aspect) {
     lostFor_ += m.dt;
   }
   m.lostFor = lostFor_;
-  Angles(m.body->transform.InverseTransformDirection(m.camera->Forward()), m.camYaw, m.camPitch);
+  // Steered by the look alone (the camera's own pitch on the body's yaw): the recoil's kick, the hurt
+  // jolt and a blast's shake spring back by themselves, and a player who chased them would overshoot.
+  Angles(m.camera->LocalRotation() * Vector3::forward(), m.camYaw, m.camPitch);
   if (m.sight.seen) pickup_ = nullptr;
   else if (frame_ % Eyes::kGlanceEvery == 0 || (pickup_ && !Eyes::Untaken(*pickup_)))
     pickup_ = eyes_.PowerUpInSight(m.eye);

@@ -7,6 +7,7 @@
 #include "platform/ui/Image.h"
 #include "player/Player.h"
 #include "shop/PurchaseCount.h"
+#include "shop/PurchaseRefusal.h"
 #include "shop/ShopUi.h"
 #include "weapons/GrenadeScript.h"
 #include "weapons/Shooter.h"
@@ -62,8 +63,11 @@ void BebidasXD::OnTriggerExit(Collider& other) {
   inFrontOfObject = false;
 }
 
-bool BebidasXD::CanBuy(bool owned) const {
-  return player && !owned && inFrontOfObject && player->points >= cost;
+bool BebidasXD::CanBuy(bool owned) {
+  if (!player || owned || !inFrontOfObject) return false;
+  if (player->points >= cost) return true;
+  PurchaseRefusal::Refuse(player.get());
+  return false;
 }
 
 std::vector<Shooter*> BebidasXD::EveryGun() const {

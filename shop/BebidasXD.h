@@ -51,7 +51,7 @@ class BebidasXD : public platform::Behaviour {
   const platform::OperationTable* Operations() const override;
 
  private:
-  bool CanBuy(bool owned) const;
+  bool CanBuy(bool owned);
   void Drink(int drink, const char* clip);
   std::vector<Shooter*> EveryGun() const;
 };

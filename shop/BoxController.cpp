@@ -8,6 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "player/Player.h"
 #include "shop/PurchaseCount.h"
+#include "shop/PurchaseRefusal.h"
 #include "shop/ShopUi.h"
 #include "weapons/AudioConfigAsset.h"
 #include "weapons/GrenadeScript.h"
@@ -90,7 +91,11 @@ void BoxController::Operar() {
 
 void BoxController::ActionButton() {
   Player* p = pl.get();
-  if (!p || p->points < weaponCost || hasBought) return;
+  if (!p || hasBought) return;
+  if (p->points < weaponCost) {
+    PurchaseRefusal::Refuse(p);
+    return;
+  }
   Show(text, false);
   if (anim) {
     anim->ResetTrigger("close");

@@ -3,6 +3,7 @@
 #include "platform/physics/Collider.h"
 #include "player/Player.h"
 #include "shop/PurchaseCount.h"
+#include "shop/PurchaseRefusal.h"
 #include "shop/ShopUi.h"
 #include "weapons/Shooter.h"
 #include "weapons/WeaponController.h"
@@ -81,7 +82,11 @@ void BuildWeapon::Update() {
 void BuildWeapon::Build() {
   Player* p = player.get();
   WeaponController* w = weaponController.get();
-  if (!p || !w || p->points < kCost) return;
+  if (!p || !w) return;
+  if (p->points < kCost) {
+    if (!currentWeapon) PurchaseRefusal::Refuse(p);
+    return;
+  }
   if (!w->a1s && !w->a2s) return;
   if ((w->a1s && (!w->arma1 || !w->arma1->updatedWeapon)) || (!w->a1s && w->a2s && (!w->arma2 || !w->arma2->updatedWeapon))) {
     Show(buildButton, false);

@@ -5,6 +5,7 @@
 #include "platform/physics/Collider.h"
 #include "player/Player.h"
 #include "shop/PurchaseCount.h"
+#include "shop/PurchaseRefusal.h"
 #include "shop/ShopUi.h"
 #include "weapons/GrenadeScript.h"
 
@@ -28,7 +29,8 @@ void BuyExplosive::OnTriggerStay(Collider& other) {
     isBought = false;
   }
   Show(buy, true);
-  Show(buyButton, true);
+  // A full stock has nothing to sell: no button to press.
+  Show(buyButton, gs->quantity != gs->initial);
 }
 
 void BuyExplosive::OnTriggerExit(Collider& other) {
@@ -49,6 +51,8 @@ void BuyExplosive::Comprar() {
     if (grenadeButton) grenadeButton->gameObject->SetActive(true);
     gs->WriteText();
     isBought = true;
+  } else if (!isBought && gs->quantity < gs->initial) {
+    PurchaseRefusal::Refuse(p);
   }
   p->UpdateUI();
 }

@@ -6,6 +6,7 @@
 #include "platform/physics/Collider.h"
 #include "player/Player.h"
 #include "shop/PurchaseCount.h"
+#include "shop/PurchaseRefusal.h"
 #include "shop/ShopUi.h"
 #include "weapons/AudioConfigAsset.h"
 #include "weapons/GrenadeScript.h"
@@ -59,6 +60,12 @@ void BuyWeapon::Comprar() {
   Player* p = pl.get();
   WeaponController* w = wp.get();
   if (!p || !w || !weaponObject || !sr) return;
+  // What the button offers: ammunition for a gun of this name he carries, otherwise the gun. Too
+  // poor for it, he hears the refusal instead of the purchase sound.
+  const bool offersAmmo = (w->Arma1 && w->Arma1->name == GunName()) || (w->Arma2 && w->Arma2->name == GunName());
+  const bool full = (w->Arma1 == weaponObject || w->Arma2 == weaponObject) && ReserveFull();
+  const bool refused = !full && p->points < (offersAmmo ? weaponCost / 2 : weaponCost);
+  if (refused) PurchaseRefusal::Refuse(p);
   if (p->points >= weaponCost / 2) {
     if (sr->audioConfig && sr->asc) sr->audioConfig->PlayReadyGunClip(*sr->asc);
     if (w->Arma2 == weaponObject && ReserveFull()) return;
@@ -98,7 +105,7 @@ void BuyWeapon::Comprar() {
   if (w->Arma1 != weaponObject && w->a1s && p->points >= weaponCost) intoSlot(w->Arma1, w->arma1);
   if (w->Arma2 != weaponObject && w->a2s && p->points >= weaponCost) intoSlot(w->Arma2, w->arma2);
   p->UpdateUI();
-  if (p->audios && clip) p->audios->PlayOneShot(clip);
+  if (p->audios && clip && !refused) p->audios->PlayOneShot(clip);
 }
 
 const OperationTable* BuyWeapon::Operations() const {

@@ -8,6 +8,7 @@
 #include "player/ControlActions.h"
 #include "player/Player.h"
 #include "shop/PurchaseCount.h"
+#include "shop/PurchaseRefusal.h"
 #include "shop/ShopUi.h"
 #include "weapons/Shooter.h"
 #include "weapons/WeaponController.h"
@@ -69,6 +70,8 @@ void BuyWeapon_Old::OnTriggerStay(Collider& other) {
   touchPress_ = false;
   const bool pressF = in.GetKeyDown(controls::Key(*engine, controls::kBoardBuy)) || touchBuy;
   const bool pressT = in.GetKeyDown(controls::Key(*engine, controls::kBoardAmmo)) || touchAmmo;
+  if (pressF && p->points < weaponCost && !isBought) PurchaseRefusal::Refuse(p);
+  if (pressT && p->points < weaponCost / 2 && isBought && !FullInSlot()) PurchaseRefusal::Refuse(p);
   if (pressF && p->points >= weaponCost) {
     auto swap = [&](Ref<GameObject>& slot, Ref<Shooter>& gun) {
       p->points -= weaponCost;

@@ -7,6 +7,7 @@
 #include "platform/physics/Collider.h"
 #include "player/Player.h"
 #include "shop/PurchaseCount.h"
+#include "shop/PurchaseRefusal.h"
 #include "shop/ShopUi.h"
 
 using namespace platform;
@@ -31,7 +32,11 @@ void puerta::OnTriggerExit(Collider& other) {
 
 void puerta::Action() {
   Player* p = player.get();
-  if (isBought || !p || p->points < costo || !inFrontOfdoor) return;
+  if (isBought || !p || !inFrontOfdoor) return;
+  if (p->points < costo) {
+    PurchaseRefusal::Refuse(p);
+    return;
+  }
   if (puerta* other = doorReference.get()) {
     other->inFrontOfdoor = true;
     other->ActionWithoutCost();

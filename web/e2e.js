@@ -124,6 +124,19 @@ function text(s, name) {
 function overlap(a, b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
+// PLAY shows the interstitial, which also starts the map once the menu's advert link is up (6 s
+// in): a card is closed, and PLAY is tapped again while the map has not started (before the advert
+// has loaded and the link is up it does nothing yet).
+async function play() {
+  for (let tries = 0; tries < 20; ++tries) {
+    const before = await tapControl('play button', /^PlayButton$/).then(state);
+    let s = await until('the map, an advert card or a second of the menu', (x) =>
+      (x.scene !== 'Menu' && x.player) || text(x, 'Tag') || x.time > before.time + 1);
+    if (text(s, 'Tag')) s = await closeAdvert();
+    if (s.scene !== 'Menu') break;
+  }
+  return until('a map after the menu', (x) => x.scene !== 'Menu' && x.player && !text(x, 'Tag'));
+}
 // An advert card is up: its corner counts down, then its cross closes it, as a finger would.
 async function closeAdvert() {
   await until('the advert card\'s cross', (x) => control(x, /^Close$/));
@@ -213,17 +226,7 @@ test('the game plays with touch in a phone browser', async (t) => {
       c.text !== dropdown.text);
     await tap(pick.page.cx, pick.page.cy);
     assert.ok(!control(await state(), /^ExitButton$/), 'a page that cannot close itself offers no Exit');
-    // PLAY shows the interstitial, which also starts the map once the menu's advert link is up
-    // (6 s in); a card first is closed, and PLAY tapped again if the map has not started.
-    // Before the advert has loaded and the link is up, PLAY does nothing yet: it is tapped again.
-    for (let tries = 0; tries < 20; ++tries) {
-      const before = await tapControl('play button', /^PlayButton$/).then(state);
-      s = await until('the map, an advert card or a second of the menu', (x) =>
-        (x.scene !== 'Menu' && x.player) || text(x, 'Tag') || x.time > before.time + 1);
-      if (text(s, 'Tag')) s = await closeAdvert();
-      if (s.scene !== 'Menu') break;
-    }
-    s = await until('a map after the menu', (x) => x.scene !== 'Menu' && x.player);
+    s = await play();
   });
 
   s = await until('the player and his controls', (x) =>
@@ -296,7 +299,7 @@ test('the game plays with touch in a phone browser', async (t) => {
     if ((await state()).scene === 'Menu') {
       await tapControl('play menu button', /^PlayMenuButton$/);
       await tapControl('map button', /^SkyCityButton$/);
-      await tapControl('play button', /^PlayButton$/);
+      await play();
     }
     s = await until('the pause button after the reload', (x) => x.scene !== 'Menu' && control(x, /^PauseButton$/));
     const kept = control(s, /^PauseButton$/);

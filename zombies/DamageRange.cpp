@@ -1,6 +1,7 @@
 #include "zombies/DamageRange.h"
 
 #include "platform/physics/Collider.h"
+#include "player/DamageDirection.h"
 #include "player/Player.h"
 #include "zombies/Enemy.h"
 #include "zombies/GetDamage.h"
@@ -30,6 +31,7 @@ void DamageRange::OnTriggerEnter(Collider& other) {
       // The player's own step starts its health check at once, as if a physics step had passed.
       p->FixedUpdate();
       p->UpdateUI();
+      DamageDirection::From(p, transform->Position());
     }
   }
   if (go.CompareTag("Enviroment")) isDestroyed = true;

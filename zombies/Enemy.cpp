@@ -19,17 +19,9 @@ void Enemy::Start() {
   if (principal) {
     engine->log.Info("Zombie principal: " + gameObject->name);
   } else {
-    if (GameObject* main = engine->Find("Zombie_Fixed")) {
-      targetEnemy = main;
-      mainEnemyLoaddata = main->GetComponent<Enemy>();
-    }
-    if (mainEnemyLoaddata) {
-      objetivo = mainEnemyLoaddata->objetivo;
-      spawner = mainEnemyLoaddata->spawner;
-      s = mainEnemyLoaddata->s;
-      player = mainEnemyLoaddata->player;
-      pl = mainEnemyLoaddata->pl;
-      aimbot = mainEnemyLoaddata->aimbot;
+    LoadLinks();
+    // A zombie already killed (in a blast it was spawned into) keeps its death: no health back.
+    if (mainEnemyLoaddata && !d) {
       vida = mainEnemyLoaddata->vida;
       vidaPrivada = mainEnemyLoaddata->vidaPrivada;
     }
@@ -38,7 +30,7 @@ void Enemy::Start() {
   asc = GetComponent<AudioSource>();
   n_walk = engine->random.Range(0, 5);
   n_attack = engine->random.Range(0, 4);
-  if (asc) {
+  if (asc && !d) {
     asc->clip = walk;
     asc->Play();
   }
@@ -46,6 +38,38 @@ void Enemy::Start() {
   triggerName = "Walk" + std::to_string(n_walk + 1);
   attackTriggerName = "ataque" + std::to_string(n_attack + 1);
   if (player) RefreshAimbotList();
+}
+
+void Enemy::LoadLinks() {
+  if (principal || linked_) return;
+  linked_ = true;
+  if (GameObject* main = engine->Find("Zombie_Fixed")) {
+    targetEnemy = main;
+    mainEnemyLoaddata = main->GetComponent<Enemy>();
+  }
+  if (mainEnemyLoaddata) {
+    objetivo = mainEnemyLoaddata->objetivo;
+    spawner = mainEnemyLoaddata->spawner;
+    s = mainEnemyLoaddata->s;
+    player = mainEnemyLoaddata->player;
+    pl = mainEnemyLoaddata->pl;
+    aimbot = mainEnemyLoaddata->aimbot;
+    return;
+  }
+  // The main zombie is gone: the round spawner and the player are found by their own names and
+  // tags, so the zombie still chases, and its death still counts.
+  if (GameObject* so = engine->Find("Spawner")) {
+    spawner = so;
+    s = so->GetComponent<Spawneador>();
+  }
+  for (GameObject* go : engine->FindGameObjectsWithTag("Player")) {
+    if (Player* p = go->GetComponentInParent<Player>()) {
+      pl = p;
+      player = p->gameObject;
+      objetivo = p->gameObject;
+      break;
+    }
+  }
 }
 
 void Enemy::FixedUpdate() {
@@ -99,6 +123,8 @@ void Enemy::RefreshAimbotList() {
 
 void Enemy::Dead() {
   if (d) return;
+  LoadLinks();
+  if (!asc) asc = GetComponent<AudioSource>();
   if (ZombieAnimator) ZombieAnimator->SetTrigger("isDead");
   const Vector3 here = transform->Position();
   const Vector3 above = here + Vector3{0.0f, 1.0f, 0.0f};

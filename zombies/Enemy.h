@@ -113,12 +113,18 @@ class Enemy : public platform::Behaviour {
   /// Countdowns, then (while alive) the attack check and the re-path.
   void FixedUpdate() override;
 
-  /// Kills the zombie once: death trigger, round counters, power-up draw, timed removal.
+  /// Kills the zombie once: death trigger, round counters, power-up draw, timed removal. A zombie
+  /// killed before its start takes its links first, so its death counts all the same.
   void Dead();
+  /// Takes the links every copy needs (target, spawner, player, aim assist) from the main zombie,
+  /// once; without a main zombie, from the scene's round spawner and player. The principal keeps
+  /// its own. Start calls it, and so does an earlier settlement or death.
+  void LoadLinks();
   /// Starts an attack when the timer, reach, sight angle and the player's health allow it.
   void CheckAttack();
 
  private:
+  bool linked_ = false;
   void Control();
   void DropPowerUp(int slot, platform::Vector3 at, bool zombieRotation);
   void RefreshAimbotList();

@@ -7,6 +7,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
+#include "player/DamageDirection.h"
 #include "player/Player.h"
 #include "zombies/Enemy.h"
 
@@ -81,6 +82,7 @@ void Events::Attack() {
     p.d = 0.0f;
     p.UpdateUI();
     if (p.camAnimator) p.camAnimator->SetTrigger("damage");
+    DamageDirection::From(&p, enemy->transform->Position());
   }
   WalkTrigger();
 }

@@ -1,6 +1,7 @@
 #include "zombies/GetDamage.h"
 
 #include "platform/physics/Collider.h"
+#include "player/HitMarker.h"
 #include "player/Player.h"
 #include "weapons/GrenadeRange.h"
 #include "weapons/Shooter.h"
@@ -15,6 +16,16 @@ constexpr float kKnifeDamage = 150.0f;
 void GetDamage::Start() {
   cap = GetComponent<Collider>();
   player = en ? en->pl.get() : nullptr;
+}
+
+// A blow can land before this zone or its zombie has started (a zombie spawned into a blast): the
+// zone then finds what its start would have found, so the blow is paid and the death counted.
+void GetDamage::Ready() {
+  if (!cap) cap = GetComponent<Collider>();
+  if (!player && en) {
+    en->LoadLinks();
+    player = en->pl.get();
+  }
 }
 
 void GetDamage::RefreshGun() {
@@ -40,14 +51,17 @@ bool GetDamage::PayHit(int killReward, bool head) {
       if (head) player->headshots += 1;
     }
     en->Dead();
+    HitMarker::Mark(player.get(), HitMarker::Kind::Kill);
   } else {
     Pay(10);
+    HitMarker::Mark(player.get(), head ? HitMarker::Kind::Head : HitMarker::Kind::Hit);
   }
   if (player) player->UpdateUI();
   return true;
 }
 
 void GetDamage::Tuvak() {
+  Ready();
   RefreshGun();
   if (!en) return;
   // The body flag wins when both are set; chead then stays for a later settlement.
@@ -65,6 +79,7 @@ void GetDamage::Tuvak() {
 }
 
 void GetDamage::TuvakExplosivo() {
+  Ready();
   RefreshGun();
   if (!en || !en->cbody) return;
   if (!sh) {
@@ -83,8 +98,10 @@ void GetDamage::TuvakExplosivo() {
 
 void GetDamage::OnTriggerEnter(Collider& other) {
   if (!en) return;
+  Ready();
   if (other.gameObject->CompareTag("knife") && cap && cap->Shape() == ColliderShape::Box) Knife(other);
-  if (other.gameObject->CompareTag("GrenadeRange")) Grenade(*other.gameObject);
+  if (other.gameObject->CompareTag("GrenadeRange"))
+    if (GrenadeRange* blast = other.gameObject->GetComponent<GrenadeRange>()) Grenade(*blast);
 }
 
 void GetDamage::Knife(Collider& knifeCollider) {
@@ -100,21 +117,27 @@ void GetDamage::Knife(Collider& knifeCollider) {
         player->UpdateUI();
       }
       en->Dead();
+      HitMarker::Mark(player.get(), HitMarker::Kind::Kill);
     }
   } else {
     Pay(10);
     if (player) player->UpdateUI();
+    HitMarker::Mark(player.get(), HitMarker::Kind::Hit);
   }
   // Off at once as well as removed: another zone touched in the same step must not count it again.
   knifeCollider.SetEnabled(false);
   engine->Destroy(&knifeCollider);
 }
 
-void GetDamage::Grenade(GameObject& blast) {
-  GrenadeRange* range = blast.GetComponent<GrenadeRange>();
-  if (!range || !en->cbody) return;
+void GetDamage::Grenade(GrenadeRange& blast) {
+  if (!en || blast.Settled(*en)) return;  // one blast hurts a zombie once, through however many zones
+  if (!en->cbody) {
+    blast.Await(*this);
+    return;
+  }
+  blast.Settle(*en);
   engine->log.Info("Granada");
-  en->vida -= range->d;
+  en->vida -= blast.d;
   if (!PayHit(60, false)) return;
   en->cbody = false;
   engine->log.Info("Granada resuelta");

@@ -7,6 +7,7 @@ class Collider;
 }
 
 class Enemy;
+class GrenadeRange;
 class Player;
 class Shooter;
 
@@ -38,14 +39,17 @@ class GetDamage : public platform::Behaviour {
   void Tuvak();
   /// Settles a blast: takes the held gun's damage (a third on big zombies) itself.
   void TuvakExplosivo();
+  /// A grenade's blast met this zone: settles it when the blast has marked the zombie, otherwise
+  /// leaves the zone with the blast until the mark comes (the two contacts arrive in either order).
+  void Grenade(GrenadeRange& blast);
 
   /// Operations that animation events and controls may call by name.
   const platform::OperationTable* Operations() const override;
 
  private:
+  void Ready();
   void RefreshGun();
   void Pay(int amount);
   bool PayHit(int killReward, bool head);
   void Knife(platform::Collider& knifeCollider);
-  void Grenade(platform::GameObject& blast);
 };

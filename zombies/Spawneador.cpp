@@ -147,6 +147,9 @@ void Spawneador::Generate(Mix mix) {
   if (!(spawnTimer <= 0.0f) || z >= zpr || stop) return;
   RandomSpawn();
   Enemy* kind = Draw(mix);
+  // A kind whose template is gone (the main zombie killed, say) is stood in for by another kind,
+  // or the rounds that want it could never fill.
+  if (mix != Mix::None && !kind) kind = lowEnemy ? lowEnemy.get() : mediumEnemy ? mediumEnemy.get() : fastEnemy.get();
   GameObject* point = number >= 0 && number < static_cast<int>(sp.size()) ? sp[static_cast<std::size_t>(number)].get()
                                                                            : nullptr;
   // A spawn that places no zombie counts nothing, or the round could never end. A round numbered

@@ -45,6 +45,22 @@ float Skull(float x, float y) {
   float teeth = (y > 0.74f && y < 0.86f && std::fmod(x * 10.0f, 1.0f) < 0.15f && std::fabs(x - 0.5f) < 0.2f) ? 1.0f : 0.0f;
   return std::clamp(std::max(head, jaw) - eyes - nose - teeth, 0.0f, 1.0f);
 }
+// The hit marker: four short diagonal dashes round an empty middle.
+float HitMark(float x, float y) {
+  const float dx = std::fabs(x - 0.5f), dy = std::fabs(y - 0.5f);
+  const float along = (dx + dy) * 0.7071f, across = std::fabs(dx - dy) * 0.7071f;
+  return (across < 0.045f && along > 0.16f && along < 0.45f) ? 1.0f : 0.0f;
+}
+// One eighth of a ring round the middle, centred on a bearing (0 up, clockwise), soft at its ends.
+template <int Bearing>
+float Arc(float x, float y) {
+  const float dx = x - 0.5f, dy = 0.5f - y;  // y grows downward in a cell
+  const float d = std::hypot(dx, dy);
+  const float band = std::min(Smooth(0.49f, d), 1.0f - Smooth(0.43f, d));
+  const float bearing = std::atan2(dx, dy) * 57.29578f;
+  float off = std::fabs(std::remainder(bearing - 45.0f * Bearing, 360.0f));
+  return band * std::clamp((26.0f - off) / 10.0f, 0.0f, 1.0f);
+}
 float Triangle(float x, float y) { return (y > 0.15f && y < 0.85f && std::fabs(x - 0.5f) < (y - 0.15f) * 0.55f) ? 1.0f : 0.0f; }
 
 }  // namespace
@@ -142,6 +158,15 @@ bool UiRenderer::Init(const std::string& fontPath, std::string& error) {
   AddSprite("button", 4, Rounded);
   AddSprite("skull", 5, Skull);
   AddSprite("triangle", 6, Triangle);
+  AddSprite("hitmarker", 7, HitMark);
+  AddSprite("arc0", 8, Arc<0>);
+  AddSprite("arc1", 9, Arc<1>);
+  AddSprite("arc2", 10, Arc<2>);
+  AddSprite("arc3", 11, Arc<3>);
+  AddSprite("arc4", 12, Arc<4>);
+  AddSprite("arc5", 13, Arc<5>);
+  AddSprite("arc6", 14, Arc<6>);
+  AddSprite("arc7", 15, Arc<7>);
 
   GenTextures(1, &atlas_);
   BindTexture(GL_TEXTURE_2D, atlas_);
@@ -268,12 +293,20 @@ long UiRenderer::Draw(const std::vector<platform::UIDrawItem>& items, int width,
       const float size = static_cast<float>(std::max(it.fontSize, 1));
       platform::LayoutText(it.text, it.rect, size, it.alignment, metrics_, true, placed_);
       const float k = size / bakeSize_;
-      for (const platform::GlyphPlacement& g : placed_) {
-        auto found = glyphs_.find(g.codepoint);
-        if (found == glyphs_.end()) found = glyphs_.find(U'?');
-        const Glyph& q = found->second;
-        // Baked quads run y down from the baseline; the UI runs y up.
-        Quad(g.x + q.x0 * k, g.y - q.y1 * k, g.x + q.x1 * k, g.y - q.y0 * k, q.uv, it.color);
+      // The rim first: the glyphs stamped in the outline colour a little off in eight directions.
+      const float w = std::max(1.0f, std::round(size / 18.0f));
+      const float offsets[9][2] = {{-w, 0}, {w, 0}, {0, -w}, {0, w}, {-w, -w}, {w, -w}, {-w, w}, {w, w}, {0, 0}};
+      const bool rim = it.outline.a > 0.0f;
+      for (int pass = rim ? 0 : 8; pass < 9; ++pass) {
+        const float dx = offsets[pass][0], dy = offsets[pass][1];
+        const platform::Color& c = pass == 8 ? it.color : it.outline;
+        for (const platform::GlyphPlacement& g : placed_) {
+          auto found = glyphs_.find(g.codepoint);
+          if (found == glyphs_.end()) found = glyphs_.find(U'?');
+          const Glyph& q = found->second;
+          // Baked quads run y down from the baseline; the UI runs y up.
+          Quad(g.x + q.x0 * k + dx, g.y - q.y1 * k + dy, g.x + q.x1 * k + dx, g.y - q.y0 * k + dy, q.uv, c);
+        }
       }
     }
   }

@@ -56,6 +56,7 @@
 #include "platform/ui/UISystem.h"
 #include "scenes/SceneList.h"
 #include "scenes/render_showcase/RenderShowcase.h"
+#include "scenes/runner_arena/RunnerArena.h"
 
 namespace {
 
@@ -373,6 +374,7 @@ int Desktop::Check() {
   app::ApplyLogLevel(engine_.log, opt_.log);
   scenes::RegisterAll(engine_);
   scenes::RegisterRenderShowcase(engine_);
+  scenes::RegisterRunnerArena(engine_);
   if (!engine_.scenes.Find(opt_.scene)) {
     std::string known;
     for (const std::string& n : engine_.scenes.Names()) known += " " + n;

@@ -72,6 +72,12 @@ class AudioSource : public Component {
   void SetPlaybackTime(float seconds);
   /// One-shots still sounding.
   std::size_t OneShotCount() const { return oneShots_.size(); }
+  /// Whether a clip is among the one-shots still sounding.
+  bool PlaysOneShot(const AudioClipPtr& c) const {
+    for (const Voice& v : oneShots_)
+      if (v.clip == c) return true;
+    return false;
+  }
 
   void OnEnable() override;
   void OnDisable() override;

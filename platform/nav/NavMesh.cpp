@@ -91,7 +91,13 @@ int NavMesh::CellAt(Vector3 p) const {
   return best;
 }
 
-int NavMesh::NearestCell(Vector3 p, float maxDistance) const {
+int NavMesh::FeetCell(Vector3 p) const {
+  // Farther up or down than an agent is tall is another floor, not where it stands (a floor 30 m
+  // overhead must not take in an agent whose own floor is not on the surface).
+  return NearestCell(p, std::max(2.0f, cell_ * 4.0f), agentHeight);
+}
+
+int NavMesh::NearestCell(Vector3 p, float maxDistance, float maxRise) const {
   if (cells_.empty()) return -1;
   int cx = static_cast<int>(std::floor((p.x - x0_) / cell_));
   int cz = static_cast<int>(std::floor((p.z - z0_) / cell_));
@@ -108,6 +114,7 @@ int NavMesh::NearestCell(Vector3 p, float maxDistance) const {
         float dx = std::clamp(p.x, c.x - cell_ * 0.5f, c.x + cell_ * 0.5f) - p.x;
         float dz = std::clamp(p.z, c.z - cell_ * 0.5f, c.z + cell_ * 0.5f) - p.z;
         float dy = c.y - p.y;
+        if (std::fabs(dy) > maxRise) continue;
         float cost = dx * dx + dz * dz + dy * dy;
         // Ties (a point on a cell border) go to the first column searched: its own.
         if (cost < bestCost - 1e-6f || (best < 0 && dx * dx + dz * dz <= maxDistance * maxDistance)) {
@@ -441,7 +448,7 @@ bool NavMesh::CalculatePath(Vector3 start, Vector3 end, NavMeshPath& path) {
   EnsureBuilt();
   path.corners.clear();
   path.status = NavMeshPathStatus::Invalid;
-  int s = NearestCell(start, std::max(2.0f, cell_ * 4.0f));
+  int s = FeetCell(start);
   if (s < 0) return false;
   std::vector<Vector3> corners;
   std::vector<int> edges;
@@ -522,6 +529,13 @@ void NavMesh::Unregister(NavMeshAgent* a) {
   if (!a->registered_) return;
   a->registered_ = false;
   agents_.erase(std::remove(agents_.begin(), agents_.end(), a), agents_.end());
+}
+
+bool NavMesh::Refind(NavMeshAgent& a) {
+  if (a.builtFor_ == buildVersion_) return false;
+  a.builtFor_ = buildVersion_;
+  a.cell_ = FeetCell(a.transform->Position());
+  return true;
 }
 
 void NavMesh::FixedStep(float dt) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
 
 #include "platform/core/Layers.h"
@@ -119,9 +120,15 @@ class NavMesh final : public Subsystem {
 
   void Register(NavMeshAgent* a);
   void Unregister(NavMeshAgent* a);
+  // Finds the agent's cell again when the surface was rebuilt since it last looked (every bake
+  // numbers the cells afresh); true when it had to.
+  bool Refind(NavMeshAgent& a);
   void EnsureBuilt();
   int ColumnOf(float x, float z, int& cx, int& cz) const;
-  int NearestCell(Vector3 p, float maxDistance) const;
+  // Cells more than maxRise above or below p are passed over.
+  int NearestCell(Vector3 p, float maxDistance, float maxRise = Mathf::Infinity) const;
+  // The cell an agent (or a path's start) at p stands on: near it, and not a floor above or below.
+  int FeetCell(Vector3 p) const;
   int CellAt(Vector3 p) const;
   Vector3 CellCenter(int cell) const;
   float HeightAt(int cell, float x, float z) const;

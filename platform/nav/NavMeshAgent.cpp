@@ -22,7 +22,8 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
   if (!registered_) return false;
   NavMesh& nav = engine->Service<NavMesh>();
   nav.EnsureBuilt();
-  builtFor_ = nav.buildVersion_;
+  // After a re-bake the cell number it holds names some other cell: find its own again.
+  nav.Refind(*this);
   NavMeshPath path;
   Vector3 pos = transform->Position();
   if (!nav.CalculatePath(pos, target, path) || path.corners.size() < 2) {

@@ -9,9 +9,10 @@
 namespace platform {
 
 /// Walks its object over the NavMesh toward a destination: it accelerates up to speed, turns toward
-/// where it goes, brakes to stop at stoppingDistance from the end, and steers round other agents to
-/// keep radius apart from them. An unreachable destination takes it to the nearest reachable point. It moves in the fixed
-/// step; disabling it (or deactivating its object) stops it where it is.
+/// where it goes, brakes to stop at stoppingDistance from the destination, and steers round other
+/// agents to keep radius apart from them. An unreachable destination takes it all the way to the
+/// nearest reachable point (the stopping distance still counts from the destination). It moves in
+/// the fixed step; disabling it (or deactivating its object) stops it where it is.
 class NavMeshAgent : public Component {
  public:
   /// Top speed, m/s.
@@ -20,7 +21,7 @@ class NavMeshAgent : public Component {
   float acceleration = 8.0f;
   /// Turn rate, degrees per second.
   float angularSpeed = 120.0f;
-  /// Distance from the end at which it counts as arrived.
+  /// Distance from the destination at which it counts as arrived.
   float stoppingDistance = 0.0f;
   /// Personal space kept from other agents, metres.
   float radius = 0.5f;

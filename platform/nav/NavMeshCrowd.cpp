@@ -142,13 +142,9 @@ void NavMesh::MoveAgents(float dt) {
   for (NavMeshAgent* a : list) {
     if (!a->registered_ || !a->IsActiveAndEnabled()) continue;
     Vector3 pos = a->transform->Position();
-    if (a->builtFor_ != buildVersion_) {
-      // The surface was rebuilt: find our feet again and re-plan.
-      a->builtFor_ = buildVersion_;
-      a->cell_ = NearestCell(pos, std::max(2.0f, cell_ * 4.0f));
-      if (a->hasPath_) a->SetDestination(a->destination_);
-    }
-    if (a->cell_ < 0) a->cell_ = NearestCell(pos, std::max(2.0f, cell_ * 4.0f));
+    // The surface was rebuilt: find our feet again and re-plan.
+    if (Refind(*a) && a->hasPath_) a->SetDestination(a->destination_);
+    if (a->cell_ < 0) a->cell_ = FeetCell(pos);
     if (a->cell_ < 0) continue;
     Vector3 desired{};
     if (a->hasPath_ && !a->isStopped && !a->corners_.empty()) {
@@ -171,7 +167,12 @@ void NavMesh::MoveAgents(float dt) {
       Vector3 to = Flat(a->corners_[a->next_] - pos);
       float dist = to.magnitude();
       float remaining = a->RemainingDistance();
-      float left = remaining - std::max(a->stoppingDistance, 0.0f);
+      // The stopping distance is kept from the destination, not from the end of a path that stops
+      // short of it: such a path is walked to its end, as close as the agent can come.
+      float stop = std::max(a->stoppingDistance, 0.0f);
+      if (a->status_ == NavMeshPathStatus::Partial)
+        stop = std::max(0.0f, stop - Flat(a->destination_ - a->corners_.back()).magnitude());
+      float left = remaining - stop;
       if (left > 1e-3f && dist > 1e-5f) {
         float want = a->speed;
         if (a->autoBraking && a->next_ + 1 == a->corners_.size())

@@ -6,8 +6,9 @@
 namespace platform {
 
 /// A coloured rectangle, optionally showing a named sprite or shape ("" is a plain rectangle; the
-/// desktop front end draws "circle", "ring", "joystick", "crosshair", "rounded", "button", "skull"
-/// and "triangle", and a plain rectangle for any other name).
+/// desktop front end draws "circle", "ring", "joystick", "crosshair", "rounded", "button", "skull",
+/// "triangle", "hitmarker" and "arc0" to "arc7" (eighths of a ring, clockwise from the top), and a
+/// plain rectangle for any other name).
 class Image : public Graphic {
  public:
   Image() : Graphic(GraphicKind::Image) {}

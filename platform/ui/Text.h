@@ -21,6 +21,8 @@ class Text : public Graphic {
   /// Height in canvas units.
   int fontSize = 14;
   TextAnchor alignment = TextAnchor::UpperLeft;
+  /// A dark rim drawn round every glyph so the text reads on any background (alpha 0: none).
+  Color outline{0.0f, 0.0f, 0.0f, 0.85f};
 };
 
 }  // namespace platform

@@ -522,6 +522,8 @@ std::vector<UIDrawItem> UISystem::DrawList() const {
         item.text = txt->text;
         item.fontSize = static_cast<int>(static_cast<float>(txt->fontSize) * n.scale + 0.5f);
         item.alignment = txt->alignment;
+        item.outline = txt->outline;
+        item.outline.a *= g->color.a;  // a fading text fades its rim with it
       }
       out.push_back(std::move(item));
     }

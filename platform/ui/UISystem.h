@@ -36,6 +36,7 @@ struct UIDrawItem {
   std::string text;        ///< Text
   int fontSize = 14;       ///< Text, in pixels
   TextAnchor alignment = TextAnchor::UpperLeft;
+  Color outline{0.0f, 0.0f, 0.0f, 0.0f};  ///< Text: rim round the glyphs (alpha 0: none)
 };
 
 /// The UI facility: keeps the canvases and the event system, routes the input's pointers to the UI

@@ -9,6 +9,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleBurst.h"
@@ -16,6 +17,7 @@
 #include "scenes/common/PlayerRig.h"
 #include "scenes/common/Primitives.h"
 #include "weapons/Bala.h"
+#include "weapons/BlastFeel.h"
 #include "weapons/Explosive.h"
 #include "weapons/GrenadeInsta.h"
 #include "weapons/GrenadeRange.h"
@@ -33,25 +35,34 @@ namespace scenes {
 
 namespace {
 
-// A deep thump under a noisy crack, with a long rumbling tail.
+// A deep thump under a noisy crack, then the tail: a rumble rolling away for seconds and two
+// late, dull echoes off the surroundings.
 AudioClipPtr BlastSound(const char* name, std::uint64_t seed) {
   return SoundSynth::Kept(name, [seed] {
     SoundSynth boom =
         SoundSynth::Sweep(90.0f, 28.0f, 1.4f, SoundSynth::Wave::Sine, 1.0f).Envelope({0.002f, 0.25f, 0.35f, 0.9f});
     SoundSynth crack = SoundSynth::Noise(1.4f, seed).LowPass(2200.0f).Envelope({0.001f, 0.08f, 0.25f, 1.1f});
-    return boom.Mix(crack, 0.0f, 0.9f).Saturate(2.5f).Normalize(0.95f);
+    boom.Mix(crack, 0.0f, 0.9f).Saturate(2.5f);
+    SoundSynth rumble = SoundSynth::Noise(3.6f, seed + 1, 0.55f).LowPass(260.0f).LowPass(260.0f).ExpDecay(0.9f);
+    rumble.Tremolo(3.0f, 0.35f);
+    SoundSynth echo = SoundSynth::Noise(1.2f, seed + 2, 0.5f).LowPass(700.0f).ExpDecay(0.18f);
+    SoundSynth out = SoundSynth::Silence(3.8f);
+    out.Mix(boom).Mix(rumble, 0.05f, 0.8f).Mix(echo, 0.32f, 0.45f).Mix(echo, 0.71f, 0.25f);
+    return out.Normalize(0.95f);
   });
 }
 
-// What the player sees and hears of a blast; the hurting volume is the child "Range".
+// What the player sees and hears of a blast; the hurting volume is the child "Range". A fireball
+// that swells and dies, embers, a flash of light on the surroundings, smoke that lingers and rises,
+// a shake of the player's view by his distance and the blast's sound with its tail.
 template <class Range>
 GameObject* ExplosionTemplate(Engine& e, const char* name, float radius, const char* tag, AudioClipPtr sound) {
   GameObject* t = e.CreateTemplate(name);
-  t->AddComponent<destraoyer>()->time = 1.6f;
+  t->AddComponent<destraoyer>()->time = 4.0f;  // the smoke and the sound's tail outlast the fire
   auto* source = t->AddComponent<AudioSource>(std::move(sound));
   source->playOnAwake = true;
   source->volume = 1.0f;
-  // A short additive fireball as big as the blast, then embers.
+  auto* feel = t->AddComponent<BlastFeel>();
   // Additive over a bright floor saturates quickly: a dim orange core inside a dimmer red shell.
   MaterialPtr fire = Material::Make(std::string(name) + " fire", {0.75f, 0.32f, 0.06f, 1.0f});
   fire->emission = {0.6f, 0.22f, 0.03f, 1.0f};
@@ -60,26 +71,48 @@ GameObject* ExplosionTemplate(Engine& e, const char* name, float radius, const c
   MaterialPtr shell = Material::Make(std::string(name) + " shell", {0.35f, 0.08f, 0.02f, 1.0f});
   shell->blend = BlendMode::Additive;
   shell->unlit = true;
-  GameObject* ball = Part(e, "Fireball", &t->transform, PrimitiveType::Sphere, {0, 0.2f, 0},
-                          {radius * 0.45f, radius * 0.4f, radius * 0.45f}, fire);
+  const Vector3 ballSize{radius * 0.55f, radius * 0.5f, radius * 0.55f};
+  GameObject* ball = Part(e, "Fireball", &t->transform, PrimitiveType::Sphere, {0, 0.4f, 0}, ballSize, fire);
   ball->GetComponent<MeshRenderer>()->shadowCasting = ShadowCastingMode::Off;
-  ball->AddComponent<destraoyer>()->time = 0.14f;
-  Part(e, "Shell", &ball->transform, PrimitiveType::Sphere, {0, 0, 0}, {1.8f, 1.8f, 1.8f}, shell)
+  Part(e, "Shell", &ball->transform, PrimitiveType::Sphere, {0, 0, 0}, {1.6f, 1.6f, 1.6f}, shell)
       ->GetComponent<MeshRenderer>()
       ->shadowCasting = ShadowCastingMode::Off;
+  feel->fireball = ball;
+  feel->fireballSize = ballSize;
   GameObject* embers = e.CreateGameObject("Embers", &t->transform);
   embers->transform.SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});  // thrown upward
   auto* burst = embers->AddComponent<ParticleBurst>();
-  burst->count = 48;
-  burst->lifetime = 0.9f;
+  burst->count = 64;
+  burst->lifetime = 1.1f;
   burst->minSpeed = 2.0f;
   burst->maxSpeed = radius * 3.0f;
   burst->coneAngle = 85.0f;
   burst->startSize = 0.16f;
-  burst->endSize = 0.05f;
-  burst->gravity = 4.0f;
+  burst->endSize = 0.04f;
+  burst->gravity = 5.0f;
   burst->startColor = {1.0f, 0.7f, 0.25f, 1.0f};
   burst->endColor = {0.25f, 0.22f, 0.2f, 0.0f};
+  GameObject* flash = e.CreateGameObject("Flash", &t->transform);
+  flash->transform.SetLocalPosition({0, 1.0f, 0});
+  auto* light = flash->AddComponent<Light>();
+  light->type = LightType::Point;
+  light->color = {1.0f, 0.62f, 0.28f, 1.0f};
+  light->range = radius * 4.0f;
+  light->shadows = LightShadows::None;
+  feel->flash = light;
+  // Smoke: dark puffs round the heart of the blast, each thinning on its own copy of the material.
+  MaterialPtr smoke = Material::Make(std::string(name) + " smoke", {0.16f, 0.15f, 0.14f, 0.0f}, TextureKind::Noise, 3.0f);
+  smoke->blend = BlendMode::Transparent;
+  smoke->unlit = true;
+  const Vector3 puffs[] = {{0, 0.6f, 0}, {0.7f, 0.4f, 0.3f}, {-0.6f, 0.5f, -0.4f}, {0.2f, 0.9f, -0.7f}, {-0.3f, 1.1f, 0.6f}};
+  int i = 0;
+  for (const Vector3& at : puffs) {
+    const float size = radius * (0.45f + 0.08f * static_cast<float>(i++ % 3));
+    GameObject* puff = Part(e, "Smoke", &t->transform, PrimitiveType::Sphere, at * (radius / 3.0f),
+                            {size, size * 0.85f, size}, smoke);
+    puff->GetComponent<MeshRenderer>()->shadowCasting = ShadowCastingMode::Off;
+    feel->smoke.emplace_back(puff->GetComponent<MeshRenderer>());
+  }
   GameObject* range = e.CreateGameObject("Range", &t->transform);
   range->tag = tag;
   range->layer = Layers::IgnoreRaycast;  // shots pass through a blast

@@ -28,6 +28,9 @@ void BuildZombiePen(Engine& e, Vector3 at) {
   auto wall = [&](Vector3 c, Vector3 size) {
     GameObject* go = e.CreateGameObject("PenWall", &pen->transform);
     go->tag = "Enviroment";
+    // Off the navigation surface: the main zombie has nowhere to walk, so it never leaves its pen
+    // (it is the low kind's template, and every copy's source of links).
+    go->layer = Layers::IgnoreRaycast;
     go->transform.SetLocalPosition(c);
     go->AddComponent<BoxCollider>()->size = size;
   };

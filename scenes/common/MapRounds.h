@@ -46,7 +46,8 @@ void BuildAreas(platform::Engine& e, const Areas& areas, std::vector<SpawnActiva
   }
 }
 
-/// The closed box the main zombie waits in, out of sight and out of every shot's way.
+/// The closed box the main zombie waits in, out of sight, out of every shot's way and off the
+/// navigation surface, so the main zombie stays where it is.
 void BuildZombiePen(platform::Engine& e, platform::Vector3 at);
 
 /// A map's round values.

@@ -31,10 +31,15 @@
 #include "player/DesktopControls.h"
 #include "player/FirstPersonController.h"
 #include "player/FirstPersonController2.h"
+#include "player/DamageDirection.h"
 #include "player/HeadBob.h"
+#include "player/HitMarker.h"
 #include "player/InputSetup.h"
 #include "player/Player.h"
+#include "player/PointsFloat.h"
 #include "player/RunDetect.h"
+#include "player/ViewShake.h"
+#include "shop/PurchaseRefusal.h"
 #include "player/ControlActions.h"
 #include "player/PromptKeys.h"
 #include "player/TouchHud.h"
@@ -135,6 +140,56 @@ void BuildHitFeedback(GameObject* eye, Player* p) {
   };
   p->camAnimator = anim;
   p->volume = volume;
+}
+
+// What a blow tells the player at once: the hit marker over the crosshair, the points floating up
+// by the counter, the red arcs round the crosshair on the side a bite came from, and the notice and
+// sound of a purchase refused for want of points.
+void BuildBlowFeedback(Engine& e, PlayerRig& rig) {
+  Transform* hud = &rig.canvas->transform;
+  Player* p = rig.player;
+  GameObject* markerObj = e.CreateGameObject("HitMarker", hud);
+  Place(markerObj, {0.5f, 0.5f}, {0, 0}, {44, 44})->pivot = {0.5f, 0.5f};
+  auto* markerImg = markerObj->AddComponent<Image>();
+  markerImg->sprite = "hitmarker";
+  markerImg->raycastTarget = false;
+  auto* marker = rig.body->AddComponent<HitMarker>();
+  marker->marker = markerImg;
+
+  auto* floats = rig.body->AddComponent<PointsFloat>();
+  floats->player = p;
+  // Beside the counter, left of the buttons below it, rising to the counter's height.
+  floats->origin = {-310, -100};
+  for (std::size_t i = 0; i < PointsFloat::kSlots; ++i) {
+    Text* t = MakeText(e, hud, "PointsGained", {1, 1}, floats->origin, {160, 40}, 30, TextAnchor::UpperRight,
+                       Color{1.0f, 0.85f, 0.2f, 1});
+    floats->slots[i] = t;
+  }
+
+  auto* arrows = rig.body->AddComponent<DamageDirection>();
+  for (std::size_t i = 0; i < DamageDirection::kArcs; ++i) {
+    GameObject* arc = e.CreateGameObject("DamageArc", hud);
+    Place(arc, {0.5f, 0.5f}, {0, 0}, {420, 420})->pivot = {0.5f, 0.5f};
+    auto* img = arc->AddComponent<Image>();
+    img->sprite = "arc" + std::to_string(i);
+    img->color = Color{0.9f, 0.05f, 0.03f, 0.0f};
+    img->raycastTarget = false;
+    arc->SetActive(false);
+    arrows->arcs[i] = img;
+  }
+
+  auto* refusal = rig.body->AddComponent<PurchaseRefusal>();
+  refusal->source = p->audios.get();
+  // Two low buzzes, the second lower: "no".
+  refusal->clip = SoundSynth::Kept("refused", [] {
+    SoundSynth s = SoundSynth::Tone(150.0f, 0.09f, SoundSynth::Wave::Square, 0.5f);
+    s.Append(SoundSynth::Silence(0.04f)).Append(SoundSynth::Tone(110.0f, 0.16f, SoundSynth::Wave::Square, 0.5f));
+    s.LowPass(1400.0f).Envelope({0.005f, 0.05f, 0.8f, 0.05f}).Normalize(0.6f);
+    return s;
+  });
+  refusal->text = MakeText(e, hud, "NotEnoughPoints", {0.5f, 0}, {0, 366}, {500, 44}, 32, TextAnchor::MiddleCenter,
+                           Color{1.0f, 0.3f, 0.25f, 1});
+  refusal->text->gameObject->SetActive(false);
 }
 
 // The insta-kill's skull "SkullImage" on the HUD: invisible (scale 0) until its clip runs. The clip
@@ -343,7 +398,7 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
                              Color{0.8f, 0.8f, 0.8f, 1});
   rig.hud.round = MakeText(e, tx, "Round", {0, 1}, {40, -24}, {200, 80}, 64, TextAnchor::UpperLeft,
                            Color{0.75f, 0.05f, 0.05f, 1});
-  rig.hud.zombiesLeft = MakeText(e, tx, "ZombiesLeft", {0, 1}, {40, -104}, {360, 40}, 26, TextAnchor::UpperLeft);
+  rig.hud.zombiesLeft = MakeText(e, tx, "ZombiesLeft", {0, 1}, {40, -104}, {270, 40}, 26, TextAnchor::UpperLeft);
   GameObject* crossObj = e.CreateGameObject("Crosshair", hud);
   Place(crossObj, {0.5f, 0.5f}, {0, 0}, {28, 28});
   auto* cross = crossObj->AddComponent<Image>();
@@ -372,10 +427,17 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   rig.look->hipcameraSensitivity = 9.0f;
   auto* playerSource = body->AddComponent<AudioSource>();
 
-  // The head bob swings the camera about its local zero, so the eye height lives on a parent.
+  // The head bob swings the camera about its local zero, so the eye height lives on a parent. Each
+  // effect that turns the view owns one link of the chain, so they add up instead of overwriting
+  // each other: the hurt jolt animates "Eye", the gun's recoil kicks "ViewKick", the blast shake
+  // moves "ViewShake", and the look pitches the camera itself.
   GameObject* eye = e.CreateGameObject("Eye", &body->transform);
   eye->transform.SetLocalPosition({0, 1.6f, 0});
-  GameObject* camObj = e.CreateGameObject("PlayerCamera", &eye->transform);
+  GameObject* kick = e.CreateGameObject("ViewKick", &eye->transform);
+  GameObject* shake = e.CreateGameObject("ViewShake", &kick->transform);
+  shake->AddComponent<ViewShake>();
+  rig.viewShake = shake;
+  GameObject* camObj = e.CreateGameObject("PlayerCamera", &shake->transform);
   camObj->tag = "MainCamera";
   rig.camera = camObj->AddComponent<Camera>();
   rig.camera->fieldOfView = 65.0f;
@@ -399,12 +461,15 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   GameObject* holder = e.CreateGameObject("WeaponHolder", &weaponCamObj->transform);
   holder->layer = Layers::Weapon;
   auto* index = holder->AddComponent<weaponIndex>();
-  // The sway turns the holder; the walking bob moves a child of it, so the two never fight.
+  // The sway turns the holder, the sprint pose animates a child of it and the walking bob a
+  // grandchild, so the three add up and none overwrites another.
   auto* sway = holder->AddComponent<WeaponSway>();
   sway->fps = rig.look;
   sway->smooth = 8.0f;
   sway->swayMultiplier = 60.0f;
-  GameObject* bobber = e.CreateGameObject("WeaponBob", &holder->transform);
+  GameObject* pose = e.CreateGameObject("SprintPose", &holder->transform);
+  pose->layer = Layers::Weapon;
+  GameObject* bobber = e.CreateGameObject("WeaponBob", &pose->transform);
   bobber->layer = Layers::Weapon;
   auto* gunBob = bobber->AddComponent<BobScript>();
   gunBob->fps = rig.movement;
@@ -435,9 +500,8 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   rifle.size = {0.07f, 0.12f, 0.7f};
   rig.pistol = MakeGun(e, &bobber->transform, pistol);
   rig.rifle = MakeGun(e, &bobber->transform, rifle);
-  // The view kicks through the eye: the look pitches the camera below it, so neither undoes the other.
   for (Shooter* s : {rig.pistol, rig.rifle}) {
-    s->recoil->cam = eye;
+    s->recoil->cam = kick;
     s->recoil->cameraRecoil = 0.2f;
   }
   index->shooters = {rig.pistol, rig.rifle};
@@ -480,8 +544,8 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   bob->bobSpeed = 3.0f;
   rig.run = body->AddComponent<RunDetect>();
   rig.run->headBob = bob;
-  // The arms' sprint pose moves the holder, so both guns and the hands on them drop together.
-  rig.run->anim = holder->AddComponent<Animator>(MakeSprintController());
+  // The arms' sprint pose moves both guns together, below the sway.
+  rig.run->anim = pose->AddComponent<Animator>(MakeSprintController());
 
   for (Shooter* s : {rig.pistol, rig.rifle}) {
     s->balasTexto = rig.hud.magazine;
@@ -513,6 +577,7 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   p->hasAdChance = false;
   BuildDeathScreens(e, rig, position);
   BuildHitFeedback(eye, p);
+  BuildBlowFeedback(e, rig);
   GameObject* marker = e.CreateGameObject("PlayerRespawn");
   marker->transform.SetPosition(position);
   p->transform = marker;
@@ -527,17 +592,17 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   Bind(aimShoot->onRelease, w, "AutoAimAndShootOff", e);
   Button* aim = MakeButton(e, tc, "AimButton", "AIM", {1, 0}, {-210, 120}, {100, 100});
   Bind(aim->onClick, w, "aimButton", e);
-  Button* reload = MakeButton(e, tc, "ReloadButton", "R", {1, 0}, {-60, 295}, {90, 90});
+  Button* reload = MakeButton(e, tc, "ReloadButton", "R", {1, 0}, {-50, 288}, {104, 104});
   Bind(reload->onClick, w, "reload", e);
-  Button* sw = MakeButton(e, tc, "SwitchButton", "SWAP", {1, 1}, {-40, -100}, {110, 70});
+  Button* sw = MakeButton(e, tc, "SwitchButton", "SWAP", {1, 1}, {-40, -90}, {120, 100});
   Bind(sw->onClick, w, "SwitchButton", e);
   // Held to look at the statistics panel, like the scoreboard key on the desktop.
-  Button* stats = MakeButton(e, tc, "StatsButton", "STATS", {1, 1}, {-170, -100}, {110, 70});
+  Button* stats = MakeButton(e, tc, "StatsButton", "STATS", {1, 1}, {-180, -90}, {120, 100});
   Bind(stats->onPress, p, "ShowStats", e);
   Bind(stats->onRelease, p, "HideStats", e);
   // The sprint control holds the input holder's sprint flag; the same press and release switch the
   // sprint state that the guns and the head bob read.
-  Button* sprint = MakeButton(e, tc, "SprintButton", "RUN", {0, 0}, {250, 345}, {100, 100});
+  Button* sprint = MakeButton(e, tc, "SprintButton", "RUN", {0, 0}, {256, 350}, {104, 104});
   sprint->gameObject->AddComponent<OnScreenSprintButton>()->output = rig.input;
   Bind(sprint->onPress, rig.run, "Run", e);
   Bind(sprint->onRelease, rig.run, "Stop", e);
@@ -555,11 +620,11 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
 
   // The knife and the grenades: the hand models and templates, then their buttons and the stock.
   BuildKnifeAndGrenades(e, rig);
-  Button* stab = MakeButton(e, tc, "KnifeButton", "KNIFE", {0, 0}, {30, 350}, {90, 90});
+  Button* stab = MakeButton(e, tc, "KnifeButton", "KNIFE", {0, 0}, {24, 350}, {104, 104});
   Bind(stab->onClick, p->knife.get(), "Usar", e);
-  Button* grenade = MakeButton(e, tc, "GrenadeButton", "GREN", {0, 0}, {140, 350}, {90, 90});
+  Button* grenade = MakeButton(e, tc, "GrenadeButton", "GREN", {0, 0}, {140, 350}, {104, 104});
   Bind(grenade->onClick, grenades, "Grenades", e);
-  Button* toss = MakeButton(e, tc, "ThrowButton", "THROW", {1, 0}, {-40, 400}, {100, 100});
+  Button* toss = MakeButton(e, tc, "ThrowButton", "THROW", {1, 0}, {-40, 406}, {104, 104});
   Bind(toss->onPress, grenades, "activate", e);
   Bind(toss->onRelease, grenades, "launch", e);
   grenades->grenadeButton = grenade->gameObject;

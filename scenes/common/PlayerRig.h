@@ -53,6 +53,8 @@ struct PlayerRig {
   platform::OnScreenJoystick* joystick = nullptr;
   platform::Camera* camera = nullptr;
   platform::Camera* weaponCamera = nullptr;
+  /// The link of the view chain that the blast shake moves (above the camera, below the recoil).
+  platform::GameObject* viewShake = nullptr;
   HudTexts hud;
   /// The pause menu on the body (its panels on the canvas "PauseCanvas").
   PauseMenu* pause = nullptr;

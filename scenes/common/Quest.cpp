@@ -10,6 +10,8 @@
 #include "platform/audio/SoundSynth.h"
 #include "platform/core/Layers.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -205,8 +207,15 @@ QuestObjects BuildQuest(Engine& e, PlayerRig& rig, const QuestDesign& d, Compone
 
   // HUD: the message across the top, the prompt under the crosshair, the counter by its icon.
   out.message = HudText(e, hud, "RockText", {0.5f, 1}, {0, -150}, {900, 50}, 30, Color{0.85f, 0.7f, 1.0f, 1});
-  out.prompt = HudText(e, hud, "QuestPrompt", {0.5f, 0.5f}, {0, -90}, {700, 44}, 28, Color::white());
-  out.prompt->gameObject->tag = kPromptTag;
+  // The slots' prompts under the crosshair, the pedestal's a line above: a player touching a slot's
+  // volume and the pedestal's at once reads both. The desktop names the use key in front of each.
+  for (int i = 0; i < 4; ++i)
+    out.slotPrompts[static_cast<std::size_t>(i)] =
+        HudText(e, hud, ("RockSlotPrompt_" + std::to_string(i + 1)).c_str(), {0.5f, 0.5f}, {0, -90}, {700, 44}, 28,
+                Color::white());
+  out.pedestalPrompt = HudText(e, hud, "PedestalPrompt", {0.5f, 0.5f}, {0, -44}, {700, 44}, 28, Color::white());
+  for (Text* t : out.slotPrompts) t->gameObject->tag = kPromptTag;
+  out.pedestalPrompt->gameObject->tag = kPromptTag;
   out.warning = HudText(e, hud, "SphereWarning", {0.5f, 1}, {0, -200}, {900, 50}, 32, Color{1.0f, 0.3f, 0.25f, 1});
   GameObject* iconObj = e.CreateGameObject("RockIcon", hud);
   Place(iconObj, {0, 1}, {40, -150}, {44, 44});
@@ -253,6 +262,13 @@ QuestObjects BuildQuest(Engine& e, PlayerRig& rig, const QuestDesign& d, Compone
     GameObject* sphere =
         Part(e, "Sphere", q, PrimitiveType::Sphere, d.sphere + Vector3{0, 0.95f, 0}, {0.5f, 0.5f, 0.5f}, l.orb);
     sphere->tag = "Sphere";
+    // A ball that shots and launched rounds throw off its plinth (the guard wakes once it leaves
+    // its place); it rolls out and comes to rest, and the pick-up volume follows it.
+    sphere->AddComponent<SphereCollider>();
+    auto* ball = sphere->AddComponent<Rigidbody>();
+    ball->mass = 3.0f;
+    ball->drag = 0.4f;
+    ball->angularDrag = 1.5f;
     auto* glow = sphere->AddComponent<Light>();
     glow->type = LightType::Point;
     glow->color = {0.4f, 0.8f, 1.0f, 1};
@@ -304,7 +320,7 @@ QuestObjects BuildQuest(Engine& e, PlayerRig& rig, const QuestDesign& d, Compone
     BoxCollider* box = nullptr;
     GameObject* vol = Volume(e, q, "PutTheSphere", d.pedestal, {0, 1.2f, 0}, {3.0f, 2.4f, 3.0f}, &box);
     auto* ped = vol->AddComponent<PutTheSphere>();
-    ped->PutText = out.prompt;
+    ped->PutText = out.pedestalPrompt;
     ped->putRock = orb;
     ped->StartAnimation = anim;
     ped->PutButton = QuestButton(e, hud, "PutSphereButton", "PLACE", ped, "PutRock", out);
@@ -329,7 +345,7 @@ QuestObjects BuildQuest(Engine& e, PlayerRig& rig, const QuestDesign& d, Compone
 
       GameObject* slotVol = Volume(e, q, "RockSlot_" + n, at, {0, 1.1f, 0}, {2.0f, 2.2f, 2.0f}, nullptr);
       auto* slot = slotVol->AddComponent<PutTheRock>();
-      slot->PutText = out.prompt;
+      slot->PutText = out.slotPrompts[static_cast<std::size_t>(i)];
       slot->ct = out.counter;
       slot->putRock = placed;
       slot->putSphere = ped;

@@ -46,9 +46,11 @@ struct QuestObjects {
   messageGift* gift = nullptr;
   /// The sphere's model (what the guard watches).
   platform::GameObject* sphereModel = nullptr;
-  /// HUD: the quest message, the prompt, the rock counter and its icon, the guard's warning.
+  /// HUD: the quest message, each slot's prompt and the pedestal's (every piece keeps its own, so
+  /// leaving one never hides another's), the rock counter and its icon, the guard's warning.
   platform::Text* message = nullptr;
-  platform::Text* prompt = nullptr;
+  std::array<platform::Text*, 4> slotPrompts{};
+  platform::Text* pedestalPrompt = nullptr;
   platform::Text* counter = nullptr;
   platform::Image* rockIcon = nullptr;
   platform::Text* warning = nullptr;

@@ -109,7 +109,7 @@ ShopRig BuildShopRig(Engine& e, PlayerRig& rig) {
 Text* MakeShopPrompt(Engine& e, PlayerRig& rig, const char* name, float raise) {
   GameObject* go = e.CreateGameObject(name, &rig.canvas->transform);
   go->tag = kPromptTag;  // the desktop names the use key in front of it
-  Place(go, {0.5f, 0}, {0, 250 + raise}, {900, 44});
+  Place(go, {0.5f, 0}, {0, 272 + raise}, {900, 44});
   auto* t = go->AddComponent<Text>();
   t->fontSize = 30;
   t->alignment = TextAnchor::MiddleCenter;
@@ -122,7 +122,7 @@ Text* MakeShopPrompt(Engine& e, PlayerRig& rig, const char* name, float raise) {
 Button* MakeShopButton(Engine& e, PlayerRig& rig, const char* name, const char* label, float shiftX) {
   GameObject* go = e.CreateGameObject(name, &rig.canvas->transform);
   go->tag = kShopButtonTag;
-  Place(go, {0.5f, 0}, {shiftX, 170}, {190, 74});
+  Place(go, {0.5f, 0}, {shiftX, 160}, {200, 100});
   auto* img = go->AddComponent<Image>();
   img->color = Color{0.95f, 0.75f, 0.2f, 0.55f};
   auto* b = go->AddComponent<Button>();

@@ -124,9 +124,10 @@ PauseMenu* BuildPauseMenu(Engine& e, PlayerRig& rig) {
 
   // On the HUD: the pause button at the top and the frame counter below it.
   Transform* hud = &rig.canvas->transform;
-  MakeButton(e, rig.touchControls ? &rig.touchControls->transform : hud, "PauseButton", "II", {0.5f, 1.0f}, {0, -16}, {100, 70}, pm, "Pause", 32);
+  MakeButton(e, rig.touchControls ? &rig.touchControls->transform : hud, "PauseButton", "II", {0.5f, 1.0f}, {0, -16},
+             {100, 100}, pm, "Pause", 32);
   // The counter sits on the HUD canvas itself, beside the game's texts.
-  Text* counter = MakeText(e, hud, "FPSText", "FPS: ", {0.5f, 1.0f}, {0, -90}, {200, 34}, 24, TextAnchor::MiddleCenter,
+  Text* counter = MakeText(e, hud, "FPSText", "FPS: ", {0.5f, 1.0f}, {0, -122}, {200, 34}, 24, TextAnchor::MiddleCenter,
                            Color{0.8f, 0.9f, 0.8f, 1});
   auto* fps = counter->gameObject->AddComponent<FPSController>();
   fps->text = counter;

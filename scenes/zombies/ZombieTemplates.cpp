@@ -16,9 +16,11 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleBurst.h"
 #include "player/Player.h"
 #include "weapons/Aimbot.h"
 #include "zombies/Enemy.h"
+#include "zombies/BloodSplat.h"
 #include "zombies/EnemyCollider.h"
 #include "zombies/Events.h"
 #include "zombies/GetDamage.h"
@@ -170,6 +172,36 @@ GameObject* Effect(Engine& engine, const char* name, PrimitiveType type, Vector3
   return t;
 }
 
+// Blood: a short spray of dark red drops out of the wound, a little upward, and a mark where it
+// lands. No mesh: nothing hangs in the air. One object each, as they come by the dozen in a fight.
+GameObject* Blood(Engine& engine, const char* name, int drops, float life) {
+  GameObject* t = engine.CreateTemplate(name);
+  t->AddComponent<destraoyer>()->time = life;
+  auto* burst = t->AddComponent<ParticleBurst>();
+  burst->count = drops;
+  burst->lifetime = 0.7f;
+  burst->minSpeed = 1.0f;
+  burst->maxSpeed = 3.2f;
+  burst->coneAngle = 60.0f;
+  burst->startSize = 0.055f;
+  burst->endSize = 0.025f;
+  burst->gravity = 9.81f;
+  burst->startColor = {0.55f, 0.02f, 0.02f, 1.0f};
+  burst->endColor = {0.3f, 0.0f, 0.0f, 0.0f};
+  GameObject* mark = engine.CreateTemplate((std::string(name) + "Mark").c_str());
+  mark->transform.SetLocalScale({0.45f, 0.45f, 0.45f});
+  auto* r = mark->AddComponent<MeshRenderer>();
+  r->SetPrimitive(PrimitiveType::Quad);
+  MaterialPtr m = Paint((std::string(name) + "Mark").c_str(), {0.32f, 0.01f, 0.01f, 0.9f});
+  m->blend = BlendMode::Decal;
+  m->texture = TextureKind::Radial;
+  r->material = m;
+  r->shadowCasting = ShadowCastingMode::Off;
+  mark->AddComponent<destraoyer>()->time = 6.0f;
+  t->AddComponent<BloodSplat>()->decal = mark;
+  return t;
+}
+
 }  // namespace
 
 const ZombieDesign& LowZombie() {
@@ -271,7 +303,7 @@ ZombieAssets MakeZombieAssets(Engine& engine) {
           .Normalize(0.8f);
     }));
   }
-  a.blood = Effect(engine, "Blood", PrimitiveType::Sphere, {0.18f, 0.18f, 0.18f}, {0.5f, 0.02f, 0.02f, 1.0f}, 1.5f);
+  a.blood = Blood(engine, "Blood", 22, 1.0f);
   return a;
 }
 
@@ -423,7 +455,7 @@ ImpactTemplates MakeImpactTemplates(Engine& engine) {
     m->texture = TextureKind::Radial;
     r->material = m;
   }
-  t.enemyImpact = Effect(engine, "EnemyImpact", PrimitiveType::Sphere, {0.1f, 0.1f, 0.1f}, {0.6f, 0.0f, 0.0f, 1.0f}, 0.6f);
+  t.enemyImpact = Blood(engine, "EnemyImpact", 14, 1.0f);
   t.spawnParticle = Effect(engine, "SpawnDust", PrimitiveType::Cylinder, {0.9f, 0.05f, 0.9f}, {0.35f, 0.3f, 0.25f, 1.0f}, 1.5f);
   return t;
 }

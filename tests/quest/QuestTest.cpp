@@ -132,7 +132,7 @@ TEST(Quest, PlacedRocksCountDownAndTheCounterGoesAtZero) {
   // Without a rock the third slot refuses, stays empty and takes the button away until re-entry.
   q.FillSlot(2);
   EXPECT_FALSE(q.quest.slots[2]->PutRockBool);
-  EXPECT_EQ(q.quest.prompt->text, "You don't have enough rocks");
+  EXPECT_EQ(q.quest.slotPrompts[2]->text, "You don't have enough rocks");
   EXPECT_FALSE(QuestScene::Shown(q.quest.slots[2]->PutButton.get()));
   EXPECT_EQ(q.quest.pedestal->rocks, 2);
   // A filled slot ignores the player.

@@ -39,7 +39,8 @@ start_cluster() {
   for _ in $(seq 100); do [ -s "$tmp/$name.json" ] && break; sleep 0.1; done
   worker_pids=()
   for w in 1 2; do
-    dask worker --scheduler-file "$tmp/$name.json" --host 127.0.0.1 --no-nanny --nthreads 2 \
+    # The workers keep the runner they are sent in their temporary directory: this test's own.
+    TMPDIR="$tmp" dask worker --scheduler-file "$tmp/$name.json" --host 127.0.0.1 --no-nanny --nthreads 2 \
       --dashboard-address 127.0.0.1:0 --local-directory "$tmp/$name-w$w" "$@" >"$tmp/$name-w$w.log" 2>&1 &
     pids+=($!)
     worker_pids+=($!)

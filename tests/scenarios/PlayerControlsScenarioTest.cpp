@@ -171,10 +171,13 @@ TEST(PlayerControls, HoldingStatsShowsTheStatisticsPanel) {
 // from the HUD texts, and the gun in hand stays in the picture.
 TEST(PlayerControls, HudFitsEveryAspectRatio) {
   struct Size {
-    int width, height;
+    int width, height, dpi;
   };
-  const Size sizes[] = {{720, 1560}, {1080, 2340}, {768, 1024}, {1000, 1000}, {1024, 768},
-                        {1280, 720}, {1920, 1080}, {1560, 720}, {2560, 1080}, {3440, 1440}, {480, 320}};
+  // Phones at their real densities (a Pixel 7 is 2400 x 1080 at 420 dpi), tablets and desktops.
+  const Size sizes[] = {{720, 1560, 320},  {1080, 2340, 440}, {768, 1024, 160},  {1000, 1000, 96},
+                        {1024, 768, 160},  {1280, 720, 96},   {1920, 1080, 96},  {1560, 720, 320},
+                        {2400, 1080, 420}, {1080, 2400, 420}, {2560, 1080, 96},  {3440, 1440, 110},
+                        {480, 320, 96}};
   PlayerScene s;
   Engine& e = s.engine;
   s.Steps(2);
@@ -200,7 +203,8 @@ TEST(PlayerControls, HudFitsEveryAspectRatio) {
   };
   for (const Size& size : sizes) {
     SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
-    e.Service<Application>().screen = {size.width, size.height, 96};
+    e.Service<Application>().screen = {size.width, size.height, static_cast<float>(size.dpi)};
+    const float fingertip = 48.0f * static_cast<float>(size.dpi) / 160.0f;  // 48 dp, a phone's smallest target
     const float shorter = static_cast<float>(std::min(size.width, size.height));
     const Rect screen{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)};
     const float gap = shorter / 720.0f * 10.0f;  // room between two thumbs' targets
@@ -209,6 +213,7 @@ TEST(PlayerControls, HudFitsEveryAspectRatio) {
       EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= screen.width && r.y + r.height <= screen.height)
           << controls[i].name << " leaves the screen";
       EXPECT_GE(std::min(r.width, r.height), shorter * 0.09f) << controls[i].name << " too small to hit";
+      EXPECT_GE(std::min(r.width, r.height), fingertip) << controls[i].name << " under 48 dp";
       for (std::size_t j = i + 1; j < controls.size(); ++j)
         EXPECT_TRUE(apart(r, controls[j].rect->ScreenRect(), gap)) << controls[i].name << " meets " << controls[j].name;
       for (const Item& t : texts)

@@ -5,6 +5,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "bot/Bot.h"
@@ -217,4 +218,105 @@ TEST(Hangar, WithTheDoorsOpenTheBotFinishesTheRitual) {
                                 << ", sphere placed " << pedestal->PutSphere;
   EXPECT_EQ(pedestal->rocks, 4);
   EXPECT_TRUE(s.map.quest.guard->robbed);
+}
+
+// Buying a door re-bakes the surface round its doorways, which numbers the cells afresh. Zombies
+// whose re-path falls on the very next step walk on from where they stand, and the main zombie,
+// off the surface in its pen under the hall, stays there.
+TEST(Hangar, ABoughtDoorMovesNoZombieOffItsFloor) {
+  HangarScene s;
+  s.map.spawner->SetEnabled(false);  // only the zombies placed here
+  puerta* door = s.map.doors[1];
+  GameObject* body = s.map.rig.body;
+  Player& p = *s.map.rig.player;
+  body->transform.SetPosition(door->transform->Position() + Vector3{2.2f, 0, 0});
+  s.engine.Service<Physics>().SyncTransforms();
+  p.vida = 100000;
+  // A crowd all over the hall, so some stand in cells the re-bake renumbers.
+  for (int i = 0; i < 12; ++i) {
+    const Vector3 at{-15.0f + 2.7f * static_cast<float>(i), 0, i % 2 ? -12.0f : 12.0f};
+    s.engine.Instantiate(*s.map.zombies.low->gameObject, at, Quaternion::identity());
+    s.map.zombies.low->principal = true;
+  }
+  GameObject* main = s.engine.Find("Zombie_Fixed");
+  ASSERT_NE(main, nullptr);
+  const Vector3 pen = main->transform.Position();
+  s.Steps(150);  // past every zombie's first re-path
+  p.points = door->costo;
+  door->buyButton->Click();
+  ASSERT_TRUE(door->isBought);
+  NavMesh& nav = s.engine.Service<NavMesh>();
+  const std::size_t closed = nav.CellCount();
+  std::vector<Enemy*> zombies = s.engine.FindObjectsOfType<Enemy>();
+  ASSERT_EQ(zombies.size(), 13u);
+  std::vector<Vector3> last;
+  for (Enemy* e : zombies) last.push_back(e->transform->Position());
+  bool rebaked = false;
+  for (int step = 0; step < 250; ++step) {
+    s.Steps(1);
+    if (!rebaked && nav.CellCount() != closed) {
+      rebaked = true;
+      // Every zombie re-paths on the first step after the re-bake.
+      for (Enemy* e : zombies) e->st = 0.01f;
+    }
+    for (std::size_t i = 0; i < zombies.size(); ++i) {
+      const Vector3 now = zombies[i]->transform->Position();
+      ASSERT_LT(Vector3::Distance(now, last[i]), 0.3f)
+          << zombies[i]->gameObject->name << " jumped to " << now.x << "," << now.y << "," << now.z << " at step " << step;
+      last[i] = now;
+    }
+  }
+  EXPECT_TRUE(rebaked) << "the doorways opened on the surface";
+  const Vector3 now = main->transform.Position();
+  EXPECT_EQ(Vector3::Distance(now, pen), 0.0f) << "the main zombie left its pen for " << now.x << "," << now.y << ","
+                                               << now.z;
+  EXPECT_FALSE(main->GetComponent<Enemy>()->d);
+}
+
+// With the main zombie gone (the low kind's template, and every copy's source of links), the
+// rounds still fill and end: another kind stands in, finds the spawner and the player itself, and
+// the bot's kills count down.
+TEST(Hangar, RoundsGoOnWithoutTheMainZombie) {
+  HangarScene s;
+  s.engine.Destroy(s.engine.Find("Zombie_Fixed"));
+  s.Steps(1);
+  ASSERT_EQ(s.engine.Find("Zombie_Fixed"), nullptr);
+  s.map.rig.player->vida = 1000000;  // the rounds, not the fight, are under test
+  Bot bot(s.engine, 3);
+  Spawneador* spawner = s.map.spawner;
+  for (int frame = 0; frame < 60 * 240 && spawner->ronda < 3; ++frame) {
+    bot.Act();
+    s.engine.Frame(1.0 / 60.0);
+  }
+  EXPECT_GE(spawner->ronda, 3) << "round " << spawner->ronda << ": " << spawner->z << " of " << spawner->zpr
+                               << " came, " << spawner->zr << " left";
+  EXPECT_GE(s.map.rig.player->kills, 6 + 9);
+}
+
+// On the mezzanine right behind a shut door at the top of a stair, the player is out of the
+// surface's reach from the hall: a zombie's path up the stair stops short of him. It still climbs
+// to the end of that path, as close as it can come, and hits him from there.
+TEST(Hangar, AZombieWhosePathStopsShortComesAsCloseAsItCanAndAttacks) {
+  HangarScene s;
+  s.map.spawner->SetEnabled(false);  // only the zombie placed here
+  const float x = -hangar::kStairX;
+  GameObject* body = s.map.rig.body;
+  Player& p = *s.map.rig.player;
+  body->transform.SetPositionAndRotation({x, hangar::kMezzanineHeight, hangar::kMezzanineFront - 1.0f},
+                                         Quaternion::identity());
+  s.engine.Service<Physics>().SyncTransforms();
+  p.vida = 100000;
+  GameObject* z =
+      s.engine.Instantiate(*s.map.zombies.low->gameObject, {x, 0, hangar::kStairFoot + 2.0f}, Quaternion::identity());
+  s.map.zombies.low->principal = true;
+  Enemy* zombie = z->GetComponent<Enemy>();
+  int steps = 0;
+  while (p.vida == 100000 && steps < 30 * 50) {
+    s.Steps(1);
+    ++steps;
+  }
+  ASSERT_EQ(zombie->IA->PathStatus(), NavMeshPathStatus::Partial) << "the shut door keeps it off the mezzanine";
+  const float apart = Vector3::Distance(z->transform.Position(), body->transform.Position());
+  EXPECT_LT(p.vida, 100000) << "it stands " << apart << " m from him and never attacks";
+  EXPECT_LE(apart, zombie->distanciaMinimaAtaque);
 }

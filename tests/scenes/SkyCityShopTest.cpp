@@ -17,6 +17,10 @@
 #include "shop/BuyWeapon.h"
 #include "shop/BuyWeapon_Old.h"
 #include "shop/PurchaseCount.h"
+#include "shop/PurchaseRefusal.h"
+#include "platform/ui/UIRect.h"
+#include "platform/audio/AudioSource.h"
+#include "weapons/GrenadeScript.h"
 #include "shop/puerta.h"
 #include "weapons/Shooter.h"
 #include "zombies/Enemy.h"
@@ -81,7 +85,7 @@ TEST(SkyCityShop, EveryStationPromptsThePlayerInFrontOfIt) {
       {"upgrade", [](SkyCityShop& s) { return s.upgrade; }, [](SkyCityShop& s) { return s.upgrade->papText.get(); },
        [](SkyCityShop& s) { return s.upgrade->buildButton.get(); }, "Press to upgrade a weapon. Cost: 5000"},
       {"grenades", [](SkyCityShop& s) { return s.grenades; }, [](SkyCityShop& s) { return s.grenades->buy.get(); },
-       [](SkyCityShop& s) { return s.grenades->buyButton.get(); }, "Grenade Stock is full"},
+       [](SkyCityShop&) { return nullptr; }, "Grenade Stock is full"},
       {"yard door", [](SkyCityShop& s) { return s.doors[0]; }, [](SkyCityShop& s) { return s.doors[0]->text.get(); },
        [](SkyCityShop& s) { return s.doors[0]->buyButton.get(); }, "Press to open. Cost: 750"},
   };
@@ -217,4 +221,92 @@ TEST(SkyCityShop, AShutDoorBlocksTheWayAndABoughtOneLetsHimThrough) {
   s.Steps(80);
   EXPECT_LT(panel->Bounds().Max().y, -1.0f) << "sunk below the roof";
   EXPECT_LT(walkWest(100), skycity::kWestWallX - 1.5f);
+}
+
+namespace {
+
+// A finger's tap on an on-screen control, where the screen shows it.
+void Tap(MapScene& s, const Button* b) {
+  ASSERT_NE(b, nullptr);
+  const Rect r = b->GetComponent<UIRect>()->ScreenRect();
+  Input& in = s.engine.Service<Input>();
+  const Vector2 at{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+  in.FeedTouch(9, TouchAction::Down, at);
+  s.Steps(1);
+  in.FeedTouch(9, TouchAction::Up, at);
+  s.Steps(1);
+}
+
+}  // namespace
+
+// Too poor at any station: its button refuses as before, and the player hears the refusal and
+// reads "Not enough points" by the prompt for a moment.
+TEST(SkyCityShop, ARefusedPurchaseSaysNotEnoughPoints) {
+  struct Case {
+    const char* what;
+    std::function<const Component*(SkyCityShop&)> station;
+    std::function<const Button*(SkyCityShop&)> button;
+  };
+  const Case cases[] = {
+      {"MP5 wall", [](SkyCityShop& s) { return s.mp5Wall; }, [](SkyCityShop& s) { return s.mp5Wall->buyButton.get(); }},
+      {"box", [](SkyCityShop& s) { return s.box; }, [](SkyCityShop& s) { return s.box->buy.get(); }},
+      {"upgrade", [](SkyCityShop& s) { return s.upgrade; }, [](SkyCityShop& s) { return s.upgrade->buildButton.get(); }},
+      {"perk", [](SkyCityShop& s) { return s.perks[0]; }, [](SkyCityShop& s) { return s.perks[0]->buyButton.get(); }},
+      {"grenades", [](SkyCityShop& s) { return s.grenades; },
+       [](SkyCityShop& s) { return s.grenades->buyButton.get(); }},
+      {"door", [](SkyCityShop& s) { return s.doors[0]; }, [](SkyCityShop& s) { return s.doors[0]->buyButton.get(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MapScene s;
+    s.map.spawner->SetEnabled(false);
+    const PurchaseRefusal* refusal = s.map.rig.body->GetComponent<PurchaseRefusal>();
+    ASSERT_TRUE(refusal && refusal->text && refusal->clip);
+    s.map.rig.grenades->quantity = 2;  // something to refill
+    s.P().points = 120;
+    s.StandAt(c.station(s.map.shop));
+    s.Steps(3);
+    EXPECT_FALSE(Shown(refusal->text.get()));
+    const Button* b = c.button(s.map.shop);
+    ASSERT_TRUE(Shown(b));
+    Tap(s, b);
+    EXPECT_EQ(s.P().points, 120) << "the refusal rule is unchanged";
+    EXPECT_TRUE(Shown(refusal->text.get()));
+    EXPECT_EQ(refusal->text->text, "Not enough points");
+    EXPECT_TRUE(s.P().audios->PlaysOneShot(refusal->clip));
+    s.Steps(80);
+    EXPECT_FALSE(Shown(refusal->text.get())) << "the notice goes after a moment";
+  }
+}
+
+// The stations show only what can be done: a full grenade stock offers no button, the box offers
+// TAKE only once a paid gun is on offer, and BUY not while it is.
+TEST(SkyCityShop, StationsShowOnlyWhatCanBeDone) {
+  MapScene s;
+  s.map.spawner->SetEnabled(false);
+  SkyCityShop& shop = s.map.shop;
+  s.StandAt(shop.grenades);
+  s.Steps(3);
+  EXPECT_EQ(shop.grenades->buy->text, "Grenade Stock is full");
+  EXPECT_FALSE(Shown(shop.grenades->buyButton.get()));
+  s.map.rig.grenades->quantity = 3;
+  s.Steps(2);
+  EXPECT_TRUE(Shown(shop.grenades->buyButton.get()));
+
+  s.P().points = 5000;
+  BoxController* box = shop.box;
+  s.StandAt(box);
+  s.Steps(3);
+  EXPECT_TRUE(Shown(box->buy.get()));
+  EXPECT_FALSE(Shown(box->takeWeapon.get())) << "nothing to take before paying";
+  Tap(s, box->buy.get());
+  EXPECT_TRUE(box->hasBought);
+  EXPECT_FALSE(Shown(box->buy.get()));
+  EXPECT_FALSE(Shown(box->takeWeapon.get())) << "still spinning";
+  s.Steps(240);
+  EXPECT_TRUE(Shown(box->takeWeapon.get()));
+  EXPECT_FALSE(Shown(box->buy.get()));
+  Tap(s, box->takeWeapon.get());
+  EXPECT_TRUE(Shown(box->buy.get()));
+  EXPECT_FALSE(Shown(box->takeWeapon.get()));
 }

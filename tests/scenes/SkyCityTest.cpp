@@ -13,6 +13,8 @@
 #include "scenes/skycity/SkyCity.h"
 #include "scenes/skycity/SkyCityDesign.h"
 #include "shop/puerta.h"
+#include "weapons/GrenadeRange.h"
+#include "zombies/Enemy.h"
 #include "zombies/SpawnActivator.h"
 #include "zombies/Spawneador.h"
 
@@ -236,4 +238,58 @@ TEST(SkyCity, APlayerShownAgainElsewhereClosesTheAreaHeWasHiddenIn) {
   EXPECT_FALSE(s.map.gates[yard]->transformEnabled);
   EXPECT_FALSE(s.map.gates[yard]->spawnPoint[0]->ActiveSelf());
   EXPECT_TRUE(s.map.gates[skycity::kStartArea]->transformEnabled);
+}
+
+// A zombie that comes up inside a live grenade blast dies in its first step, before it has started
+// and taken its links from the main zombie: its death still counts down the round, and the player
+// is paid the kill.
+TEST(SkyCity, AZombieSpawnedIntoAGrenadeBlastStillCountsDown) {
+  SkyCityScene s;
+  Spawneador* spawner = s.map.spawner;
+  Player& p = *s.map.rig.player;
+  p.vida = 100000;
+  // Round 3 on Hard brings only medium and fast zombies: copies of templates that hold no links.
+  spawner->levelMode = Spawneador::Hard;
+  spawner->ronda = 3;
+  spawner->spawnTimer = 1000.0f;
+  // One spawn point of his area, 6 m in front of him.
+  GameObject* point = s.map.gates[skycity::kStartArea]->spawnPoint[0].get();
+  spawner->sp.assign(1, point);
+  const Vector3 at = point->transform.Position();
+  Vector3 away = Vector3{-at.x, 0, -at.z}.normalized();
+  GameObject* body = s.map.rig.body;
+  body->transform.SetPositionAndRotation(at + away * 6.0f, Quaternion::LookRotation(-away));
+  s.engine.Service<Physics>().SyncTransforms();
+  s.Steps(5);
+  const int left = spawner->zr, kills = p.kills, points = p.totalPoints;
+
+  // G out and held to wind up, let go to throw; the zombie comes up while the blast is there.
+  Input& in = s.engine.Service<Input>();
+  in.FeedKey(KeyCode::G, true);
+  s.Steps(15);
+  in.FeedKey(KeyCode::G, false);
+  GameObject* blast = nullptr;
+  for (int i = 0; i < 400 && !blast; ++i) {
+    s.Steps(1);
+    if (GrenadeRange* g = s.engine.FindObjectOfType<GrenadeRange>()) blast = g->gameObject;
+  }
+  ASSERT_NE(blast, nullptr) << "the grenade burst";
+  ASSERT_LT(Vector3::Distance(blast->transform.Position(), at), 2.0f) << "it burst by the spawn point";
+  spawner->spawnTimer = 0.0f;
+  s.Steps(1);
+  ASSERT_EQ(spawner->z, 1) << "a zombie came up in the blast";
+  Enemy* zombie = nullptr;
+  for (Enemy* e : s.engine.FindObjectsOfType<Enemy>())
+    if (!e->principal) zombie = e;
+  ASSERT_NE(zombie, nullptr);
+  EXPECT_TRUE(zombie->d) << "the blast killed it";
+  EXPECT_EQ(spawner->zr, left - 1);
+  EXPECT_EQ(s.map.rig.hud.zombiesLeft->text, "Zombies left: " + std::to_string(left - 1));
+  EXPECT_EQ(p.kills, kills + 1);
+  EXPECT_EQ(p.totalPoints, points + 60);
+  // Started later, the dead zombie stays dead and silent.
+  s.Steps(5);
+  EXPECT_TRUE(zombie->d);
+  EXPECT_LE(zombie->vida, 0.0f);
+  EXPECT_EQ(spawner->zr, left - 1);
 }

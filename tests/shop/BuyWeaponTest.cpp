@@ -4,6 +4,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "shop/BuyWeapon.h"
+#include "shop/PurchaseRefusal.h"
 #include "shop/BuyWeapon_Old.h"
 #include "shop/PurchaseCount.h"
 #include "tests/shop/ShopFixture.h"
@@ -120,7 +121,7 @@ TEST(BuyWeapon, FullGunShowsAmmoIsFullWithoutAButtonAndPressingTakesNothing) {
   EXPECT_FALSE(Shown(s.wall->buy.get()));
 }
 
-TEST(BuyWeapon, EnteringWithoutTheGunOffersItAndTheSoundPlaysEvenWhenTooPoor) {
+TEST(BuyWeapon, EnteringWithoutTheGunOffersItAndTooPoorHearsTheRefusal) {
   WallScene s;
   s.P().points = 100;
   s.wall->OnTriggerEnter(s.PlayerCollider());
@@ -128,7 +129,12 @@ TEST(BuyWeapon, EnteringWithoutTheGunOffersItAndTheSoundPlaysEvenWhenTooPoor) {
   EXPECT_TRUE(Shown(s.wall->buyButton.get()));
   const std::size_t before = s.P().audios->OneShotCount();
   s.wall->Comprar();
-  EXPECT_EQ(s.P().audios->OneShotCount(), before + 1);
+  const PurchaseRefusal* refusal = s.rig.body->GetComponent<PurchaseRefusal>();
+  ASSERT_NE(refusal, nullptr);
+  EXPECT_EQ(s.P().audios->OneShotCount(), before + 1) << "one sound: the refusal, not the purchase";
+  EXPECT_TRUE(s.P().audios->PlaysOneShot(refusal->clip));
+  EXPECT_TRUE(Shown(refusal->text.get()));
+  EXPECT_EQ(refusal->text->text, "Not enough points");
   EXPECT_EQ(s.P().points, 100);
 }
 

@@ -39,10 +39,10 @@ TEST(BuyExplosive, StockRules) {
   GrenadeScript& gs = *s.rig.grenades;
   ASSERT_EQ(gs.initial, 4);
   s.P().points = 1000;
-  // A full stock at the start: the prompt says so and a press takes nothing.
+  // A full stock at the start: the prompt says so, there is no button, and a press takes nothing.
   s.station->OnTriggerStay(s.PlayerCollider());
   EXPECT_EQ(s.station->buy->text, "Grenade Stock is full");
-  EXPECT_TRUE(Shown(s.station->buyButton.get()));
+  EXPECT_FALSE(Shown(s.station->buyButton.get()));
   s.station->Comprar();
   EXPECT_EQ(s.P().points, 1000);
   EXPECT_EQ(gs.quantity, 4);
@@ -51,6 +51,7 @@ TEST(BuyExplosive, StockRules) {
   gs.grenadeButton->SetActive(false);
   s.station->OnTriggerStay(s.PlayerCollider());
   EXPECT_EQ(s.station->buy->text, "Press to buy Grenade (250)");
+  EXPECT_TRUE(Shown(s.station->buyButton.get()));
   s.station->Comprar();
   EXPECT_EQ(gs.quantity, 4);
   EXPECT_EQ(s.P().points, 750);

@@ -164,19 +164,46 @@ TEST_F(GetDamageTest, KnifeStrikesTheBodyBoxOnlyAndOnce) {
   }
 }
 
-TEST_F(GetDamageTest, GrenadeTakesItsDamageOnlyWithTheBodyFlag) {
-  for (bool flagged : {false, true}) {
-    SCOPED_TRACE(flagged);
+// A grenade's blast hurts every zombie it touches once, whether it reaches one zone or both, and
+// whichever collider is older (the zone's contact may come before or after the blast's mark).
+TEST_F(GetDamageTest, GrenadeHurtsEveryZombieItTouchesOnceWhateverTheContactOrder) {
+  struct Case {
+    const char* name;
+    bool head, body;
+    bool blastFirst;
+  };
+  const Case cases[] = {
+      {"body only, zombie older", false, true, false}, {"body only, blast older", false, true, true},
+      {"head only, zombie older", true, false, false}, {"head only, blast older", true, false, true},
+      {"both zones, zombie older", true, true, false}, {"both zones, blast older", true, true, true},
+  };
+  const Vector3 at{0, 0, 10};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     player->points = 0;
-    auto z = MakeZombie({0, 0, 10}, 1.0f, 100.0f);
+    // Head sphere 1.7..2.1 m, body box 0.4..1.4 m: a small blast on one, a tall one on both.
+    const Vector3 centre = at + Vector3{0, c.head && c.body ? 1.5f : (c.head ? 1.9f : 0.9f), 0};
+    const float radius = c.head && c.body ? 0.5f : 0.1f;
+    GameObject* blast = nullptr;
+    ZombieWorld::Zombie z{};
+    auto makeBlast = [&] {
+      blast = Volume("GrenadeRange", centre, radius);
+      blast->AddComponent<GrenadeRange>()->d = 40.0f;
+    };
+    if (c.blastFirst) {
+      makeBlast();
+      Step();
+      z = MakeZombie(at, 1.0f, 100.0f);
+    } else {
+      z = MakeZombie(at, 1.0f, 100.0f);
+      Step();
+      makeBlast();
+    }
     Step();
-    z.enemy->cbody = flagged;
-    GameObject* blast = Volume("GrenadeRange", z.bodyZone->transform.Position());
-    blast->AddComponent<GrenadeRange>()->d = 40.0f;
     Step();
-    EXPECT_FLOAT_EQ(z.enemy->vida, flagged ? 60.0f : 100.0f);
-    EXPECT_EQ(player->points, flagged ? 10 : 0);
-    EXPECT_FALSE(z.enemy->cbody);
+    EXPECT_FLOAT_EQ(z.enemy->vida, 60.0f);
+    EXPECT_EQ(player->points, 10);
+    EXPECT_FALSE(z.enemy->cbody) << "no mark outlives the blast";
     engine.Destroy(blast);
     engine.Destroy(z.enemy->gameObject);
     Step();

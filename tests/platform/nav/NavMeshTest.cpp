@@ -144,6 +144,20 @@ TEST(NavMeshAgent, UnreachableDestinationTakesItToTheNearestPoint) {
   a->SetDestination({0, 0, -100});
   l.Steps(300);
   EXPECT_NEAR(a->transform->Position().z, -9.5f, 0.3f);
+  // Its stopping distance counts from the destination, so it still walks to the end of a path that
+  // stops short: right to the pillar's foot, or within the distance when the end is nearer than it.
+  for (float stopping : {1.1f, 3.0f}) {
+    SCOPED_TRACE(stopping);
+    NavMeshAgent* b = l.Agent({0, 0, -5});
+    b->stoppingDistance = stopping;
+    ASSERT_TRUE(b->SetDestination({-7, 4, -7}));
+    const Vector3 end = b->Corners().back();
+    const float gap = Flat(end, {-7, 0, -7});
+    l.Steps(300);
+    const float want = std::max(0.0f, stopping - gap);
+    EXPECT_NEAR(Flat(b->transform->Position(), end), want, 0.05f);
+    b->gameObject->SetActive(false);
+  }
 }
 
 TEST(NavMeshAgent, CrowdKeepsApart) {
@@ -181,6 +195,34 @@ TEST(NavMesh, RebuildOpensADoorAndClimbsARamp) {
   l.Steps(600);
   EXPECT_LT(Flat(a->transform->Position(), {5, 0, 7}), 0.1f);
   EXPECT_NEAR(a->transform->Position().y, 1.0f, 0.05f);
+}
+
+// A re-bake numbers the cells afresh. An agent in a pen under the floor, whose re-path comes right
+// after a door in the floor above opened, walks on in its pen: the cell number it held now names
+// another cell, and it must not move on that one.
+TEST(NavMeshAgent, FindsItsCellAgainWhenItRepathsRightAfterARebake) {
+  Level l;
+  GameObject* door = l.Box("Door", {8, 1.5f, 0}, {4, 3, 0.5f});  // closes the gap in the wall
+  // The pen's columns come after the doorway's in the cells' order, so the re-bake shifts them.
+  l.Box("PenFloor", {0, -30.5f, 6}, {4, 1, 4});
+  l.nav.Build();
+  NavMeshAgent* a = l.Agent({-1, -30, 5});
+  ASSERT_TRUE(a->SetDestination({1, -30, 7}));
+  l.Steps(10);
+  const std::size_t before = l.nav.CellCount();
+  door->SetActive(false);
+  l.nav.RebuildArea(door->GetComponent<BoxCollider>()->Bounds());
+  ASSERT_GT(l.nav.CellCount(), before) << "the doorway opened";
+  Vector3 last = a->transform->Position();
+  ASSERT_TRUE(a->SetDestination({1, -30, 7}));
+  for (int i = 0; i < 100; ++i) {
+    l.Steps(1);
+    const Vector3 p = a->transform->Position();
+    ASSERT_LT(Vector3::Distance(p, last), 0.2f) << "step " << i << " moved it to " << p.x << "," << p.y << "," << p.z;
+    last = p;
+  }
+  EXPECT_LT(Flat(last, {1, 0, 7}), 0.05f);
+  EXPECT_NEAR(last.y, -30.0f, 0.01f);
 }
 
 TEST(NavMeshAgent, WarpPutsItOnTheSurfaceAndDropsItsPath) {

@@ -1,0 +1,44 @@
+#include "player/PointsFloat.h"
+
+#include <string>
+
+#include "platform/ui/Text.h"
+#include "platform/ui/UIRect.h"
+#include "player/Player.h"
+
+using namespace platform;
+
+void PointsFloat::Start() {
+  seen_ = player ? player->points : 0;
+  for (std::size_t i = 0; i < kSlots; ++i) {
+    age_[i] = lifetime;
+    if (slots[i]) slots[i]->gameObject->SetActive(false);
+  }
+}
+
+void PointsFloat::Update() {
+  if (!player) return;
+  const float dt = engine->time.deltaTime;
+  const int gained = player->points - seen_;
+  seen_ = player->points;
+  if (gained > 0 && slots[next_]) {
+    age_[next_] = 0.0f;
+    slots[next_]->text = "+" + std::to_string(gained);
+    slots[next_]->gameObject->SetActive(true);
+    next_ = (next_ + 1) % kSlots;
+  }
+  for (std::size_t i = 0; i < kSlots; ++i) {
+    Text* t = slots[i].get();
+    if (!t || !t->gameObject->ActiveSelf()) continue;
+    const float k = age_[i] / lifetime;
+    if (k >= 1.0f) {
+      t->gameObject->SetActive(false);
+      continue;
+    }
+    // Figures of quick hits stand apart: every other one rises a little further left.
+    const float aside = (i % 2 == 1) ? -60.0f : 0.0f;
+    if (UIRect* r = t->GetComponent<UIRect>()) r->anchoredPosition = origin + Vector2{aside, rise * k};
+    t->color.a = k < 0.6f ? 1.0f : 1.0f - (k - 0.6f) / 0.4f;
+    age_[i] += dt;
+  }
+}
