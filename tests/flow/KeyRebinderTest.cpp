@@ -3,6 +3,7 @@
 #include "flow/KeyRebinder.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -39,7 +40,7 @@ struct RebindScene {
   Input& in;
   PauseMenu* pause;
   explicit RebindScene(const std::string& name)
-      : dir(std::filesystem::temp_directory_path() / ("zombies-rebind-" + name)),
+      : dir(std::filesystem::temp_directory_path() / ("zombies-rebind-" + std::to_string(::getpid()) + "-" + name)),
         s([this](Engine& e, scenes::PlayerRig&) {
           std::filesystem::remove_all(dir);
           e.Service<PlayerSettings>().path = (dir / "settings.txt").string();
@@ -153,7 +154,7 @@ TEST(KeyRebinder, VolumesAreKeptWhenTheOptionsClose) {
 
 // What a run kept is there at the next start.
 TEST(KeyRebinder, TheNextRunStartsWithTheKeptKeys) {
-  const auto dir = std::filesystem::temp_directory_path() / "zombies-rebind-next";
+  const auto dir = std::filesystem::temp_directory_path() / ("zombies-rebind-next-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "settings.txt") << "version 1\nbind Reload V\nbind Knife R\n";

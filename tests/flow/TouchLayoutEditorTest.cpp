@@ -3,6 +3,7 @@
 #include "flow/TouchLayoutEditor.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -37,7 +38,7 @@ struct EditorScene {
   PlayerScene s;
   Input& in;
   EditorScene(const std::string& name, const std::string& kept = "")
-      : dir(fs::temp_directory_path() / ("zombies-layout-" + name)),
+      : dir(fs::temp_directory_path() / ("zombies-layout-" + std::to_string(::getpid()) + "-" + name)),
         s([this, kept](Engine& e, scenes::PlayerRig&) {
           fs::remove_all(dir);
           fs::create_directories(dir);

@@ -1,6 +1,7 @@
 #include "platform/app/PlayerSettings.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -35,8 +36,9 @@ StoredSettings Sample() {
 }
 
 struct SettingsFixture : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() / ("zombies-settings-" + std::string(
-      ::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  // The process id too: suites of other build trees may run beside this one.
+  fs::path dir = fs::temp_directory_path() / ("zombies-settings-" + std::to_string(::getpid()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
   fs::path file = dir / "zombies" / "settings.txt";
   Engine engine;
   PlayerSettings& settings = engine.Service<PlayerSettings>();
