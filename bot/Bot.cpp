@@ -27,8 +27,8 @@ Bot::Bot(Engine& engine, std::uint64_t seed)
       hands_(engine),
       eyes_(engine, tuning),
       fighting_(engine, tuning, hands_, eyes_),
-      errands_(engine, tuning),
-      questWalk_(engine),
+      errands_(engine, tuning, stations_),
+      questWalk_(engine, stations_),
       menus_(engine, hands_) {}
 
 void Bot::ChooseInMenu(const std::string& map, const std::string& difficulty) {
@@ -63,6 +63,8 @@ void Bot::FindPlayer() {
   body_ = engine_.FindWithTag("Player");
   camera_ = nullptr;
   if (!body_) return;
+  // A new player is a new game: the stations are learnt again.
+  stations_.Gather(engine_);
   Transform* cam = body_->transform.Find("PlayerCamera");
   if (!cam)
     if (Camera* c = body_->GetComponentInChildren<Camera>()) cam = c->transform;
@@ -97,20 +99,21 @@ void Bot::Act() {
   Turn(m);
 
   const Fighting::Aim aim = fighting_.Figures(m);
-  Fighting::Want want = fighting_.GunTap(m);
+  Fighting::Want want;
+  // At the station: the right gun into the hand, then its button once it shows.
+  if (m.onErrand)
+    if (const char* button = errands_.NextTap(m.weapons)) {
+      want.button = button;
+      want.shop = true;
+    }
+  if (!want.button) want = fighting_.GunTap(m);
   // A quest piece at hand shows its button: press it.
   if (!want.button && m.questWalking && m.questButton) {
     GameObject* shown = engine_.Find(m.questButton);
     if (shown && shown->ActiveInHierarchy()) want.button = m.questButton;
   }
   fighting_.CloseQuarters(m, aim, want);
-  // At the station: its button, once it shows.
-  if (m.onErrand && !want.button)
-    if (const char* button = errands_.ShownButton()) {
-      want.button = button;
-      want.shop = true;
-    }
-  if (fighting_.Press(m, aim, want) && want.shop) errands_.Tapped();
+  if (fighting_.Press(m, aim, want) && want.shop) errands_.Tapped(want.button);
 
   hands_.Stick(Walk(m));
 }
@@ -126,6 +129,14 @@ void Bot::See(Moment& m, float aspect) {
   else m.sight = eyes_.Follow(m.eye);
   if (!m.sight.seen) eyes_.LoseSight();
   if (m.sight.seen) {
+    // The same zombie still far after many presses: its line of fire is not clear.
+    const bool same = Vector3::Distance(m.sight.aim, lastSeen_) < 1.0f;
+    if (!same || m.sight.distance < 10.0f) {
+      staleShots_ = 0;
+      stalePresses_ = fighting_.FirePresses();
+    } else {
+      staleShots_ = static_cast<int>(fighting_.FirePresses() - stalePresses_);
+    }
     lastSeen_ = m.sight.aim;
     lostFor_ = 0.0f;
   } else {
@@ -146,7 +157,8 @@ void Bot::Turn(Moment& m) {
   const float maxTurn = tuning.maxTurnPerFrame;
   // Errands run in the lulls: nothing in sight for a moment; one under way carries on while the
   // zombies in sight are still far.
-  const bool lull = (!m.sight.seen && lostFor_ > 1.0f) ||
+  // Dry guns make the ammunition errand urgent: it is walked through a fight.
+  const bool lull = (!m.sight.seen && lostFor_ > 1.0f) || errands_.Urgent() ||
                     (errands_.Active() && m.sight.seen && m.sight.distance > tuning.errandSafeDistance);
   errands_.Update(*m.body, lull, frame_, m.dt, quest && questWalk_.Blocked());
   m.onErrand = lull && errands_.Heading(bt, m.dt, frame_, m.errandYaw, m.arrived);
@@ -191,6 +203,32 @@ void Bot::Turn(Moment& m) {
   }
 }
 
+Vector2 Bot::Retreat(const Transform& bt) {
+  // Away from the zombie in front, the way with the most room: straight back, back to a side, or
+  // round it to a side (circling a crowd instead of backing into a wall).
+  struct Way {
+    float deg, weight;
+  };
+  static constexpr Way kWays[] = {{180, 1.0f}, {145, 0.95f}, {-145, 0.95f}, {110, 0.8f}, {-110, 0.8f}, {80, 0.55f}, {-80, 0.55f}};
+  constexpr float kLook = 4.0f;
+  float bestScore = -1.0f;
+  Vector2 best{strafeSign_, 0.0f};
+  for (const Way& w : kWays) {
+    const float rad = w.deg * Mathf::Deg2Rad;
+    const Vector2 stick{std::sin(rad), std::cos(rad)};
+    const Vector3 dir = bt.Right() * stick.x + bt.Forward() * stick.y;
+    float score = eyes_.Room(bt, dir, kLook) / kLook * w.weight;
+    // Keep to the side already taken, so the bot does not dither between two equal ways.
+    if (stick.x * strafeSign_ > 0.0f) score += 0.08f;
+    if (score > bestScore) {
+      bestScore = score;
+      best = stick;
+    }
+  }
+  if (best.x != 0.0f) strafeSign_ = best.x > 0.0f ? 1.0f : -1.0f;
+  return best;
+}
+
 Vector2 Bot::Walk(const Moment& m) {
   Vector2 move{};
   const Transform& bt = m.body->transform;
@@ -207,15 +245,13 @@ Vector2 Bot::Walk(const Moment& m) {
   if (m.onErrand) {
     // Walk the path; slow down to turn at a corner, and stop at the station.
     move = m.arrived ? Vector2{} : Vector2{0.0f, std::fabs(m.errandYaw) < 35.0f ? 1.0f : 0.25f};
+  } else if (sight.seen && (sight.distance < tuning.retreatDistance || (dry && sight.distance < 12.0f))) {
+    move = Retreat(bt);
+  } else if (sight.seen && sight.distance > 10.0f && staleShots_ > 12) {
+    // Shots at a far zombie that neither comes nor falls: closer, to a clearer line.
+    if (!eyes_.Blocked(bt, bt.Forward(), 1.0f)) move = {0.0f, 1.0f};
   } else if (dry) {
     move = {};
-  } else if (sight.seen && sight.distance < tuning.retreatDistance) {
-    move = {strafeSign_ * 0.6f, -1.0f};
-    if (eyes_.Blocked(bt, bt.Forward() * -1.0f, 1.3f)) move = {strafeSign_, 0.0f};
-    if (eyes_.Blocked(bt, bt.Right() * strafeSign_, 1.0f)) {
-      strafeSign_ = -strafeSign_;
-      move.x = strafeSign_;
-    }
   } else if (m.questWalking) {
     // Straight on once facing the path; slowly while still turning toward it.
     if (m.questDirection.sqrMagnitude() > 0.0f) move = {0.0f, std::fabs(m.yawErr) < 35.0f ? 1.0f : 0.15f};

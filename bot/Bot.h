@@ -10,6 +10,7 @@
 #include "bot/Menus.h"
 #include "bot/Moment.h"
 #include "bot/QuestWalk.h"
+#include "bot/Stations.h"
 #include "platform/core/Engine.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
@@ -59,9 +60,12 @@ class Bot {
   /// The feet: back away from a near zombie, hold still to shoot a far one, walk errands, the quest
   /// and power-ups, and about when none is seen.
   platform::Vector2 Walk(const Moment& m);
+  /// Backing away from a near zombie, the way with the most room.
+  platform::Vector2 Retreat(const platform::Transform& body);
 
   platform::Engine& engine_;
   std::uint32_t rng_;
+  Stations stations_;
   Hands hands_;
   Eyes eyes_;
   Fighting fighting_;
@@ -75,6 +79,9 @@ class Bot {
   // Memory of the last zombie seen, so a lost target is searched where it was.
   platform::Vector3 lastSeen_;
   float lostFor_ = 1e9f;
+  // Presses at one far zombie that stays where it is, counted from stalePresses_.
+  int staleShots_ = 0;
+  long stalePresses_ = 0;
   float scanSign_ = 1.0f;
   float scanTimer_ = 0.0f;
   float strafeSign_ = 1.0f;

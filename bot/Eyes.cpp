@@ -147,3 +147,10 @@ bool Eyes::Blocked(const Transform& body, Vector3 direction, float distance) con
   const Vector3 from = body.Position() + Vector3{0.0f, 0.6f, 0.0f};
   return engine_.Service<Physics>().Raycast(from, direction.normalized(), distance, SightMask(), false);
 }
+
+float Eyes::Room(const Transform& body, Vector3 direction, float distance) const {
+  const Vector3 from = body.Position() + Vector3{0.0f, 0.6f, 0.0f};
+  RaycastHit hit;
+  if (!engine_.Service<Physics>().Raycast(from, direction.normalized(), hit, distance, SightMask(), false)) return distance;
+  return hit.distance;
+}

@@ -44,6 +44,8 @@ class Eyes {
   /// A wall (or anything solid) within distance of the body's knees along a direction.
   bool Blocked(const platform::Transform& body, platform::Vector3 direction, float distance) const;
 
+  /// Free floor along a direction from the body's knees, up to distance (metres).
+  float Room(const platform::Transform& body, platform::Vector3 direction, float distance) const;
   /// Zombies confirmed in sight by the last look, which stops once no farther one could be nearer.
   int Visible() const { return visible_; }
   void ForgetVisible() { visible_ = 0; }

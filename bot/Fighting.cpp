@@ -78,7 +78,8 @@ void Fighting::CloseQuarters(const Moment& m, const Aim& aim, Want& want) {
   thrown_ = false;
   const Eyes::Sight& sight = m.sight;
   const bool steady = m.gun && m.weapons && !m.weapons->s && blade && !blade->contar;
-  if (steady && sight.seen && sight.distance < tuning_.knifeReach && aim.roughlyAligned) {
+  // The knife is for when the gun cannot answer (empty or reloading) and a zombie is at arm's length.
+  if (steady && sight.seen && sight.distance < tuning_.knifeReach && aim.roughlyAligned && !aim.canShoot) {
     want.button = "KnifeButton";
   } else if (steady && nades && nades->quantity > 0 && !nades->g && sight.seen && sight.distance > tuning_.grenadeMin &&
              sight.distance < tuning_.grenadeMax && aim.roughlyAligned && m.frame % kLookEvery == 0 &&

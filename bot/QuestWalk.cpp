@@ -58,18 +58,11 @@ bool QuestWalk::Target(Vector3 from, long frame, Vector3& target, const char*& b
     button = button_.c_str();
     return true;
   };
-  std::vector<FindRocks*> rocks;
-  std::vector<PutTheRock*> slots;
-  GrabSphere* sphere = nullptr;
-  PutTheSphere* pedestal = nullptr;
-  messageGift* gift = nullptr;
-  for (GameObject* go : engine_.AllObjects()) {
-    if (auto* r = go->GetComponent<FindRocks>()) rocks.push_back(r);
-    if (auto* s = go->GetComponent<PutTheRock>()) slots.push_back(s);
-    if (auto* g = go->GetComponent<GrabSphere>()) sphere = g;
-    if (auto* p = go->GetComponent<PutTheSphere>()) pedestal = p;
-    if (auto* g = go->GetComponent<messageGift>()) gift = g;
-  }
+  const std::vector<FindRocks*> rocks = stations_.Rocks();
+  const std::vector<PutTheRock*> slots = stations_.Slots();
+  GrabSphere* sphere = stations_.Sphere();
+  PutTheSphere* pedestal = stations_.Pedestal();
+  messageGift* gift = stations_.Gift();
   // A rock or the sphere behind an unbought door makes buying doors the first errand.
   blocked_ = false;
   for (FindRocks* r : rocks)

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "bot/Stations.h"
 #include "platform/core/Engine.h"
 #include "platform/math/Vector3.h"
 
@@ -10,7 +11,7 @@
 /// presses the quest button each piece shows.
 class QuestWalk {
  public:
-  explicit QuestWalk(platform::Engine& engine) : engine_(engine) {}
+  QuestWalk(platform::Engine& engine, const Stations& stations) : engine_(engine), stations_(stations) {}
 
   /// The next quest piece to walk to (false when there is none left) and its button's name. A new
   /// look round every half second (frame numbers); in between it keeps to what it chose.
@@ -23,6 +24,7 @@ class QuestWalk {
 
  private:
   platform::Engine& engine_;
+  const Stations& stations_;
   // The walk: the path followed and when it was planned.
   std::vector<platform::Vector3> path_;
   platform::Vector3 goal_;

@@ -61,7 +61,9 @@ TEST_P(BotRounds, TenMinutesReachRoundTwoWithNoStuckZombieAndBoundedObjects) {
     if (g->hole) decalLife = std::max(decalLife, g->hole->GetComponent<destraoyer>()->time);
   }
   ASSERT_GT(decalLife, 0.0f);
-  const std::size_t decalBound = static_cast<std::size_t>(std::ceil(decalLife / fastest)) + 100;
+  // Holes of the fastest gun firing without pause, and room for the short-lived effects (impacts,
+  // blood, spawn dust, blasts) of a bot that keeps a crowd under fire.
+  const std::size_t decalBound = static_cast<std::size_t>(std::ceil(decalLife / fastest)) + 150;
 
   std::map<const Enemy*, Track> tracks;
   int best = 0, kills = 0, games = 1;

@@ -30,3 +30,15 @@ TEST(BotShop, TenMinutesOnSkyCityUseDoorsAmmunitionAndAPerk) {
   EXPECT_GE(Bought(o.out, "perk"), 1) << o.out;
   EXPECT_GE(Bought(o.out, "weapon"), 1) << o.out;
 }
+
+// A quarter of an hour with the quest: once the points are there the bot pays at the weapon box
+// (taking its offer only when better than a gun it holds), besides its guns, ammunition and drinks.
+TEST(BotShop, AQuarterHourOnSkyCityTriesTheWeaponBox) {
+  const auto o = RunRunner({"--scene", "UFPS_SkyCity", "--seconds", "900", "--bot", "--quest", "--difficulty", "Easy",
+                            "--seed", "7", "--quiet"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_GE(Bought(o.out, "box"), 1) << o.out;
+  EXPECT_GE(Bought(o.out, "weapon"), 2) << o.out;
+  EXPECT_GE(Bought(o.out, "perk"), 2) << o.out;
+  EXPECT_GE(Bought(o.out, "ammo"), 2) << o.out;
+}

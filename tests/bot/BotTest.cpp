@@ -98,6 +98,28 @@ TEST(Bot, BacksAwayFromANearZombie) {
   EXPECT_GT((s.rig.body->transform.Position() - zombie).magnitude(), start + 1.5f);
 }
 
+// A zombie in front and a wall at the back: the bot backs off the way with room, along the wall,
+// instead of pressing into it.
+TEST(Bot, BacksAlongAWallNotIntoIt) {
+  PlayerScene s([](Engine& e, scenes::PlayerRig&) {
+    Dummy(e, {0, 0, 3});
+    GameObject* back = e.CreateGameObject("BackWall");
+    back->tag = "Enviroment";
+    back->transform.SetPosition({0, 1.5f, -1.5f});
+    back->AddComponent<BoxCollider>()->size = {20, 3, 1};
+  });
+  Bot bot(s.engine, 7);
+  const Vector3 zombie{0, 0, 3};
+  const Vector3 from = s.rig.body->transform.Position();
+  for (int i = 0; i < 100; ++i) {
+    bot.Act();
+    s.Steps(1);
+  }
+  const Vector3 to = s.rig.body->transform.Position();
+  EXPECT_GT(std::fabs(to.x - from.x), 1.5f) << "sideways along the wall";
+  EXPECT_GT((to - zombie).magnitude(), (from - zombie).magnitude() + 1.0f);
+}
+
 // Dead with the revival offer open, the bot taps the offer's advert button; the advert card that
 // comes up is closed with its own control once it may be, and the bot plays on.
 TEST(Bot, AcceptsTheRevivalOfferAndClosesTheAdvert) {

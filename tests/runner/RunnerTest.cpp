@@ -181,8 +181,9 @@ TEST(Runner, RecordedRunReplaysToTheSameState) {
 // The difficulty goes through the carrier to the map's spawner; the first death is revived by the
 // advert the bot accepts, the second ends the run, or with --restart-on-death starts a new game
 // while the totals go on adding up. With every advert failing to load the first death is the last.
+// The map's Hard rounds are what a bot that survives the small arena does not.
 TEST(Runner, DifficultyAndDeaths) {
-  const std::vector<std::string> hard = {"--scene", "RunnerArena", "--difficulty", "Hard",  "--seconds",
+  const std::vector<std::string> hard = {"--scene", "UFPS_SkyCity", "--difficulty", "Hard",  "--seconds",
                                          "400",     "--seed",      "21",           "--bot", "--quiet"};
   Outcome once = RunRunner(hard);
   ASSERT_EQ(once.status, 0) << once.err;
