@@ -1,5 +1,6 @@
 #include "flow/SoundOptions.h"
 
+#include "platform/app/PlayerSettings.h"
 #include "platform/audio/Audio.h"
 #include "platform/ui/Slider.h"
 
@@ -21,6 +22,20 @@ void SoundOptions::SetVolumes() {
   if (master) audio.masterVolume = master->Value();
   if (music) audio.musicVolume = music->Value();
   if (effects) audio.effectsVolume = effects->Value();
+}
+
+void SoundOptions::OnDisable() {
+  // Kept between runs once the panel closes (not on every step of a slider's drag).
+  const Audio& audio = engine->Service<Audio>();
+  PlayerSettings& settings = engine->Service<PlayerSettings>();
+  StoredSettings& kept = settings.values;
+  if (kept.masterVolume == audio.masterVolume && kept.musicVolume == audio.musicVolume &&
+      kept.effectsVolume == audio.effectsVolume)
+    return;
+  kept.masterVolume = audio.masterVolume;
+  kept.musicVolume = audio.musicVolume;
+  kept.effectsVolume = audio.effectsVolume;
+  settings.Save();
 }
 
 const OperationTable* SoundOptions::Operations() const {

@@ -78,7 +78,8 @@ async function until(what, check, timeoutMs = kTimeoutMs) {
     await page.waitForTimeout(100);
   }
   throw new Error(`timed out waiting for ${what}; last state: ${JSON.stringify(s && {
-    scene: s.scene, frame: s.frame, time: s.time, audio: s.audio, controls: s.controls.map((c) => c.name) })}`);
+    scene: s.scene, frame: s.frame, time: s.time, audio: s.audio, device: s.device, controllers: s.controllers,
+    controls: s.controls.map((c) => c.name) })}`);
 }
 
 async function frames(n) {
@@ -249,6 +250,12 @@ test('the game plays with touch in a phone browser', async (t) => {
       const e = new Event('gamepadconnected');
       Object.defineProperty(e, 'gamepad', { value: window.testPad });
       window.dispatchEvent(e);
+      // SDL takes an axis' first reading as its rest: a stick first stirs, then goes forward.
+      window.testPad.axes[1] = -0.01;
+      window.testPad.timestamp += 1;
+    });
+    await frames(3);
+    await page.evaluate(() => {
       window.testPad.axes[1] = -1;  // the left stick pushed forward
       window.testPad.timestamp += 1;
     });

@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <set>
 
+#include <SDL.h>
+
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Dropdown.h"
@@ -147,6 +150,12 @@ std::string WebState::Json(Engine& engine, int screenW, int screenH) const {
   JsonWriter j;
   j.Open('{');
   j.Field("scene", engine.ActiveSceneName());
+  // The device in use and the game controllers SDL sees (the browser's Gamepad API).
+  j.Field("device", std::string(platform::DeviceName(engine.Service<platform::Input>().device())));
+  int pads = 0;
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) pads += SDL_IsGameController(i) ? 1 : 0;
+  j.Field("joysticks", SDL_NumJoysticks());
+  j.Field("controllers", pads);
   j.Field("frame", static_cast<double>(engine.time.frameCount));
   j.Field("time", engine.time.time);
   j.Field("timeScale", engine.time.timeScale);

@@ -572,7 +572,10 @@ void Desktop::StartGame() {
     playerSettings.path = platform::PlayerSettings::DesktopPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
 #endif
   playerSettings.Load();
-  engine_.Service<platform::Audio>().masterVolume = playerSettings.values.masterVolume;
+  auto& mixer = engine_.Service<platform::Audio>();
+  mixer.masterVolume = playerSettings.values.masterVolume;
+  mixer.musicVolume = playerSettings.values.musicVolume;
+  mixer.effectsVolume = playerSettings.values.effectsVolume;
   sdlInput_ = std::make_unique<app::SdlInput>(window_, engine_);
   // Screenshots stay silent (and need no sound device); play sends the mixer to SDL.
   if (!capture_) sound_.Open(engine_.Service<platform::Audio>());

@@ -32,7 +32,9 @@ TouchLayoutEditor* BuildTouchLayoutEditor(Engine& e, PlayerRig& rig, Transform* 
     img->sprite = "rounded";
     img->raycastTarget = false;  // the panel takes the finger and finds the control under it
     const Text* label = control->GetComponentInChildren<Text>(true);
-    const std::string name = label ? label->text : std::string("MOVE");
+    // The stick has no label; the pause button's "II" reads as a word here.
+    std::string name = label ? label->text : std::string("MOVE");
+    if (name == "II") name = "PAUSE";
     Text* t = MakeText(e, &go->transform, "Label", name, {0.5f, 0.5f}, {0, 0}, {120, 40}, 20, TextAnchor::MiddleCenter);
     t->GetComponent<UIRect>()->Stretch();
     editor->proxies.push_back({control->name, r, img, name});

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "flow/PauseMenu.h"
+#include "flow/SoundOptions.h"
+#include "platform/ui/Slider.h"
 #include "platform/app/PlayerSettings.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyBindings.h"
@@ -128,6 +130,26 @@ TEST(KeyRebinder, ATakenKeyAsksToSwapAndResetPutsEveryKeyBack) {
   EXPECT_EQ(r.Bound(controls::kReload), KeyCode::R);
   EXPECT_EQ(r.Bound(controls::kKnife), KeyCode::V);
   EXPECT_EQ(ReadFile(r.dir / "settings.txt").find("bind "), std::string::npos);
+}
+
+// The sound tab's volumes reach the settings file when the options close, and only then.
+TEST(KeyRebinder, VolumesAreKeptWhenTheOptionsClose) {
+  RebindScene r("volumes");
+  auto* sound = r.pause->OptionsPanel->GetComponent<SoundOptions>();
+  ASSERT_NE(sound, nullptr);
+  sound->master->SetValue(0.25f);
+  sound->effects->SetValue(0.5f);
+  EXPECT_FALSE(std::filesystem::exists(r.dir / "settings.txt")) << "not on every step of a slider";
+  r.pause->HideOptionsPanel();
+  const ParsedSettings kept = StoredSettings::Parse(ReadFile(r.dir / "settings.txt"));
+  ASSERT_EQ(kept.verdict, ParsedSettings::Verdict::Ok);
+  EXPECT_FLOAT_EQ(kept.values.masterVolume, 0.25f);
+  EXPECT_FLOAT_EQ(kept.values.musicVolume, 1.0f);
+  EXPECT_FLOAT_EQ(kept.values.effectsVolume, 0.5f);
+  const int writes = r.s.engine.Service<PlayerSettings>().Writes();
+  r.pause->ShowOptionsPanel();
+  r.pause->HideOptionsPanel();
+  EXPECT_EQ(r.s.engine.Service<PlayerSettings>().Writes(), writes) << "nothing changed, nothing written";
 }
 
 // What a run kept is there at the next start.
