@@ -56,7 +56,7 @@ TouchLayoutEditor* BuildTouchLayoutEditor(Engine& e, PlayerRig& rig, Transform* 
     MakeButton(e, &panel->transform, tool.name, tool.label, {0.5f, 0.5f}, tool.at, {140, 60}, editor, tool.op, 24);
   panel->SetActive(false);
 
-  MakeButton(e, controlsTab, "TouchLayoutButton", "Touch layout", {0.5f, 1.0f}, pos, {300, 64}, editor, "Open", 26);
+  MakeButton(e, controlsTab, "TouchLayoutButton", "Touch layout", {0.5f, 1.0f}, pos, {300, 96}, editor, "Open", 26);
   return editor;
 }
 
