@@ -12,28 +12,33 @@ fi
 mkdir -p "$work"
 status=0
 fail() { echo "FAIL: $*" >&2; status=1; }
-run() {
-  SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" "$game" --scene RenderShowcase "$@"
+# Runs a command under Xvfb and prints its own status, kept apart from xvfb-run's (whose clean-up
+# of its temporary folder can fail on its own).
+in_x() {
+  rm -f "$work/code"
+  SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" sh -c '"$@"; echo $? >"$0"' "$work/code" "$@" || true
+  cat "$work/code" 2>/dev/null || echo "no status"
 }
+run() { in_x "$game" --scene RenderShowcase "$@"; }
 
-run --frames 2 --screenshot /dev/full 2>"$work/full.err"; code=$?
+code=$(run --frames 2 --screenshot /dev/full 2>"$work/full.err")
 [ "$code" = 2 ] || fail "--screenshot /dev/full gave status $code"
 grep -q "^error: writing '/dev/full' failed" "$work/full.err" || fail "--screenshot /dev/full said: $(cat "$work/full.err")"
 
-run --frames 2 --screenshot "$work/shot.png" --record /dev/full 2>"$work/record.err"; code=$?
+code=$(run --frames 2 --screenshot "$work/shot.png" --record /dev/full 2>"$work/record.err")
 [ "$code" = 2 ] || fail "--record /dev/full gave status $code"
 grep -q "^error: writing record file '/dev/full' failed" "$work/record.err" || fail "--record /dev/full said: $(cat "$work/record.err")"
 
 # Indirect GLX is refused by Xvfb's GLX as a driver that cannot make a context would be.
-LIBGL_ALWAYS_INDIRECT=1 run --frames 2 --screenshot "$work/indirect.png" 2>"$work/gl.err"; code=$?
+code=$(LIBGL_ALWAYS_INDIRECT=1 run --frames 2 --screenshot "$work/indirect.png" 2>"$work/gl.err")
 [ "$code" = 1 ] || fail "a GL context the X server refuses gave status $code"
 grep -q "^error: cannot open an OpenGL 3.3 window" "$work/gl.err" || fail "no clear GL error: $(cat "$work/gl.err")"
 grep -q "LIBGL_ALWAYS_SOFTWARE=1" "$work/gl.err" || fail "the GL error does not say how to run with software GL"
 ! grep -q "X Error of failed request" "$work/gl.err" || fail "Xlib's own handler still ends the program"
 
 # A window of 16384 x 16384 on a 1280 x 720 screen draws at most twice the screen.
-/usr/bin/time -f "%M" -o "$work/rss.txt" env SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
-  "$game" --scene RenderShowcase --width 16384 --height 16384 --frames 20 2>"$work/big.err"; code=$?
+code=$(in_x /usr/bin/time -f "%M" -o "$work/rss.txt" "$game" --scene RenderShowcase --width 16384 --height 16384 \
+  --frames 20 2>"$work/big.err")
 [ "$code" = 0 ] || fail "a huge window gave status $code: $(tail -3 "$work/big.err")"
 kb=$(tail -1 "$work/rss.txt")
 [ "${kb:-999999999}" -lt 1200000 ] || fail "a huge window took ${kb} kB"
