@@ -381,29 +381,7 @@ test('the game plays with touch in a phone browser', async (t) => {
   });
 
   await t.test('the screen shows a rendered scene', async () => {
-    const png = await page.screenshot({ path: shotFile });
-    const look = await page.evaluate(async (b64) => {
-      const img = new Image();
-      img.src = `data:image/png;base64,${b64}`;
-      await img.decode();
-      const c = document.createElement('canvas');
-      c.width = img.width;
-      c.height = img.height;
-      const g = c.getContext('2d');
-      g.drawImage(img, 0, 0);
-      const d = g.getImageData(0, 0, c.width, c.height).data;
-      const colours = new Set();
-      let sum = 0, sum2 = 0, n = 0;
-      for (let i = 0; i < d.length; i += 4 * 7) {
-        colours.add((d[i] >> 3) << 10 | (d[i + 1] >> 3) << 5 | (d[i + 2] >> 3));
-        const l = 0.299 * d[i] + 0.587 * d[i + 1] + 0.114 * d[i + 2];
-        sum += l;
-        sum2 += l * l;
-        ++n;
-      }
-      const mean = sum / n;
-      return { colours: colours.size, sd: Math.sqrt(sum2 / n - mean * mean), w: img.width, h: img.height };
-    }, png.toString('base64'));
+    const look = await looksRendered(shotFile);
     assert.ok(look.colours >= 200, `${look.colours} colours in the picture`);
     assert.ok(look.sd >= 20, `brightness varies by ${look.sd.toFixed(1)}`);
   });

@@ -349,7 +349,7 @@ class Desktop {
   std::unique_ptr<app::ScenePictureMaker> pictures_;
   std::unique_ptr<app::SdlInput> sdlInput_;
   app::SdlAudio sound_;
-  // Recorded wall times by frame, looked up once a frame (the script's own look-up is linear).
+  // Recorded wall times by frame: a hand-written script may name frames sparsely, out of DeltaOf's quick path.
   std::map<long, double> recordedDeltas_;
   // What the UI saw of the window, kept in the recording whenever it changes.
   std::optional<platform::InputScript::View> lastView_;

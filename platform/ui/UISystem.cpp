@@ -400,6 +400,12 @@ bool UISystem::CaptureByDropdown(Vector2 position) {
 
 void UISystem::RouteTouches(const Input& input) {
   const std::vector<Touch> touches = input.Touches();
+  // No finger down (the usual frame): only pointers of fingers that are gone remain to drop.
+  if (touches.empty()) {
+    pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(), [](const Pointer& q) { return q.id >= 0; }),
+                    pointers_.end());
+    return;
+  }
   // One map from finger to pointer for the frame, and leaving pointers dropped in one pass at the
   // end, keep routing linear in the fingers.
   constexpr int kGone = std::numeric_limits<int>::min();
