@@ -64,6 +64,8 @@ struct Options {
   std::string scene = scenes::kFirstScene;
   long frames = 0;
   std::string screenshot;
+  /// Frames at which a picture is written besides the last one ("shot.png" at 40: "shot-40.png").
+  std::vector<long> screenshotAt;
   std::string input;
   std::string record;
   int width = 1280;
@@ -92,7 +94,7 @@ const char* kUsage =
     "               [--frames N] [--screenshot FILE.png] [--input FILE] [--record FILE]\n"
     "               [--quality N] [--render-scale S] [--log info|warning|error|none]\n"
     "               [--ads offline|fail] [--effects all|none|aa,bloom,blur,reflections]\n"
-    "               [--place X,Y,Z,YAW]\n";
+    "               [--place X,Y,Z,YAW] [--screenshot-at F1,F2,...]\n";
 
 enum class ParseResult { Run, Help, Error };
 
@@ -114,7 +116,7 @@ ParseResult Parse(int argc, char** argv, Options& o) {
     }
     static const char* const kValued[] = {"--scene", "--frames", "--screenshot", "--input", "--record", "--width",
                                           "--height", "--quality", "--render-scale", "--log", "--ads",
-                                          "--effects", "--place"};
+                                          "--effects", "--place", "--screenshot-at"};
     if (std::find_if(std::begin(kValued), std::end(kValued), [&](const char* f) { return a == f; }) ==
         std::end(kValued))
       return fail("unknown argument '" + a + "'");
@@ -175,6 +177,15 @@ ParseResult Parse(int argc, char** argv, Options& o) {
         at[k] = *x;
       }
       o.place = at;
+    } else if (a == "--screenshot-at") {
+      const std::string says = "--screenshot-at must be rising whole frame numbers from 1 to " +
+                               std::to_string(kMaxFrames) + ", separated by commas, not '" + v + "'";
+      o.screenshotAt.clear();
+      for (const std::string& item : items(v)) {
+        const auto n = app::ParseWhole(item, 1, kMaxFrames);
+        if (!n || (!o.screenshotAt.empty() && *n <= o.screenshotAt.back())) return fail(says);
+        o.screenshotAt.push_back(static_cast<long>(*n));
+      }
     } else if (a == "--effects") {
       o.effectsGiven = true;
       if (v.empty()) return fail("--effects needs all, none or a list of aa, bloom, blur and reflections");
@@ -197,8 +208,24 @@ ParseResult Parse(int argc, char** argv, Options& o) {
       o.record = v;
     }
   }
+  if (!o.screenshotAt.empty()) {
+    if (o.screenshot.empty()) return fail("--screenshot-at needs --screenshot FILE.png, whose name its pictures take");
+    if (o.frames <= 0) o.frames = o.screenshotAt.back();
+    if (o.screenshotAt.back() > o.frames)
+      return fail("--screenshot-at frame " + std::to_string(o.screenshotAt.back()) + " is past --frames " +
+                  std::to_string(o.frames));
+  }
   if (!o.screenshot.empty() && o.frames <= 0) o.frames = 1;
   return ParseResult::Run;
+}
+
+// The picture of a listed frame takes the screenshot's name with the frame before its extension.
+std::string PictureAt(const std::string& file, long frame) {
+  const std::size_t slash = file.find_last_of('/');
+  const std::size_t dot = file.find_last_of('.');
+  const bool ext = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  const std::string stem = ext ? file.substr(0, dot) : file;
+  return stem + "-" + std::to_string(frame) + (ext ? file.substr(dot) : std::string());
 }
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -361,6 +388,8 @@ class Desktop {
   int statsFrames_ = 0;
   double statsCpu_ = 0.0;
   int frame_ = 0;
+  // The next of the listed frames to picture.
+  std::size_t nextShot_ = 0;
   bool running_ = true;
   bool cursorLocked_ = false;
   std::string sceneSeen_;
@@ -401,6 +430,13 @@ int Desktop::Check() {
     if (const std::string why = app::OutputFileProblem(opt_.screenshot); !why.empty()) {
       std::fprintf(stderr, "error: cannot write screenshot '%s': %s\n", opt_.screenshot.c_str(), why.c_str());
       return 2;
+    }
+    for (long at : opt_.screenshotAt) {
+      const std::string file = PictureAt(opt_.screenshot, at);
+      if (const std::string why = app::OutputFileProblem(file); !why.empty()) {
+        std::fprintf(stderr, "error: cannot write screenshot '%s': %s\n", file.c_str(), why.c_str());
+        return 2;
+      }
     }
   }
   if (!opt_.record.empty()) {
@@ -717,16 +753,24 @@ int Desktop::Present() {
   SDL_GL_GetDrawableSize(window_, &winW, &winH);
   if (!displayLost_) renderer_->Present(winW, winH);
   if (!capture_ && opt_.frames > 0 && frame_ >= opt_.frames) running_ = false;
-  if (capture_ && frame_ >= opt_.frames) {
+  const bool listed = nextShot_ < opt_.screenshotAt.size() && frame_ >= opt_.screenshotAt[nextShot_];
+  if (capture_ && (listed || frame_ >= opt_.frames)) {
     int w = 0, h = 0;
     std::vector<unsigned char> pixels = renderer_->ReadOutput(w, h);
     std::string why;
+    const std::string file = listed ? PictureAt(opt_.screenshot, opt_.screenshotAt[nextShot_++]) : opt_.screenshot;
     // As the runner's: a file named on the command line that cannot be written is status 2.
-    if (!app::WritePng(opt_.screenshot, w, h, pixels, why)) {
+    if (!app::WritePng(file, w, h, pixels, why)) {
       std::fprintf(stderr, "error: %s\n", why.c_str());
       return 2;
     }
-    running_ = false;
+    if (frame_ >= opt_.frames) {
+      if (listed && !app::WritePng(opt_.screenshot, w, h, pixels, why)) {
+        std::fprintf(stderr, "error: %s\n", why.c_str());
+        return 2;
+      }
+      running_ = false;
+    }
   }
   if (!displayLost_) SDL_GL_SwapWindow(window_);
   return 0;
