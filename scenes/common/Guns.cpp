@@ -196,12 +196,12 @@ Kit MakeKit(Shooter::typeOfGun type) {
                             .Envelope({0.08f, 0.1f, 0.6f, 0.4f});
       shot.Mix(rush, 0.02f).Normalize(0.95f);
     }
-    k.shots.push_back(shot.ToClip(name + " shot " + std::to_string(i + 1)));
+    k.shots.push_back(std::move(shot).ToClip(name + " shot " + std::to_string(i + 1)));
   }
   k.last = LastShot(recipe, base + 50).ToClip(name + " last shot");
-  k.reload = reload.Envelope({0.0005f, 0.001f, 1.0f, 0.02f}).Normalize(0.9f).ToClip(name + " reload");
-  k.ready = ready.Normalize(0.85f).ToClip(name + " ready");
-  k.empty = empty.Normalize(0.7f).ToClip(name + " empty");
+  k.reload = std::move(reload).Envelope({0.0005f, 0.001f, 1.0f, 0.02f}).Normalize(0.9f).ToClip(name + " reload");
+  k.ready = std::move(ready).Normalize(0.85f).ToClip(name + " ready");
+  k.empty = std::move(empty).Normalize(0.7f).ToClip(name + " empty");
   return k;
 }
 
