@@ -91,6 +91,7 @@ SoundSynth SoundSynth::Noise(float seconds, std::uint64_t seed, float amplitude)
 }
 
 SoundSynth& SoundSynth::Envelope(const Adsr& env) & {
+  Settle();
   // Each stretch of the envelope is a straight line in time (or a constant level), so it is applied
   // as a ramp from its first sample's exact level.
   const std::size_t n = samples_.size();
@@ -122,54 +123,71 @@ SoundSynth& SoundSynth::Envelope(const Adsr& env) & {
 }
 
 SoundSynth& SoundSynth::Gain(float factor) & {
+  Settle();
   synth::Scale(samples_.data(), samples_.size(), factor);
   return *this;
 }
 
 SoundSynth& SoundSynth::ExpDecay(float halfLife) & {
+  Settle();
   synth::ExpDecay(samples_.data(), samples_.size(), std::exp(-std::log(2.0) / (std::max(1e-5f, halfLife) * kSampleRate)));
   return *this;
 }
 
 SoundSynth& SoundSynth::LowPass(float cutoffHz) & {
+  Settle();
   synth::OnePole(samples_.data(), samples_.size(), PoleFor(cutoffHz), false);
   return *this;
 }
 
 SoundSynth& SoundSynth::HighPass(float cutoffHz) & {
+  Settle();
   synth::OnePole(samples_.data(), samples_.size(), PoleFor(cutoffHz), true);
   return *this;
 }
 
 SoundSynth& SoundSynth::Tremolo(float rateHz, float depth) & {
+  Settle();
   synth::Tremolo(samples_.data(), samples_.size(), static_cast<double>(rateHz) / kSampleRate, Mathf::Clamp01(depth));
   return *this;
 }
 
 SoundSynth& SoundSynth::Saturate(float drive) & {
+  Settle();
   const float k = std::max(1e-3f, drive);
   synth::Saturate(samples_.data(), samples_.size(), k, std::tanh(k));
   return *this;
 }
 
 SoundSynth& SoundSynth::Mix(const SoundSynth& other, float atSeconds, float gain) & {
+  Settle();
   const std::size_t offset = FramesFor(atSeconds);
   GrowTo(offset + other.samples_.size());
-  synth::AddScaled(samples_.data() + offset, other.samples_.data(), other.samples_.size(), gain);
+  synth::AddScaled(samples_.data() + offset, other.samples_.data(), other.samples_.size(), other.pendingGain_, gain);
   return *this;
 }
 
 SoundSynth& SoundSynth::Append(const SoundSynth& other) & {
+  Settle();
   const std::size_t old = samples_.size();
   GrowTo(old + other.samples_.size());
-  synth::Copy(samples_.data() + old, other.samples_.data(), other.samples_.size());
+  synth::ScaleCopy(samples_.data() + old, other.samples_.data(), other.samples_.size(), other.pendingGain_);
   return *this;
 }
 
 SoundSynth& SoundSynth::Normalize(float peak) & {
+  // The factor waits for the next step: most sounds are normalized just before they are mixed
+  // into another or made into a clip, which then multiply it in as they go.
+  Settle();
   const float top = synth::Peak(samples_.data(), samples_.size());
-  if (top > 0.0f) Gain(peak / top);
+  if (top > 0.0f) pendingGain_ = peak / top;
   return *this;
+}
+
+void SoundSynth::Settle() const {
+  if (pendingGain_ == 1.0f) return;
+  synth::Scale(samples_.data(), samples_.size(), pendingGain_);
+  pendingGain_ = 1.0f;
 }
 
 SoundSynth::SoundSynth(const SoundSynth& other) { *this = other; }
@@ -178,6 +196,7 @@ SoundSynth& SoundSynth::operator=(const SoundSynth& other) {
   if (this != &other) {
     samples_.resize(other.samples_.size());
     synth::Copy(samples_.data(), other.samples_.data(), other.samples_.size());
+    pendingGain_ = other.pendingGain_;
   }
   return *this;
 }
@@ -190,7 +209,8 @@ AudioClipPtr SoundSynth::ToClip(std::string name) && {
   clip->name = std::move(name);
   clip->channels = 1;
   clip->sampleRate = kSampleRate;
-  synth::ClampCopy(samples_.data(), samples_.data(), samples_.size());
+  synth::ClampCopy(samples_.data(), samples_.data(), samples_.size(), pendingGain_);
+  pendingGain_ = 1.0f;
   clip->samples = std::move(samples_);
   samples_.clear();
   return clip;

@@ -81,7 +81,10 @@ class SoundSynth {
   /// Duration in seconds.
   float Length() const { return static_cast<float>(samples_.size()) / kSampleRate; }
   /// The samples so far.
-  const SampleVector& Samples() const { return samples_; }
+  const SampleVector& Samples() const {
+    Settle();
+    return samples_;
+  }
   /// The finished clip (mono, 44.1 kHz), samples clamped to [-1, 1]. A sound about to go away
   /// hands its samples over instead of copying them.
   AudioClipPtr ToClip(std::string name) const&;
@@ -98,7 +101,12 @@ class SoundSynth {
   static std::size_t FramesFor(float seconds);
   // Lengthens to n samples, the new ones silent.
   void GrowTo(std::size_t n);
-  SampleVector samples_;
+  // Multiplies in a factor Normalize left for the next step (see there).
+  void Settle() const;
+  // Normalize's factor, not yet multiplied into the samples: a mix of this sound or its clip folds
+  // it into its own pass, any other step applies it first. The samples read the same either way.
+  mutable SampleVector samples_;
+  mutable float pendingGain_ = 1.0f;
 };
 
 }  // namespace platform

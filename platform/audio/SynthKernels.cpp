@@ -138,13 +138,16 @@ void SineRun(float* p, std::size_t n, double cycles, bool read, F f) {
 }
 
 // The four samples' phases (cycles, as two pairs) of an oscillator: phase(i, lo, hi) for i = 0, 4, ...
-template <SoundSynth::Wave W, class Phase>
+template <SoundSynth::Wave W, bool kBelow2To31, class Phase>
 void Shape(float* p, std::size_t n, float amplitude, Phase phase) {
   const F4 amp = Splat(amplitude);
   const D2 magic = Splat2(6755399441055744.0);  // 1.5 * 2^52: adding it rounds to a whole number
   const D2 one = Splat2(1.0), half = Splat2(0.5);
   // Fraction of a non-negative phase, phase - floor(phase), exactly.
   auto fraction = [&](D2 x) {
+#if defined(__SSE2__)
+    if constexpr (kBelow2To31) return x - (D2)_mm_cvtepi32_pd(_mm_cvttpd_epi32((__m128d)x));
+#endif
     const D2 r = (x + magic) - magic;
     return x - Select2(r > x, r - one, r);
   };
@@ -168,30 +171,41 @@ void Shape(float* p, std::size_t n, float amplitude, Phase phase) {
   });
 }
 
+// maxPhase bounds the phase (cycles) over the run: below 2^31 a phase's whole part is an int.
 template <class Phase>
-void ShapeAny(float* p, std::size_t n, SoundSynth::Wave wave, float amplitude, Phase phase) {
+void ShapeAny(float* p, std::size_t n, SoundSynth::Wave wave, float amplitude, double maxPhase, Phase phase) {
   using W = SoundSynth::Wave;
-  switch (wave) {
-    case W::Sine: Shape<W::Sine>(p, n, amplitude, phase); break;
-    case W::Square: Shape<W::Square>(p, n, amplitude, phase); break;
-    case W::Saw: Shape<W::Saw>(p, n, amplitude, phase); break;
-    case W::Triangle: Shape<W::Triangle>(p, n, amplitude, phase); break;
+  if (wave == W::Sine) {
+    Shape<W::Sine, false>(p, n, amplitude, phase);
+  } else if (maxPhase < 2147483647.0) {
+    switch (wave) {
+      case W::Square: Shape<W::Square, true>(p, n, amplitude, phase); break;
+      case W::Saw: Shape<W::Saw, true>(p, n, amplitude, phase); break;
+      default: Shape<W::Triangle, true>(p, n, amplitude, phase); break;
+    }
+  } else {
+    switch (wave) {
+      case W::Square: Shape<W::Square, false>(p, n, amplitude, phase); break;
+      case W::Saw: Shape<W::Saw, false>(p, n, amplitude, phase); break;
+      default: Shape<W::Triangle, false>(p, n, amplitude, phase); break;
+    }
   }
 }
 
-// e^x for 0 <= x <= 20 (e^x = 2^k e^r, |r| <= ln2 / 2, the Taylor series to r^7).
+// e^x for 0 <= x <= 20, as 2^(x log2 e): a whole power of two times 2^f, |f| <= 1/2, by the Taylor
+// series of e^(f ln 2) to the 6th power (within 1.2e-7).
 [[gnu::always_inline]] inline F4 ExpSmall(F4 x) {
   const F4 magic = Splat(12582912.0f);  // 1.5 * 2^23
-  const F4 k = (x * Splat(1.44269504f) + magic) - magic;
-  const F4 r = (x - k * Splat(0.693145751953125f)) - k * Splat(1.4286068202862268e-06f);
-  F4 e = Splat(1.0f / 5040.0f);
-  e = e * r + Splat(1.0f / 720.0f);
-  e = e * r + Splat(1.0f / 120.0f);
-  e = e * r + Splat(1.0f / 24.0f);
-  e = e * r + Splat(1.0f / 6.0f);
-  e = e * r + Splat(0.5f);
-  e = e * r + Splat(1.0f);
-  e = e * r + Splat(1.0f);
+  const F4 y = x * Splat(1.44269504f);
+  const F4 k = (y + magic) - magic;
+  const F4 f = y - k;
+  F4 e = Splat(1.5403530393381606e-04f);
+  e = e * f + Splat(1.3333558146428443e-03f);
+  e = e * f + Splat(9.618129107628477e-03f);
+  e = e * f + Splat(5.550410866482158e-02f);
+  e = e * f + Splat(2.402265069591007e-01f);
+  e = e * f + Splat(6.931471805599453e-01f);
+  e = e * f + Splat(1.0f);
   const I4 scale = (__builtin_convertvector(k, I4) + 127) << 23;
   return e * (F4)scale;
 }
@@ -214,11 +228,27 @@ void Scale(float* p, std::size_t n, float factor) {
   Each(p, n, [&](F4 v, std::size_t) { return v * f; });
 }
 
-void AddScaled(float* dst, const float* src, std::size_t n, float gain) {
-  const F4 g = Splat(gain);
+void AddScaled(float* dst, const float* src, std::size_t n, float scale, float gain) {
+  const F4 g = Splat(gain), f = Splat(scale);
   std::size_t i = 0;
-  for (; i + 4 <= n; i += 4) Store(dst + i, Load(dst + i) + g * Load(src + i));
-  for (; i < n; ++i) dst[i] += gain * src[i];
+  if (scale == 1.0f) {
+    for (; i + 4 <= n; i += 4) Store(dst + i, Load(dst + i) + g * Load(src + i));
+    for (; i < n; ++i) dst[i] += gain * src[i];
+  } else {
+    for (; i + 4 <= n; i += 4) Store(dst + i, Load(dst + i) + g * (Load(src + i) * f));
+    for (; i < n; ++i) dst[i] += gain * (src[i] * scale);
+  }
+}
+
+void ScaleCopy(float* dst, const float* src, std::size_t n, float scale) {
+  if (scale == 1.0f) {
+    Copy(dst, src, n);
+    return;
+  }
+  const F4 f = Splat(scale);
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) Store(dst + i, Load(src + i) * f);
+  for (; i < n; ++i) dst[i] = src[i] * scale;
 }
 
 float Peak(const float* p, std::size_t n) {
@@ -233,14 +263,18 @@ float Peak(const float* p, std::size_t n) {
   return best;
 }
 
-void ClampCopy(float* dst, const float* src, std::size_t n) {
-  const F4 lo = Splat(-1.0f), hi = Splat(1.0f);
+void ClampCopy(float* dst, const float* src, std::size_t n, float scale) {
+  // Min(Max(v, -1), 1) is v < -1 ? -1 : (v > 1 ? 1 : v) for every number.
+  const F4 lo = Splat(-1.0f), hi = Splat(1.0f), f = Splat(scale);
+  auto clamp = [](float v) { return v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v); };
   std::size_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    // Equal to v < -1 ? -1 : (v > 1 ? 1 : v) for every number.
-    Store(dst + i, Min(Max(Load(src + i), lo), hi));
+  if (scale == 1.0f) {
+    for (; i + 4 <= n; i += 4) Store(dst + i, Min(Max(Load(src + i), lo), hi));
+    for (; i < n; ++i) dst[i] = clamp(src[i]);
+  } else {
+    for (; i + 4 <= n; i += 4) Store(dst + i, Min(Max(Load(src + i) * f, lo), hi));
+    for (; i < n; ++i) dst[i] = clamp(src[i] * scale);
   }
-  for (; i < n; ++i) dst[i] = src[i] < -1.0f ? -1.0f : (src[i] > 1.0f ? 1.0f : src[i]);
 }
 
 void ScaleRamp(float* p, std::size_t n, float start, float step) {
@@ -348,7 +382,7 @@ void Steady(float* p, std::size_t n, SoundSynth::Wave wave, float amplitude, dou
   }
   // The phase summed sample by sample, as the plain loop does, so edges fall on the same samples.
   double phase = 0.0;
-  ShapeAny(p, n, wave, amplitude, [&](std::size_t, D2& lo, D2& hi) {
+  ShapeAny(p, n, wave, amplitude, 2.0 * static_cast<double>(n + 4) * cycles, [&](std::size_t, D2& lo, D2& hi) {
     const double p0 = phase, p1 = p0 + cycles, p2 = p1 + cycles, p3 = p2 + cycles;
     phase = p3 + cycles;
     lo = D2{p0, p1};
@@ -358,6 +392,8 @@ void Steady(float* p, std::size_t n, SoundSynth::Wave wave, float amplitude, dou
 
 void Glide(float* p, std::size_t n, SoundSynth::Wave wave, float amplitude, double f0, double f1) {
   const double last = n > 1 ? static_cast<double>(n - 1) : 1.0;
+  // Twice the phase a steady tone at the higher frequency reaches, with the padded last lanes.
+  const double maxPhase = 2.0 * std::max(f0, f1) * static_cast<double>(n + 4) / kRate;
   if (f0 > 0.0 && f1 > 0.0) {
     // f_i = f0 q^i with q = (f1/f0)^(1/last), so the phase sum of f_j / rate over j < i is
     // c (q^i - 1) with c = f0 / (rate (q - 1)); q^i - 1 steps by q^4 in each lane and is taken
@@ -369,7 +405,7 @@ void Glide(float* p, std::size_t n, SoundSynth::Wave wave, float amplitude, doub
     const D2 m01 = D2{0.0, std::expm1(l)}, m23 = D2{std::expm1(2.0 * l), std::expm1(3.0 * l)};
     const D2 q4 = Splat2(std::exp(4.0 * l)), m4 = Splat2(std::expm1(4.0 * l)), cv = Splat2(c);
     D2 e01{}, e23{};
-    ShapeAny(p, n, wave, amplitude, [&](std::size_t i, D2& lo, D2& hi) {
+    ShapeAny(p, n, wave, amplitude, maxPhase, [&](std::size_t i, D2& lo, D2& hi) {
       if (i % kAnchor == 0) {
         const D2 e = Splat2(std::expm1(static_cast<double>(i) * l));
         e01 = e * q01 + m01;
@@ -389,7 +425,7 @@ void Glide(float* p, std::size_t n, SoundSynth::Wave wave, float amplitude, doub
     const double x = static_cast<double>(i);
     return (f0 * x + slope * x * (x - 1.0)) / kRate;
   };
-  ShapeAny(p, n, wave, amplitude, [&](std::size_t i, D2& lo, D2& hi) {
+  ShapeAny(p, n, wave, amplitude, maxPhase, [&](std::size_t i, D2& lo, D2& hi) {
     lo = D2{at(i), at(i + 1)};
     hi = D2{at(i + 2), at(i + 3)};
   });

@@ -16,12 +16,14 @@ void Fill(float* p, std::size_t n, float value);
 void Copy(float* dst, const float* src, std::size_t n);
 /// p[i] *= factor (the same samples).
 void Scale(float* p, std::size_t n, float factor);
-/// dst[i] += gain * src[i] (the same samples).
-void AddScaled(float* dst, const float* src, std::size_t n, float gain);
+/// dst[i] += gain * (src[i] * scale) (the same samples; no first product for a scale of 1).
+void AddScaled(float* dst, const float* src, std::size_t n, float scale, float gain);
+/// dst[i] = src[i] * scale (the same samples).
+void ScaleCopy(float* dst, const float* src, std::size_t n, float scale);
 /// The largest |p[i]|, 0 for none.
 float Peak(const float* p, std::size_t n);
-/// dst[i] = clamp(src[i], -1, 1); dst may be src (the same samples).
-void ClampCopy(float* dst, const float* src, std::size_t n);
+/// dst[i] = clamp(src[i] * scale, -1, 1); dst may be src (the same samples).
+void ClampCopy(float* dst, const float* src, std::size_t n, float scale);
 /// p[i] *= start + step * i.
 void ScaleRamp(float* p, std::size_t n, float start, float step);
 /// p[i] *= k^i.
