@@ -138,13 +138,13 @@ struct DesktopFrame {
     }
     for (int i = 0; i < 60; ++i) Play();
   }
-  std::vector<UIDrawItem> hud;
+  const std::vector<UIDrawItem>* hud = nullptr;
 
   void Play() {
     engine.Frame(1.0 / 60.0);
     plan.Build(engine, 1280, 720);
-    hud = engine.Service<UISystem>().DrawList();
-    benchmark::DoNotOptimize(hud.data());
+    hud = &engine.Service<UISystem>().DrawList();
+    benchmark::DoNotOptimize(hud->data());
   }
   // Kept out of line so that a profiler can count it alone, without the warm-up
   // (valgrind --tool=callgrind --toggle-collect='*DesktopFrame::Frame*').
@@ -209,7 +209,7 @@ int main(int argc, char** argv) {
       d.Frame();
       digest(d.plan.shadowList);
       for (int p = 0; p < d.plan.PassCount(); ++p) digest(d.plan.Pass(p).list);
-      digestHud(d.hud);
+      digestHud(*d.hud);
     }
     std::printf("%s: %ld frames, %d draw calls, %ld triangles, shadow pass %s, bloom %.2f, motion blur %.2f, draws %016llx, hud %016llx\n",
                 scene.c_str(), frames, d.plan.DrawCalls(), d.plan.Triangles(), d.plan.shadowPass ? "on" : "off",
