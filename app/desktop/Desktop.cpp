@@ -334,7 +334,7 @@ void Desktop::StartGame() {
     auto t0 = Clock::now();
     renderer_->Render(engine_, drawW_, drawH_);
     auto t1 = Clock::now();
-    std::vector<platform::UIDrawItem> items = uiSystem.DrawList();
+    const std::vector<platform::UIDrawItem>& items = uiSystem.DrawList();
     double uiPrepare = Seconds(Clock::now() - t1) * 1000.0;
     long tris = ui_->Draw(items, drawW_, drawH_);
     if (tris > 0) renderer_->CountDraw(tris);
