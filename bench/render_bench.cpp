@@ -138,10 +138,13 @@ struct DesktopFrame {
     }
     for (int i = 0; i < 60; ++i) Play();
   }
+  const std::vector<UIDrawItem>* hud = nullptr;
+
   void Play() {
     engine.Frame(1.0 / 60.0);
     plan.Build(engine, 1280, 720);
-    benchmark::DoNotOptimize(engine.Service<UISystem>().DrawList().size());
+    hud = &engine.Service<UISystem>().DrawList();
+    benchmark::DoNotOptimize(hud->data());
   }
   // Kept out of line so that a profiler can count it alone, without the warm-up
   // (valgrind --tool=callgrind --toggle-collect='*DesktopFrame::Frame*').
@@ -173,29 +176,45 @@ int main(int argc, char** argv) {
       return 2;
     }
     DesktopFrame d(scene);
-    // A digest of every frame's draws: two builds that plan alike print the same.
-    std::uint64_t h = 1469598103934665603ull;
-    auto mix = [&](const void* data, std::size_t n) {
+    // A digest of every frame's draws, and one of its HUD items apart (so that the draws' figure
+    // stays comparable with older builds): two builds that plan alike print the same.
+    std::uint64_t draws = 1469598103934665603ull, hud = draws;
+    auto mix = [](std::uint64_t& h, const void* data, std::size_t n) {
       const auto* b = static_cast<const unsigned char*>(data);
       for (std::size_t k = 0; k < n; ++k) h = (h ^ b[k]) * 1099511628211ull;
     };
     auto digest = [&](const DrawList& list) {
-      mix(list.instances.data(), list.instances.size() * sizeof(InstanceData));
+      mix(draws, list.instances.data(), list.instances.size() * sizeof(InstanceData));
       for (const DrawBatch& b : list.batches) {
-        mix(&b.first, sizeof b.first);
-        mix(&b.count, sizeof b.count);
-        mix(&b.blend, sizeof b.blend);
-        mix(&b.mirrored, sizeof b.mirrored);
+        mix(draws, &b.first, sizeof b.first);
+        mix(draws, &b.count, sizeof b.count);
+        mix(draws, &b.blend, sizeof b.blend);
+        mix(draws, &b.mirrored, sizeof b.mirrored);
+      }
+    };
+    auto digestHud = [&](const std::vector<UIDrawItem>& items) {
+      for (const UIDrawItem& it : items) {
+        mix(hud, &it.kind, sizeof it.kind);
+        mix(hud, &it.rect, sizeof it.rect);
+        mix(hud, &it.color, sizeof it.color);
+        mix(hud, it.sprite.c_str(), it.sprite.size() + 1);
+        mix(hud, &it.fillAmount, sizeof it.fillAmount);
+        mix(hud, it.text.c_str(), it.text.size() + 1);
+        mix(hud, &it.fontSize, sizeof it.fontSize);
+        mix(hud, &it.alignment, sizeof it.alignment);
+        mix(hud, &it.outline, sizeof it.outline);
       }
     };
     for (long i = 0; i < frames; ++i) {
       d.Frame();
       digest(d.plan.shadowList);
       for (int p = 0; p < d.plan.PassCount(); ++p) digest(d.plan.Pass(p).list);
+      digestHud(*d.hud);
     }
-    std::printf("%s: %ld frames, %d draw calls, %ld triangles, shadow pass %s, bloom %.2f, motion blur %.2f, draws %016llx\n",
+    std::printf("%s: %ld frames, %d draw calls, %ld triangles, shadow pass %s, bloom %.2f, motion blur %.2f, draws %016llx, hud %016llx\n",
                 scene.c_str(), frames, d.plan.DrawCalls(), d.plan.Triangles(), d.plan.shadowPass ? "on" : "off",
-                d.plan.post.bloom, d.plan.post.motionBlur, static_cast<unsigned long long>(h));
+                d.plan.post.bloom, d.plan.post.motionBlur, static_cast<unsigned long long>(draws),
+                static_cast<unsigned long long>(hud));
     return 0;
   }
   benchmark::Initialize(&argc, argv);
