@@ -49,20 +49,18 @@ Floats Load(const float* p) {
 }
 Floats Splat(float f) { return Floats{f, f, f, f}; }
 
-// The colour pass draws what casts no shadow but not what only casts one; the shadow pass leaves
-// out what casts none and the additive and decal looks, which throw no shadow.
-std::uint64_t ColorKey(const PlacedRenderer& p) {
-  if (p.renderer->shadowCasting == ShadowCastingMode::ShadowsOnly) return ~std::uint64_t{0};
-  // Drawing order in the top bits: opaque, decals on it, then see-through work; the mesh id groups.
-  return (DrawOrder(p.blend) << 56) | (static_cast<std::uint64_t>(p.blend) << 48) |
-         (std::uint64_t{p.mirrored} << 47) | (p.mesh->Id() & 0x00007FFFFFFFFFFFull);
-}
-std::uint64_t ShadowKey(const PlacedRenderer& p) {
-  if (p.renderer->shadowCasting == ShadowCastingMode::Off || p.blend == BlendMode::Additive ||
-      p.blend == BlendMode::Decal)
-    return ~std::uint64_t{0};
-  return (static_cast<std::uint64_t>(p.blend) << 48) | (std::uint64_t{p.mirrored} << 47) |
-         (p.mesh->Id() & 0x00007FFFFFFFFFFFull);
+// Draw keys: drawing order in the top bits (opaque, decals on it, then see-through work), then the
+// look and the mesh id, which groups. The colour pass draws what casts no shadow but not what only
+// casts one; the shadow pass leaves out what casts none and the additive and decal looks, which
+// throw no shadow.
+void Keys(const PlacedRenderer& p, std::uint64_t& color, std::uint64_t& shadow) {
+  const std::uint64_t base = (static_cast<std::uint64_t>(p.blend) << 48) | (std::uint64_t{p.mirrored} << 47) |
+                             (p.mesh->Id() & 0x00007FFFFFFFFFFFull);
+  const ShadowCastingMode cast = p.renderer->shadowCasting;
+  color = cast == ShadowCastingMode::ShadowsOnly ? ~std::uint64_t{0} : (DrawOrder(p.blend) << 56) | base;
+  shadow = cast == ShadowCastingMode::Off || p.blend == BlendMode::Additive || p.blend == BlendMode::Decal
+               ? ~std::uint64_t{0}
+               : base;
 }
 
 }  // namespace
@@ -72,7 +70,8 @@ void PlacedScene::Place(const RenderScene& scene) {
   // Flags by [unlit][takes no shadows].
   static constexpr float kFlags[2][2] = {{0.0f, InstanceData::kNoShadowReceive},
                                          {InstanceData::kUnlit, InstanceData::kUnlit + InstanceData::kNoShadowReceive}};
-  // While the list of renderers holds, those that did not move keep their matrices and bounds.
+  // While the list of renderers holds, those that did not move keep their matrices and bounds, here
+  // and side by side.
   const bool kept = scene_ == &scene && version_ == scene.RenderersVersion();
   scene_ = &scene;
   version_ = scene.RenderersVersion();
@@ -104,6 +103,10 @@ void PlacedScene::Place(const RenderScene& scene) {
       p.radius = (hi - lo).magnitude() * 0.5f * sc;
       p.mirrored = scale.x * scale.y * scale.z < 0.0f;
       std::copy(model.m, model.m + 16, d.model);
+      x_[n] = p.centre.x;
+      y_[n] = p.centre.y;
+      z_[n] = p.centre.z;
+      radius_[n] = p.radius;
     }
     // The look and the layer are read afresh: the game changes them without moving anything.
     p.blend = mat.blend;
@@ -115,13 +118,8 @@ void PlacedScene::Place(const RenderScene& scene) {
     d.params[1] = mat.textureScale;
     d.params[2] = mat.textureContrast;
     d.params[3] = mat.smoothness;
-    x_[n] = p.centre.x;
-    y_[n] = p.centre.y;
-    z_[n] = p.centre.z;
-    radius_[n] = p.radius;
     layers_[n] = p.layerMask;
-    colorKeys_[n] = ColorKey(p);
-    shadowKeys_[n] = ShadowKey(p);
+    Keys(p, colorKeys_[n], shadowKeys_[n]);
     ++n;
   }
   placed_.resize(n);
@@ -209,7 +207,8 @@ void DrawList::Build(const PlacedScene& placed, const Frustum& view, unsigned cu
       std::memcpy(&visible_[i], &in, sizeof in);
       continue;
     }
-    for (int k = 0; k < 6; ++k) in &= ~(nx[k] * x + ny[k] * y + nz[k] * z + nd[k] < below);
+    auto behind = [&](int k) { return nx[k] * x + ny[k] * y + nz[k] * z + nd[k] < below; };
+    in &= ~(behind(0) | behind(1) | behind(2) | behind(3) | behind(4) | behind(5));
     std::memcpy(&visible_[i], &in, sizeof in);
   }
   // The visible renderers of each run, in drawing order; see-through work then goes far to near,
