@@ -16,6 +16,9 @@ using detail::Deliver;
 
 namespace detail {
 
+// Every collider is still polled at each sync.
+void ColliderChanged(ColliderProxy&) {}
+
 void AddToQuery(PhysicsWorld& w, ColliderProxy& p) {
   int flags = btCollisionObject::CF_STATIC_OBJECT;
   if (p.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -128,8 +131,8 @@ void SyncCollider(PhysicsWorld& w, ColliderProxy* p, bool poll) {
     // A new tag or a new handler may make pairs wanted (or unwanted): the broadphase decides again.
     bool requery = false;
     if (poll) {
-      if (!SameText(p->tagSeen, p->go->tag)) {
-        p->tagSeen = p->go->tag;
+      if (!SameText(p->tagSeen, p->go->Tag())) {
+        p->tagSeen = p->go->Tag();
         const std::uint64_t bit = w.TagBit(p->tagSeen);
         requery = bit != p->tagBit;
         p->tagBit = bit;
@@ -140,12 +143,12 @@ void SyncCollider(PhysicsWorld& w, ColliderProxy* p, bool poll) {
         requery = true;
       }
     }
-    if (p->go->layer != p->layer) {
-      p->layer = p->go->layer;
+    if (p->go->Layer() != p->layer) {
+      p->layer = p->go->Layer();
       readd = true;
       if (p->body) p->body->dirty = true;
     }
-    bool trig = c->isTrigger && !p->controller;
+    bool trig = c->IsTrigger() && !p->controller;
     if (trig != p->trigger) {
       w.triggers += trig ? 1 : -1;
       DetachFromBody(*p);
@@ -164,8 +167,8 @@ void SyncCollider(PhysicsWorld& w, ColliderProxy* p, bool poll) {
       detail::BuildShape(*p);
       readd = true;
     }
-    if (c->center.x != p->center.x || c->center.y != p->center.y || c->center.z != p->center.z) {
-      p->center = c->center;
+    if (const Vector3 cc = c->Center(); cc.x != p->center.x || cc.y != p->center.y || cc.z != p->center.z) {
+      p->center = cc;
       moved = true;
       if (p->body) p->body->dirty = true;
     }
@@ -208,13 +211,13 @@ void Physics::Register(Collider* c) {
   p->serial = w_->nextSerial++;
   p->controller = dynamic_cast<CharacterController*>(c) != nullptr;
   p->shape = c->Shape();
-  p->layer = p->go->layer;
-  p->trigger = c->isTrigger && !p->controller;
-  p->center = c->center;
+  p->layer = p->go->Layer();
+  p->trigger = c->IsTrigger() && !p->controller;
+  p->center = c->Center();
   p->version = p->transform->Version();
   // Wants first: a filter seen for the first time may name this object's tag.
   p->wants = detail::WantsOf(*w_, *p->go);
-  p->tagSeen = p->go->tag;
+  p->tagSeen = p->go->Tag();
   p->tagBit = w_->TagBit(p->tagSeen);
   p->key = detail::KeyOf(*p);
   detail::BuildShape(*p);

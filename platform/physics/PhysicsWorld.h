@@ -368,7 +368,7 @@ void Deliver(Hook h, Collider& self, Collider& other, Alive&& alive, const Physi
     if (!go->ActiveInHierarchy() || go->IsDestroying() || !alive()) return;
     if (!k->IsActiveAndEnabled() || k->IsDestroying()) continue;
     if (filter)
-      if (const TagFilter* f = k->TriggerTags(); f && !f->Accepts(other.gameObject->tag)) continue;
+      if (const TagFilter* f = k->TriggerTags(); f && !f->Accepts(other.gameObject->Tag())) continue;
     if (observer) observer(h, *k, other);
     switch (h) {
       case Hook::OnTriggerEnter: k->OnTriggerEnter(other); break;

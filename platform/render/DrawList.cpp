@@ -62,7 +62,7 @@ void PlaceRenderers(const RenderScene& scene, std::vector<PlacedRenderer>& out, 
     }
     // The look and the layer are read afresh: the game changes them without moving anything.
     p.blend = mat.blend;
-    p.layerMask = Layers::Mask(r->gameObject->layer);
+    p.layerMask = Layers::Mask(r->gameObject->Layer());
     Put(d.color, mat.color);
     Put(d.emission, mat.emission);
     d.emission[3] = (mat.unlit ? InstanceData::kUnlit : 0.0f) + (r->receiveShadows ? 0.0f : InstanceData::kNoShadowReceive);
@@ -162,7 +162,7 @@ void DrawList::Build(const std::vector<PlacedRenderer>& placed, const Frustum& v
 void BuildLineQuads(const RenderScene& scene, Vector3 eye, unsigned cullingMask, std::vector<LineVertex>& out) {
   out.clear();
   for (const LineRenderer* l : scene.Lines()) {
-    if ((cullingMask & Layers::Mask(l->gameObject->layer)) == 0) continue;
+    if ((cullingMask & Layers::Mask(l->gameObject->Layer())) == 0) continue;
     Vector3 a = l->WorldPosition(0), b = l->WorldPosition(1);
     Vector3 along = b - a;
     if (along.sqrMagnitude() < 1e-12f) continue;
@@ -189,7 +189,7 @@ void BuildLineQuads(const RenderScene& scene, Vector3 eye, unsigned cullingMask,
 void AppendParticleQuads(const RenderScene& scene, Vector3 right, Vector3 up, unsigned cullingMask,
                          std::vector<LineVertex>& out) {
   for (const ParticleBurst* b : scene.Particles()) {
-    if ((cullingMask & Layers::Mask(b->gameObject->layer)) == 0) continue;
+    if ((cullingMask & Layers::Mask(b->gameObject->Layer())) == 0) continue;
     for (const ParticleBurst::Particle& p : b->Particles()) {
       Color c = b->ColorOf(p);
       float h = b->SizeOf(p) * 0.5f;

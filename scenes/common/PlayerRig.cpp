@@ -351,7 +351,7 @@ void BuildDeathScreens(Engine& e, PlayerRig& rig, Vector3 start) {
   p->revivingText->gameObject->AddComponent<ContinueGameAfterAd>();
 
   GameObject* cam = e.CreateTemplate("DeathCam");
-  cam->tag = "MainCamera";
+  cam->SetTag("MainCamera");
   auto* c = cam->AddComponent<Camera>();
   c->fieldOfView = 65.0f;
   c->farClipPlane = 400.0f;
@@ -409,14 +409,14 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   // The body: controller, input holder, movement, look, record, weapon slots.
   GameObject* body = e.CreateGameObject("Player");
   rig.body = body;
-  body->tag = "Player";
-  body->layer = Layers::Player;
+  body->SetTag("Player");
+  body->SetLayer(Layers::Player);
   body->transform.SetPosition(position);
   body->transform.SetRotation(Quaternion::Euler(0, yawDegrees, 0));
   rig.controller = body->AddComponent<CharacterController>();
-  rig.controller->height = 1.8f;
-  rig.controller->radius = 0.35f;
-  rig.controller->center = {0, 0.9f, 0};
+  rig.controller->SetHeight(1.8f);
+  rig.controller->SetRadius(0.35f);
+  rig.controller->SetCenter({0, 0.9f, 0});
   rig.input = body->AddComponent<MovementInput>();
   auto* pin = body->AddComponent<PlayerInput>();
   pin->movement = rig.input;
@@ -438,7 +438,7 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   shake->AddComponent<ViewShake>();
   rig.viewShake = shake;
   GameObject* camObj = e.CreateGameObject("PlayerCamera", &shake->transform);
-  camObj->tag = "MainCamera";
+  camObj->SetTag("MainCamera");
   rig.camera = camObj->AddComponent<Camera>();
   rig.camera->fieldOfView = 65.0f;
   rig.camera->farClipPlane = 400.0f;
@@ -447,7 +447,7 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   rig.look->cameraTransform = camObj;
   // The gun is drawn only by its own camera, after a depth clear, so it never sinks into a wall.
   GameObject* weaponCamObj = e.CreateGameObject("WeaponCamera", &camObj->transform);
-  weaponCamObj->layer = Layers::Weapon;
+  weaponCamObj->SetLayer(Layers::Weapon);
   rig.weaponCamera = weaponCamObj->AddComponent<Camera>();
   rig.weaponCamera->fieldOfView = 50.0f;
   // The gun hangs off to the right: below 4:3 the view widens so it stays in the picture.
@@ -459,7 +459,7 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   rig.weaponCamera->cullingMask = Layers::Mask(Layers::Weapon);
 
   GameObject* holder = e.CreateGameObject("WeaponHolder", &weaponCamObj->transform);
-  holder->layer = Layers::Weapon;
+  holder->SetLayer(Layers::Weapon);
   auto* index = holder->AddComponent<weaponIndex>();
   // The sway turns the holder, the sprint pose animates a child of it and the walking bob a
   // grandchild, so the three add up and none overwrites another.
@@ -468,9 +468,9 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   sway->smooth = 8.0f;
   sway->swayMultiplier = 60.0f;
   GameObject* pose = e.CreateGameObject("SprintPose", &holder->transform);
-  pose->layer = Layers::Weapon;
+  pose->SetLayer(Layers::Weapon);
   GameObject* bobber = e.CreateGameObject("WeaponBob", &pose->transform);
-  bobber->layer = Layers::Weapon;
+  bobber->SetLayer(Layers::Weapon);
   auto* gunBob = bobber->AddComponent<BobScript>();
   gunBob->fps = rig.movement;
   gunBob->bobExaggeration = 6.0f;

@@ -45,7 +45,7 @@ struct MapScene {
   }
   void StandAt(const Component* station) {
     const auto* box = station->gameObject->GetComponent<BoxCollider>();
-    Vector3 c = station->gameObject->transform.TransformPoint(box->center);
+    Vector3 c = station->gameObject->transform.TransformPoint(box->Center());
     c.y = station->gameObject->transform.Position().y;
     map.rig.body->transform.SetPosition(c);
     engine.Service<Physics>().SyncTransforms();
