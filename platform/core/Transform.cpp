@@ -21,12 +21,12 @@ Vector3 SafeDivide(Vector3 a, Vector3 b) {
 
 void Transform::MarkDirty() {
   ++version_;
-  // A watcher drops its mark only while its node is clean, so the dirty subtree below an already
-  // dirty node has been told: the walk may stop there.
-  if (watchers_) NotifyWatchers(ObjectWatcher::Pose);
   // A dirty node's subtree is already dirty: a child is only cleaned after its parent.
   if (dirty_) return;
   dirty_ = true;
+  // A watcher drops its mark only while its node is clean, so the watchers of a node already dirty
+  // have been told.
+  if (watchers_) NotifyWatchers(ObjectWatcher::Pose);
   for (Transform* c : children_) c->MarkDirty();
 }
 
