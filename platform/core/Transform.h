@@ -105,8 +105,7 @@ class Transform {
   void MarkDirty();
   void UpdateWorld() const;
 
-  // The version and the dirty flag first: physics reads the version of every collider's
-  // transform each step, and this keeps it on the line its object's layer is on.
+  // The version and the dirty flag first: every move reads both.
   std::uint32_t version_ = 0;
   mutable bool dirty_ = false;
   Transform* parent_ = nullptr;

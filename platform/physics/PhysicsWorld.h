@@ -77,7 +77,7 @@ struct ColliderProxy : Entry, ObjectWatcher {
   ColliderShape shape = ColliderShape::Box;
   bool controller = false;
   bool trigger = false;
-  bool listensStay = false;    // its object has a stay handler (read at each sync)
+  bool listensStay = false;    // its object has a stay handler
   bool looseValid = false;
   bool obstacleStale = false;  // moved since the obstacle was last placed
   Vector3 center{};
@@ -290,7 +290,7 @@ inline bool ListensTriggers(const GameObject& go) {
   return go.AnyOverrides(Hook::OnTriggerEnter) || go.AnyOverrides(Hook::OnTriggerStay) ||
          go.AnyOverrides(Hook::OnTriggerExit);
 }
-/// Two tags compare equal; short ones without a call (every collider's tag is checked every step).
+/// Two tags compare equal; short ones without a call.
 inline bool SameText(const std::string& a, const std::string& b) {
   const std::size_t n = a.size();
   if (n != b.size()) return false;
