@@ -122,6 +122,13 @@ int Desktop::Check() {
       std::fprintf(stderr, "error: cannot write screenshot '%s': %s\n", opt_.screenshot.c_str(), why.c_str());
       return 2;
     }
+    for (long at : opt_.screenshotAt) {
+      const std::string file = PictureAt(opt_.screenshot, at);
+      if (const std::string why = OutputFileProblem(file); !why.empty()) {
+        std::fprintf(stderr, "error: cannot write screenshot '%s': %s\n", file.c_str(), why.c_str());
+        return 2;
+      }
+    }
   }
   if (!opt_.record.empty()) {
     std::string why;
@@ -327,7 +334,7 @@ void Desktop::StartGame() {
     auto t0 = Clock::now();
     renderer_->Render(engine_, drawW_, drawH_);
     auto t1 = Clock::now();
-    std::vector<platform::UIDrawItem> items = uiSystem.DrawList();
+    const std::vector<platform::UIDrawItem>& items = uiSystem.DrawList();
     double uiPrepare = Seconds(Clock::now() - t1) * 1000.0;
     long tris = ui_->Draw(items, drawW_, drawH_);
     if (tris > 0) renderer_->CountDraw(tris);
@@ -437,16 +444,24 @@ int Desktop::Present() {
   SDL_GL_GetDrawableSize(window_, &winW, &winH);
   if (!displayLost_) renderer_->Present(winW, winH);
   if (!capture_ && opt_.frames > 0 && frame_ >= opt_.frames) running_ = false;
-  if (capture_ && frame_ >= opt_.frames) {
+  const bool listed = nextShot_ < opt_.screenshotAt.size() && frame_ >= opt_.screenshotAt[nextShot_];
+  if (capture_ && (listed || frame_ >= opt_.frames)) {
     int w = 0, h = 0;
     std::vector<unsigned char> pixels = renderer_->ReadOutput(w, h);
     std::string why;
+    const std::string file = listed ? PictureAt(opt_.screenshot, opt_.screenshotAt[nextShot_++]) : opt_.screenshot;
     // As the runner's: a file named on the command line that cannot be written is status 2.
-    if (!WritePng(opt_.screenshot, w, h, pixels, why)) {
+    if (!WritePng(file, w, h, pixels, why)) {
       std::fprintf(stderr, "error: %s\n", why.c_str());
       return 2;
     }
-    running_ = false;
+    if (frame_ >= opt_.frames) {
+      if (listed && !WritePng(opt_.screenshot, w, h, pixels, why)) {
+        std::fprintf(stderr, "error: %s\n", why.c_str());
+        return 2;
+      }
+      running_ = false;
+    }
   }
   if (!displayLost_) SDL_GL_SwapWindow(window_);
   return 0;

@@ -83,6 +83,8 @@ class Desktop {
   int statsFrames_ = 0;
   double statsCpu_ = 0.0;
   int frame_ = 0;
+  // The next of the listed frames to picture.
+  std::size_t nextShot_ = 0;
   bool running_ = true;
   bool cursorLocked_ = false;
   std::string sceneSeen_;

@@ -27,7 +27,7 @@ const char* const kDesktopUsage =
     "               [--frames N] [--screenshot FILE.png] [--input FILE] [--record FILE]\n"
     "               [--quality N] [--render-scale S] [--log info|warning|error|none]\n"
     "               [--ads offline|fail] [--effects all|none|aa,bloom,blur,reflections]\n"
-    "               [--place X,Y,Z,YAW]\n";
+    "               [--place X,Y,Z,YAW] [--screenshot-at F1,F2,...]\n";
 
 ParseResult ParseDesktopOptions(int argc, char** argv, DesktopOptions& o) {
   auto fail = [](const std::string& text) {
@@ -47,7 +47,7 @@ ParseResult ParseDesktopOptions(int argc, char** argv, DesktopOptions& o) {
     }
     static const char* const kValued[] = {"--scene", "--frames", "--screenshot", "--input", "--record", "--width",
                                           "--height", "--quality", "--render-scale", "--log", "--ads",
-                                          "--effects", "--place"};
+                                          "--effects", "--place", "--screenshot-at"};
     if (std::find_if(std::begin(kValued), std::end(kValued), [&](const char* f) { return a == f; }) ==
         std::end(kValued))
       return fail("unknown argument '" + a + "'");
@@ -108,6 +108,15 @@ ParseResult ParseDesktopOptions(int argc, char** argv, DesktopOptions& o) {
         at[k] = *x;
       }
       o.place = at;
+    } else if (a == "--screenshot-at") {
+      const std::string says = "--screenshot-at must be rising whole frame numbers from 1 to " +
+                               std::to_string(kMaxFrames) + ", separated by commas, not '" + v + "'";
+      o.screenshotAt.clear();
+      for (const std::string& item : items(v)) {
+        const auto n = ParseWhole(item, 1, kMaxFrames);
+        if (!n || (!o.screenshotAt.empty() && *n <= o.screenshotAt.back())) return fail(says);
+        o.screenshotAt.push_back(static_cast<long>(*n));
+      }
     } else if (a == "--effects") {
       o.effectsGiven = true;
       if (v.empty()) return fail("--effects needs all, none or a list of aa, bloom, blur and reflections");
@@ -130,8 +139,23 @@ ParseResult ParseDesktopOptions(int argc, char** argv, DesktopOptions& o) {
       o.record = v;
     }
   }
+  if (!o.screenshotAt.empty()) {
+    if (o.screenshot.empty()) return fail("--screenshot-at needs --screenshot FILE.png, whose name its pictures take");
+    if (o.frames <= 0) o.frames = o.screenshotAt.back();
+    if (o.screenshotAt.back() > o.frames)
+      return fail("--screenshot-at frame " + std::to_string(o.screenshotAt.back()) + " is past --frames " +
+                  std::to_string(o.frames));
+  }
   if (!o.screenshot.empty() && o.frames <= 0) o.frames = 1;
   return ParseResult::Run;
+}
+
+std::string PictureAt(const std::string& file, long frame) {
+  const std::size_t slash = file.find_last_of('/');
+  const std::size_t dot = file.find_last_of('.');
+  const bool ext = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  const std::string stem = ext ? file.substr(0, dot) : file;
+  return stem + "-" + std::to_string(frame) + (ext ? file.substr(dot) : std::string());
 }
 
 }  // namespace app

@@ -14,6 +14,8 @@ struct DesktopOptions {
   std::string scene = scenes::kFirstScene;
   long frames = 0;
   std::string screenshot;
+  /// Frames at which a picture is written besides the last one ("shot.png" at 40: "shot-40.png").
+  std::vector<long> screenshotAt;
   std::string input;
   std::string record;
   int width = 1280;
@@ -37,6 +39,9 @@ struct DesktopOptions {
 extern const char* const kDesktopUsage;
 
 enum class ParseResult { Run, Help, Error };
+
+/// The picture of a listed frame: the screenshot's name with the frame before its extension.
+std::string PictureAt(const std::string& file, long frame);
 
 /// Reads the flags into `o`; an error is printed (naming the flag and the value) and returned.
 ParseResult ParseDesktopOptions(int argc, char** argv, DesktopOptions& o);
