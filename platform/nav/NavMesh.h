@@ -63,6 +63,9 @@ class NavMesh final : public Subsystem {
   bool probeWithPhysics = false;
   /// How far ahead agents look for one another, seconds.
   float avoidanceHorizon = 1.0f;
+  /// Works out the velocities an agent tries one at a time instead of four at once (slower; the
+  /// reference the fast way is checked against: both choose the same velocities).
+  bool scalarAvoidance = false;
 
   int Order() const override { return 90; }
   void FixedStep(float fixedDeltaTime) override;

@@ -2,6 +2,9 @@
 // neighbours and takes the cheapest, counting both the change and the nearest collision ahead.
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -34,6 +37,25 @@ constexpr float kTries[][2] = {
     {-0.2080734f, 0.4546487f},
     {-0.4161468f, -0.9092974f},
     {-0.4161468f, 0.9092974f}};
+
+constexpr int kTryCount = sizeof(kTries) / sizeof(kTries[0]);
+
+#if defined(__SSE2__)
+// The tries as lanes, four a vector (the last ones padding).
+constexpr int kTryLanes = (kTryCount + 3) / 4 * 4;
+struct TryLanes {
+  alignas(16) float along[kTryLanes], across[kTryLanes];
+};
+constexpr TryLanes MakeTryLanes() {
+  TryLanes t{};
+  for (int k = 0; k < kTryCount; ++k) {
+    t.along[k] = kTries[k][0];
+    t.across[k] = kTries[k][1];
+  }
+  return t;
+}
+constexpr TryLanes kTryLanesOf = MakeTryLanes();
+#endif
 
 }  // namespace
 
@@ -84,8 +106,8 @@ Vector3 NavMesh::Avoid(std::size_t i, Vector3 preferred) {
   const float speed = preferred.magnitude();
   const float pace = speed > 1e-4f ? speed : std::max(a->speed, 0.0f) * 0.5f;
   Vector3 ahead = speed > 1e-4f ? preferred / speed : (Flat(me.velocity).sqrMagnitude() > 1e-8f ? Flat(me.velocity).normalized() : Vector3{0, 0, 1});
-  auto consider = [&](Vector3 v, float bias) {
-    const float cost = (v - preferred).magnitude() + bias;
+  // Keeping right is a shade cheaper, so two agents meeting head-on pick opposite sides of each other.
+  auto consider = [&](Vector3 v, float cost) {
     if (cost >= best) return;
     const float total = cost + penalty(v, best - cost);
     if (total < best) {
@@ -93,10 +115,32 @@ Vector3 NavMesh::Avoid(std::size_t i, Vector3 preferred) {
       choice = v;
     }
   };
+#if defined(__SSE2__)
+  if (!scalarAvoidance) {
+    // Every try's velocity and the cost of changing to it, four at once, the same arithmetic lane
+    // by lane as one at a time.
+    alignas(16) float tryX[kTryLanes], tryZ[kTryLanes], tryCost[kTryLanes];
+    const float tryY = 0.0f * pace, dy = tryY - preferred.y;
+    const __m128 aheadX = _mm_set1_ps(ahead.x), aheadZ = _mm_set1_ps(ahead.z), pace4 = _mm_set1_ps(pace);
+    const __m128 wantX = _mm_set1_ps(preferred.x), wantZ = _mm_set1_ps(preferred.z), dyy = _mm_set1_ps(dy * dy);
+    const __m128 bias = _mm_set1_ps(0.05f * pace), zero = _mm_setzero_ps();
+    for (int k = 0; k < kTryLanes; k += 4) {
+      const __m128 along = _mm_load_ps(kTryLanesOf.along + k), across = _mm_load_ps(kTryLanesOf.across + k);
+      const __m128 vx = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(aheadX, along), _mm_mul_ps(aheadZ, across)), pace4);
+      const __m128 vz = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(aheadX, across), _mm_mul_ps(aheadZ, along)), pace4);
+      const __m128 dx = _mm_sub_ps(vx, wantX), dz = _mm_sub_ps(vz, wantZ);
+      const __m128 change = _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), dyy), _mm_mul_ps(dz, dz)));
+      _mm_store_ps(tryX + k, vx);
+      _mm_store_ps(tryZ + k, vz);
+      _mm_store_ps(tryCost + k, _mm_add_ps(change, _mm_and_ps(_mm_cmpgt_ps(across, zero), bias)));
+    }
+    for (int k = 0; k < kTryCount; ++k) consider(Vector3{tryX[k], tryY, tryZ[k]}, tryCost[k]);
+    return choice;
+  }
+#endif
   for (const auto& t : kTries) {
-    // Keeping right is a shade cheaper, so two agents meeting head-on pick opposite sides of each other.
-    const float bias = t[1] > 0.0f ? 0.05f * pace : 0.0f;
-    consider(Vector3{ahead.x * t[0] - ahead.z * t[1], 0.0f, ahead.x * t[1] + ahead.z * t[0]} * pace, bias);
+    const Vector3 v = Vector3{ahead.x * t[0] - ahead.z * t[1], 0.0f, ahead.x * t[1] + ahead.z * t[0]} * pace;
+    consider(v, (v - preferred).magnitude() + (t[1] > 0.0f ? 0.05f * pace : 0.0f));
   }
   return choice;
 }
