@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/math/Vector3.h"
@@ -80,6 +80,43 @@ struct PlacedRenderer {
 /// transform and mesh did not change keeps its matrix and bounds.
 void PlaceRenderers(const RenderScene& scene, std::vector<PlacedRenderer>& out, bool kept = false);
 
+/// A frame's placed renderers (PlaceRenderers) with what each draw list of the frame reads from them
+/// laid out once: the bounds and layers side by side, for culling four spheres at a time, and each
+/// pass's drawing order (its renderers grouped by draw key, scene order inside a group), kept while
+/// no renderer's key changes.
+class PlacedScene {
+ public:
+  /// Places the scene's renderers for this frame; while the scene's renderer list holds, those that
+  /// did not move keep their placements from the last call.
+  void Place(const RenderScene& scene);
+  /// The placements, in scene order.
+  const std::vector<PlacedRenderer>& Renderers() const { return placed_; }
+
+ private:
+  friend class DrawList;
+  // One pass's renderers in drawing order: runs of one key each, in key order.
+  struct Run {
+    std::uint64_t key;
+    std::uint32_t first, count;
+  };
+  struct PassOrder {
+    std::vector<std::uint64_t> keys;  // per renderer, kNotDrawn outside the pass
+    std::vector<std::uint32_t> order;
+    std::vector<Run> runs;
+  };
+  static constexpr std::uint64_t kNotDrawn = ~std::uint64_t{0};
+  void Order(PassOrder& o, const std::vector<std::uint64_t>& keys);
+
+  std::vector<PlacedRenderer> placed_;
+  const RenderScene* scene_ = nullptr;
+  std::uint64_t version_ = 0;
+  // Bounds and layer bits side by side, padded with empty spheres to whole blocks of four.
+  std::vector<float> x_, y_, z_, radius_;
+  std::vector<std::uint32_t> layers_;
+  PassOrder passes_[2];
+  std::vector<std::uint64_t> colorKeys_, shadowKeys_;
+};
+
 /// The instanced draws of one pass: renderers that pass the layer mask and the view volume, grouped
 /// by mesh so that every copy of a shape costs one draw call. Opaque batches come first, then
 /// decals, transparent and additive ones. Reused frame to frame without reallocating.
@@ -103,25 +140,13 @@ class DrawList {
   void Build(const RenderScene& scene, const Frustum& view, unsigned cullingMask, DrawPass pass,
              Vector3 eye = Vector3{});
   /// The same from renderers already placed for the frame.
-  void Build(const std::vector<PlacedRenderer>& placed, const Frustum& view, unsigned cullingMask, DrawPass pass,
+  void Build(const PlacedScene& placed, const Frustum& view, unsigned cullingMask, DrawPass pass,
              Vector3 eye = Vector3{});
 
  private:
-  struct Item {
-    std::uint64_t key;
-    float depth;
-    std::uint32_t index;
-  };
-  std::vector<Item> items_;
-  struct Group {
-    std::uint64_t key;
-    std::uint32_t first, count;
-  };
-  std::vector<const PlacedRenderer*> chosen_;
-  std::vector<Group> groups_;
-  std::unordered_map<std::uint64_t, std::size_t> slot_;
-  std::vector<std::uint32_t> order_, groupOf_;
-  std::vector<PlacedRenderer> placed_;
+  std::vector<std::uint32_t> visible_;
+  std::vector<std::pair<float, std::uint32_t>> byDepth_;
+  PlacedScene placed_;
 };
 
 /// Camera-facing quads (two triangles, six corners each) for every active line on the masked layers.

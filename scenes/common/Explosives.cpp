@@ -39,8 +39,10 @@ namespace {
 // late, dull echoes off the surroundings.
 AudioClipPtr BlastSound(const char* name, std::uint64_t seed) {
   return SoundSynth::Kept(name, [seed] {
-    SoundSynth boom =
+    // The thump takes no seed: every blast shares one.
+    static const SoundSynth thump =
         SoundSynth::Sweep(90.0f, 28.0f, 1.4f, SoundSynth::Wave::Sine, 1.0f).Envelope({0.002f, 0.25f, 0.35f, 0.9f});
+    SoundSynth boom = thump;
     SoundSynth crack = SoundSynth::Noise(1.4f, seed).LowPass(2200.0f).Envelope({0.001f, 0.08f, 0.25f, 1.1f});
     boom.Mix(crack, 0.0f, 0.9f).Saturate(2.5f);
     SoundSynth rumble = SoundSynth::Noise(3.6f, seed + 1, 0.55f).LowPass(260.0f).LowPass(260.0f).ExpDecay(0.9f);

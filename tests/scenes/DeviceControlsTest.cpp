@@ -157,6 +157,8 @@ TEST(KeyboardBoard, OnATouchScreenItsButtonDoesWhatFAndTDo) {
 
 TEST(KeyHelp, ThePauseTabAndTheHelpListEveryActionWithItsBoundKey) {
   MapScene s;
+  // The key list is the keyboard's (a touch screen hides it).
+  s.Use(InputDevice::KeyboardMouse);
   PauseMenu* pause = s.map.rig.pause;
   pause->Pause();
   pause->ShowOptionsPanel();

@@ -128,12 +128,25 @@ TEST_F(PlanFixture, AKeptPlanFollowsEveryChangeAsAFreshOne) {
         r->SetPrimitive(PrimitiveType::Sphere);
         r->transform->SetPosition({-1, 0.5f, 6});
       },
+      // What moves a renderer to another batch or pass, with no transform change.
+      [&] { red->blend = BlendMode::Transparent; },
+      [&] { boxes[0]->shadowCasting = ShadowCastingMode::ShadowsOnly; },
+      [&] { boxes[1]->shadowCasting = ShadowCastingMode::Off; },
+      [&] { boxes[1]->SetPrimitive(PrimitiveType::Sphere); },
+      [&] { boxes[3]->transform->SetLocalScale({-1, 1, 1}); },
+      [&] { red->blend = BlendMode::Additive; },
+      [&] { boxes[0]->shadowCasting = ShadowCastingMode::On; },
   };
   auto same = [](const DrawList& a, const DrawList& b) {
     if (a.instances.size() != b.instances.size() || a.batches.size() != b.batches.size()) return false;
     for (std::size_t i = 0; i < a.instances.size(); ++i)
       if (std::memcmp(&a.instances[i], &b.instances[i], sizeof(InstanceData)) != 0) return false;
-    return true;
+    for (std::size_t i = 0; i < a.batches.size(); ++i) {
+      const DrawBatch &x = a.batches[i], &y = b.batches[i];
+      if (x.mesh != y.mesh || x.blend != y.blend || x.mirrored != y.mirrored || x.first != y.first || x.count != y.count)
+        return false;
+    }
+    return a.triangles == b.triangles;
   };
   for (std::size_t c = 0; c < std::size(changes); ++c) {
     SCOPED_TRACE(c);
