@@ -36,46 +36,6 @@ std::uint64_t DrawOrder(BlendMode b) {
 
 }  // namespace
 
-void PlaceRenderers(const RenderScene& scene, std::vector<PlacedRenderer>& out, bool kept) {
-  static const Material fallback{};
-  std::size_t n = 0;
-  const std::size_t before = kept ? out.size() : 0;
-  if (!kept) out.clear();
-  for (const MeshRenderer* r : scene.Renderers()) {
-    const Mesh* mesh = r->mesh.get();
-    if (!mesh || mesh->indices.empty()) continue;
-    const Material& mat = r->material ? *r->material : fallback;
-    if (n == out.size()) out.emplace_back();
-    PlacedRenderer& p = out[n++];
-    const Transform& t = *r->transform;
-    InstanceData& d = p.instance;
-    if (!(n <= before && p.renderer == r && p.mesh == mesh && p.version == t.Version())) {
-      p.renderer = r;
-      p.mesh = mesh;
-      Vector3 scale = t.LossyScale();
-      Matrix4x4 model = Matrix4x4::TRS(t.Position(), t.Rotation(), scale);
-      p.version = t.Version();
-      Vector3 lo = mesh->BoundsMin(), hi = mesh->BoundsMax();
-      p.centre = model.MultiplyPoint3x4((lo + hi) * 0.5f);
-      float s = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-      p.radius = (hi - lo).magnitude() * 0.5f * s;
-      p.mirrored = scale.x * scale.y * scale.z < 0.0f;
-      std::copy(model.m, model.m + 16, d.model);
-    }
-    // The look and the layer are read afresh: the game changes them without moving anything.
-    p.blend = mat.blend;
-    p.layerMask = Layers::Mask(r->gameObject->layer);
-    Put(d.color, mat.color);
-    Put(d.emission, mat.emission);
-    d.emission[3] = (mat.unlit ? InstanceData::kUnlit : 0.0f) + (r->receiveShadows ? 0.0f : InstanceData::kNoShadowReceive);
-    d.params[0] = static_cast<float>(mat.texture);
-    d.params[1] = mat.textureScale;
-    d.params[2] = mat.textureContrast;
-    d.params[3] = mat.smoothness;
-  }
-  out.resize(n);
-}
-
 namespace {
 
 // Four lanes at a time: GCC and Clang lower these to SSE (or WebAssembly SIMD), else to scalar code.
@@ -89,49 +49,89 @@ Floats Load(const float* p) {
 }
 Floats Splat(float f) { return Floats{f, f, f, f}; }
 
-// The colour pass draws what casts no shadow but not what only casts one; the shadow pass leaves
-// out what casts none and the additive and decal looks, which throw no shadow.
-std::uint64_t ColorKey(const PlacedRenderer& p) {
-  if (p.renderer->shadowCasting == ShadowCastingMode::ShadowsOnly) return ~std::uint64_t{0};
-  // Drawing order in the top bits: opaque, decals on it, then see-through work; the mesh id groups.
-  return (DrawOrder(p.blend) << 56) | (static_cast<std::uint64_t>(p.blend) << 48) |
-         (std::uint64_t{p.mirrored} << 47) | (p.mesh->Id() & 0x00007FFFFFFFFFFFull);
-}
-std::uint64_t ShadowKey(const PlacedRenderer& p) {
-  if (p.renderer->shadowCasting == ShadowCastingMode::Off || p.blend == BlendMode::Additive ||
-      p.blend == BlendMode::Decal)
-    return ~std::uint64_t{0};
-  return (static_cast<std::uint64_t>(p.blend) << 48) | (std::uint64_t{p.mirrored} << 47) |
-         (p.mesh->Id() & 0x00007FFFFFFFFFFFull);
+// Draw keys: drawing order in the top bits (opaque, decals on it, then see-through work), then the
+// look and the mesh id, which groups. The colour pass draws what casts no shadow but not what only
+// casts one; the shadow pass leaves out what casts none and the additive and decal looks, which
+// throw no shadow.
+void Keys(const PlacedRenderer& p, std::uint64_t& color, std::uint64_t& shadow) {
+  const std::uint64_t base = (static_cast<std::uint64_t>(p.blend) << 48) | (std::uint64_t{p.mirrored} << 47) |
+                             (p.mesh->Id() & 0x00007FFFFFFFFFFFull);
+  const ShadowCastingMode cast = p.renderer->shadowCasting;
+  color = cast == ShadowCastingMode::ShadowsOnly ? ~std::uint64_t{0} : (DrawOrder(p.blend) << 56) | base;
+  shadow = cast == ShadowCastingMode::Off || p.blend == BlendMode::Additive || p.blend == BlendMode::Decal
+               ? ~std::uint64_t{0}
+               : base;
 }
 
 }  // namespace
 
 void PlacedScene::Place(const RenderScene& scene) {
+  static const Material fallback{};
+  // Flags by [unlit][takes no shadows].
+  static constexpr float kFlags[2][2] = {{0.0f, InstanceData::kNoShadowReceive},
+                                         {InstanceData::kUnlit, InstanceData::kUnlit + InstanceData::kNoShadowReceive}};
+  // While the list of renderers holds, those that did not move keep their matrices and bounds, here
+  // and side by side.
   const bool kept = scene_ == &scene && version_ == scene.RenderersVersion();
-  PlaceRenderers(scene, placed_, kept);
   scene_ = &scene;
   version_ = scene.RenderersVersion();
-  const std::size_t n = placed_.size(), padded = (n + 3) / 4 * 4;
-  // The padding's spheres sit on no layer, so that no list ever draws them.
-  x_.assign(padded, 0.0f);
-  y_.assign(padded, 0.0f);
-  z_.assign(padded, 0.0f);
-  radius_.assign(padded, 0.0f);
-  layers_.assign(padded, 0u);
-  for (std::size_t i = 0; i < n; ++i) {
-    const PlacedRenderer& p = placed_[i];
-    x_[i] = p.centre.x;
-    y_[i] = p.centre.y;
-    z_[i] = p.centre.z;
-    radius_[i] = p.radius;
-    layers_[i] = p.layerMask;
+  const std::size_t before = kept ? placed_.size() : 0;
+  if (!kept) placed_.clear();
+  const std::size_t most = scene.Renderers().size(), room = (most + 3) / 4 * 4;
+  for (auto* v : {&x_, &y_, &z_, &radius_}) v->resize(room);
+  layers_.resize(room);
+  colorKeys_.resize(most);
+  shadowKeys_.resize(most);
+  std::size_t n = 0;
+  for (const MeshRenderer* r : scene.Renderers()) {
+    const Mesh* mesh = r->mesh.get();
+    if (!mesh || mesh->indices.empty()) continue;
+    const Material& mat = r->material ? *r->material : fallback;
+    if (n == placed_.size()) placed_.emplace_back();
+    PlacedRenderer& p = placed_[n];
+    const Transform& t = *r->transform;
+    InstanceData& d = p.instance;
+    if (!(n < before && p.renderer == r && p.mesh == mesh && p.version == t.Version())) {
+      p.renderer = r;
+      p.mesh = mesh;
+      Vector3 scale = t.LossyScale();
+      Matrix4x4 model = Matrix4x4::TRS(t.Position(), t.Rotation(), scale);
+      p.version = t.Version();
+      Vector3 lo = mesh->BoundsMin(), hi = mesh->BoundsMax();
+      p.centre = model.MultiplyPoint3x4((lo + hi) * 0.5f);
+      float sc = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+      p.radius = (hi - lo).magnitude() * 0.5f * sc;
+      p.mirrored = scale.x * scale.y * scale.z < 0.0f;
+      std::copy(model.m, model.m + 16, d.model);
+      x_[n] = p.centre.x;
+      y_[n] = p.centre.y;
+      z_[n] = p.centre.z;
+      radius_[n] = p.radius;
+    }
+    // The look and the layer are read afresh: the game changes them without moving anything.
+    p.blend = mat.blend;
+    p.layerMask = Layers::Mask(r->gameObject->layer);
+    Put(d.color, mat.color);
+    Put(d.emission, mat.emission);
+    d.emission[3] = kFlags[mat.unlit ? 1 : 0][r->receiveShadows ? 0 : 1];
+    d.params[0] = static_cast<float>(mat.texture);
+    d.params[1] = mat.textureScale;
+    d.params[2] = mat.textureContrast;
+    d.params[3] = mat.smoothness;
+    layers_[n] = p.layerMask;
+    Keys(p, colorKeys_[n], shadowKeys_[n]);
+    ++n;
   }
+  placed_.resize(n);
   colorKeys_.resize(n);
   shadowKeys_.resize(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    colorKeys_[i] = ColorKey(placed_[i]);
-    shadowKeys_[i] = ShadowKey(placed_[i]);
+  // The padding's spheres sit on no layer, so that no list ever draws them.
+  const std::size_t padded = (n + 3) / 4 * 4;
+  for (auto* v : {&x_, &y_, &z_, &radius_}) v->resize(padded);
+  layers_.resize(padded);
+  for (std::size_t i = n; i < padded; ++i) {
+    x_[i] = y_[i] = z_[i] = radius_[i] = 0.0f;
+    layers_[i] = 0u;
   }
   Order(passes_[0], colorKeys_);
   Order(passes_[1], shadowKeys_);
@@ -207,46 +207,44 @@ void DrawList::Build(const PlacedScene& placed, const Frustum& view, unsigned cu
       std::memcpy(&visible_[i], &in, sizeof in);
       continue;
     }
-    for (int k = 0; k < 6; ++k) in &= ~(nx[k] * x + ny[k] * y + nz[k] * z + nd[k] < below);
+    auto behind = [&](int k) { return nx[k] * x + ny[k] * y + nz[k] * z + nd[k] < below; };
+    in &= ~(behind(0) | behind(1) | behind(2) | behind(3) | behind(4) | behind(5));
     std::memcpy(&visible_[i], &in, sizeof in);
   }
+  // The visible renderers of each run, in drawing order; see-through work then goes far to near,
+  // opaque work keeps scene order.
   const PlacedScene::PassOrder& order = placed.passes_[pass == DrawPass::Shadow ? 1 : 0];
+  chosen_.resize(order.order.size());
+  std::uint32_t* chosen = chosen_.data();
+  std::size_t count = 0;
   for (const PlacedScene::Run& run : order.runs) {
-    const auto first = static_cast<std::uint32_t>(instances.size());
-    const auto blend = static_cast<BlendMode>((run.key >> 48) & 0xFF);
     const std::uint32_t* at = order.order.data() + run.first;
-    const Mesh* mesh = nullptr;
-    if (pass == DrawPass::Color && blend != BlendMode::Opaque) {
-      // See-through work goes far to near; opaque work keeps scene order.
-      byDepth_.clear();
-      for (std::uint32_t k = 0; k < run.count; ++k)
-        if (visible_[at[k]]) byDepth_.push_back({-(placed.placed_[at[k]].centre - eye).sqrMagnitude(), at[k]});
-      std::stable_sort(byDepth_.begin(), byDepth_.end(),
-                       [](const auto& a, const auto& b) { return a.first < b.first; });
-      for (const auto& [depth, index] : byDepth_) {
-        const PlacedRenderer& p = placed.placed_[index];
-        if (!mesh) mesh = p.mesh;
-        triangles += static_cast<long>(p.mesh->TriangleCount());
-        instances.push_back(p.instance);
-      }
-    } else {
-      for (std::uint32_t k = 0; k < run.count; ++k) {
-        if (!visible_[at[k]]) continue;
-        const PlacedRenderer& p = placed.placed_[at[k]];
-        if (!mesh) mesh = p.mesh;
-        triangles += static_cast<long>(p.mesh->TriangleCount());
-        instances.push_back(p.instance);
-      }
+    const std::size_t first = count;
+    for (std::uint32_t k = 0; k < run.count; ++k) {
+      chosen[count] = at[k];
+      count += visible_[at[k]] & 1u;
     }
-    if (!mesh) continue;
+    if (count == first) continue;
     DrawBatch b;
-    b.mesh = mesh;
-    b.blend = blend;
+    b.blend = static_cast<BlendMode>((run.key >> 48) & 0xFF);
     b.mirrored = ((run.key >> 47) & 1) != 0;
-    b.first = first;
-    b.count = static_cast<std::uint32_t>(instances.size()) - first;
+    b.mesh = placed.placed_[chosen[first]].mesh;
+    b.first = static_cast<std::uint32_t>(first);
+    b.count = static_cast<std::uint32_t>(count - first);
     batches.push_back(b);
+    triangles += static_cast<long>(b.count) * static_cast<long>(b.mesh->TriangleCount());
+    if (pass == DrawPass::Color && b.blend != BlendMode::Opaque && b.count > 1) {
+      byDepth_.clear();
+      for (std::size_t k = first; k < count; ++k)
+        byDepth_.push_back({-(placed.placed_[chosen[k]].centre - eye).sqrMagnitude(), chosen[k]});
+      std::stable_sort(byDepth_.begin(), byDepth_.end(),
+                       [](const auto& x, const auto& y) { return x.first < y.first; });
+      for (std::size_t k = first; k < count; ++k) chosen[k] = byDepth_[k - first].second;
+    }
   }
+  instances.resize(count);
+  for (std::size_t i = 0; i < count; ++i)
+    std::memcpy(&instances[i], &placed.placed_[chosen[i]].instance, sizeof(InstanceData));
 }
 
 void BuildLineQuads(const RenderScene& scene, Vector3 eye, unsigned cullingMask, std::vector<LineVertex>& out) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -58,7 +59,8 @@ struct LineVertex {
 class MeshRenderer;
 
 /// A renderer as every draw list of a frame sees it: its world matrix, bounding sphere and instance
-/// values, worked out once per frame (PlaceRenderers) and shared by the shadow pass and each camera.
+/// values, worked out once per frame (PlacedScene::Place) and shared by the shadow pass and each
+/// camera.
 struct PlacedRenderer {
   const MeshRenderer* renderer = nullptr;
   const Mesh* mesh = nullptr;
@@ -75,19 +77,14 @@ struct PlacedRenderer {
   std::uint32_t version = 0;
 };
 
-/// Every renderer of the scene that has something to draw, placed for this frame, in scene order.
-/// With `kept`, out holds the last frame's placements of the same renderer list: a renderer whose
-/// transform and mesh did not change keeps its matrix and bounds.
-void PlaceRenderers(const RenderScene& scene, std::vector<PlacedRenderer>& out, bool kept = false);
-
-/// A frame's placed renderers (PlaceRenderers) with what each draw list of the frame reads from them
-/// laid out once: the bounds and layers side by side, for culling four spheres at a time, and each
-/// pass's drawing order (its renderers grouped by draw key, scene order inside a group), kept while
-/// no renderer's key changes.
+/// Every renderer of a scene that has something to draw, placed for the frame in scene order, with
+/// what each draw list of the frame reads from them laid out once: the bounds and layers side by
+/// side, for culling four spheres at a time, and each pass's drawing order (its renderers grouped by
+/// draw key, scene order inside a group), kept while no renderer's key changes.
 class PlacedScene {
  public:
-  /// Places the scene's renderers for this frame; while the scene's renderer list holds, those that
-  /// did not move keep their placements from the last call.
+  /// Places the scene's renderers for this frame; while the scene's renderer list holds, those whose
+  /// transform and mesh did not change keep their matrices and bounds from the last call.
   void Place(const RenderScene& scene);
   /// The placements, in scene order.
   const std::vector<PlacedRenderer>& Renderers() const { return placed_; }
@@ -117,13 +114,34 @@ class PlacedScene {
   std::vector<std::uint64_t> colorKeys_, shadowKeys_;
 };
 
+/// An allocator that leaves what a vector grows by uninitialised: a draw list writes every instance
+/// it adds, so zeroing them first would be wasted.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UninitialisedAllocator<U>;
+  };
+  UninitialisedAllocator() = default;
+  template <class U>
+  UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... A>
+  void construct(U* p, A&&... a) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+  }
+};
+
 /// The instanced draws of one pass: renderers that pass the layer mask and the view volume, grouped
 /// by mesh so that every copy of a shape costs one draw call. Opaque batches come first, then
 /// decals, transparent and additive ones. Reused frame to frame without reallocating.
 class DrawList {
  public:
   /// Instance data of every batch, batch after batch.
-  std::vector<InstanceData> instances;
+  std::vector<InstanceData, UninitialisedAllocator<InstanceData>> instances;
   /// The draw calls, in drawing order.
   std::vector<DrawBatch> batches;
   /// Triangles the batches draw.
@@ -144,7 +162,7 @@ class DrawList {
              Vector3 eye = Vector3{});
 
  private:
-  std::vector<std::uint32_t> visible_;
+  std::vector<std::uint32_t> visible_, chosen_;
   std::vector<std::pair<float, std::uint32_t>> byDepth_;
   PlacedScene placed_;
 };

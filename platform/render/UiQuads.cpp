@@ -10,7 +10,12 @@ namespace {
 void Quad(std::vector<float>& out, float x0, float y0, float x1, float y1, UvRect uv, const Color& c) {
   const float v[6][4] = {{x0, y0, uv.u0, uv.v0}, {x1, y0, uv.u1, uv.v0}, {x1, y1, uv.u1, uv.v1},
                          {x0, y0, uv.u0, uv.v0}, {x1, y1, uv.u1, uv.v1}, {x0, y1, uv.u0, uv.v1}};
-  for (const auto& p : v) out.insert(out.end(), {p[0], p[1], p[2], p[3], c.r, c.g, c.b, c.a});
+  float corners[6][UiQuads::kFloatsPerVertex];
+  for (int i = 0; i < 6; ++i) {
+    const float rest[UiQuads::kFloatsPerVertex] = {v[i][0], v[i][1], v[i][2], v[i][3], c.r, c.g, c.b, c.a};
+    std::copy(rest, rest + UiQuads::kFloatsPerVertex, corners[i]);
+  }
+  out.insert(out.end(), &corners[0][0], &corners[0][0] + sizeof corners / sizeof(float));
 }
 
 bool SameText(const UIDrawItem& it, const std::string& text, const Rect& rect, int fontSize, TextAnchor alignment,

@@ -136,6 +136,10 @@ TEST_F(PlanFixture, AKeptPlanFollowsEveryChangeAsAFreshOne) {
       [&] { boxes[3]->transform->SetLocalScale({-1, 1, 1}); },
       [&] { red->blend = BlendMode::Additive; },
       [&] { boxes[0]->shadowCasting = ShadowCastingMode::On; },
+      // A renderer with nothing to draw shifts the placements after it.
+      [&] { boxes[0]->mesh = nullptr; },
+      [&] { boxes[2]->transform->SetPosition({2, 1.5f, -6}); },  // behind the eye: culled
+      [&] { boxes[0]->SetPrimitive(PrimitiveType::Box); },
   };
   auto same = [](const DrawList& a, const DrawList& b) {
     if (a.instances.size() != b.instances.size() || a.batches.size() != b.batches.size()) return false;
