@@ -119,7 +119,7 @@ void Bot::Act() {
 }
 
 void Bot::See(Moment& m, float aspect) {
-  m.weapons = m.body->GetComponent<WeaponController>();
+  m.weapons = weapons_.Of(*m.body);
   m.gun = m.weapons ? m.weapons->Active() : nullptr;
   if (m.weapons) m.other = m.weapons->a1s ? m.weapons->arma2.get() : m.weapons->arma1.get();
   // A fresh look every few frames, as a player's eyes take a moment; in between the bot follows the

@@ -7,6 +7,7 @@
 #include "bot/Eyes.h"
 #include "bot/Fighting.h"
 #include "bot/Hands.h"
+#include "bot/KeptComponent.h"
 #include "bot/Menus.h"
 #include "bot/Moment.h"
 #include "bot/QuestWalk.h"
@@ -74,6 +75,7 @@ class Bot {
   Menus menus_;
   long frame_ = 0;
   platform::Ref<platform::GameObject> body_, camera_;
+  KeptComponent<WeaponController> weapons_;  // the body's, asked for every frame
   // A power-up the bot walks to while no zombie is in sight.
   platform::Ref<platform::GameObject> pickup_;
   // Memory of the last zombie seen, so a lost target is searched where it was.

@@ -10,6 +10,18 @@
 #include <emmintrin.h>
 #endif
 
+// On x86-64 Linux with GCC each loop below is built twice, for the baseline SSE2 and for AVX2, and
+// the loader picks the one the processor has when the program starts: the same IEEE operations in
+// the same order (no fused multiply-add, see CMakeLists.txt), so the same samples on every machine,
+// in fewer instructions where AVX's three-operand forms save the register copies. The sanitizer
+// build keeps the baseline only, so the tests check both.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__) && \
+    !defined(__SANITIZE_ADDRESS__)
+#define SYNTH_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define SYNTH_LOOP
+#endif
+
 namespace platform::synth {
 
 namespace {
@@ -71,7 +83,7 @@ template <int L>
 // p[i..i+3] = f(p[i..i+3], i) over the whole run; the last few samples go through a padded copy, so
 // every sample takes the same arithmetic.
 template <class F>
-void Each(float* p, std::size_t n, F f) {
+[[gnu::always_inline]] inline void Each(float* p, std::size_t n, F f) {
   std::size_t i = 0;
   for (; i + 4 <= n; i += 4) Store(p + i, f(Load(p + i), i));
   if (i < n) {
@@ -84,7 +96,7 @@ void Each(float* p, std::size_t n, F f) {
 
 // p[i..i+3] = f(i), reading nothing.
 template <class F>
-void Generate(float* p, std::size_t n, F f) {
+[[gnu::always_inline]] inline void Generate(float* p, std::size_t n, F f) {
   std::size_t i = 0;
   for (; i + 4 <= n; i += 4) Store(p + i, f(i));
   if (i < n) {
@@ -114,9 +126,10 @@ void Generate(float* p, std::size_t n, F f) {
 }
 
 // A steady sine by rotation: each lane's (sin, cos) turns by four samples' angle per step, in
-// double, so that the rounding cannot add up to anything a float shows (under 1e-11 in 2^20 steps).
+// double, so that the rounding cannot add up to anything a float shows (under 1e-10 after a million
+// steps).
 template <class F>
-void SineRun(float* p, std::size_t n, double cycles, bool read, F f) {
+[[gnu::always_inline]] inline void SineRun(float* p, std::size_t n, double cycles, bool read, F f) {
   const double w = 6.283185307179586 * cycles;
   D2 s01 = D2{0.0, std::sin(w)}, c01 = D2{1.0, std::cos(w)};
   D2 s23 = D2{std::sin(2.0 * w), std::sin(3.0 * w)}, c23 = D2{std::cos(2.0 * w), std::cos(3.0 * w)};
@@ -139,7 +152,7 @@ void SineRun(float* p, std::size_t n, double cycles, bool read, F f) {
 
 // The four samples' phases (cycles, as two pairs) of an oscillator: phase(i, lo, hi) for i = 0, 4, ...
 template <SoundSynth::Wave W, bool kBelow2To31, class Phase>
-void Shape(float* p, std::size_t n, float amplitude, Phase phase) {
+[[gnu::always_inline]] inline void Shape(float* p, std::size_t n, float amplitude, Phase phase) {
   const F4 amp = Splat(amplitude);
   const D2 magic = Splat2(6755399441055744.0);  // 1.5 * 2^52: adding it rounds to a whole number
   const D2 one = Splat2(1.0), half = Splat2(0.5);
@@ -173,7 +186,7 @@ void Shape(float* p, std::size_t n, float amplitude, Phase phase) {
 
 // maxPhase bounds the phase (cycles) over the run: below 2^31 a phase's whole part is an int.
 template <class Phase>
-void ShapeAny(float* p, std::size_t n, SoundSynth::Wave wave, float amplitude, double maxPhase, Phase phase) {
+[[gnu::always_inline]] inline void ShapeAny(float* p, std::size_t n, SoundSynth::Wave wave, float amplitude, double maxPhase, Phase phase) {
   using W = SoundSynth::Wave;
   if (wave == W::Sine) {
     Shape<W::Sine, false>(p, n, amplitude, phase);
@@ -212,23 +225,23 @@ void ShapeAny(float* p, std::size_t n, SoundSynth::Wave wave, float amplitude, d
 
 }  // namespace
 
-void Fill(float* p, std::size_t n, float value) {
+SYNTH_LOOP void Fill(float* p, std::size_t n, float value) {
   const F4 v = Splat(value);
   Generate(p, n, [&](std::size_t) { return v; });
 }
 
-void Copy(float* dst, const float* src, std::size_t n) {
+SYNTH_LOOP void Copy(float* dst, const float* src, std::size_t n) {
   std::size_t i = 0;
   for (; i + 4 <= n; i += 4) Store(dst + i, Load(src + i));
   for (; i < n; ++i) dst[i] = src[i];
 }
 
-void Scale(float* p, std::size_t n, float factor) {
+SYNTH_LOOP void Scale(float* p, std::size_t n, float factor) {
   const F4 f = Splat(factor);
   Each(p, n, [&](F4 v, std::size_t) { return v * f; });
 }
 
-void AddScaled(float* dst, const float* src, std::size_t n, float scale, float gain) {
+SYNTH_LOOP void AddScaled(float* dst, const float* src, std::size_t n, float scale, float gain) {
   const F4 g = Splat(gain), f = Splat(scale);
   std::size_t i = 0;
   if (scale == 1.0f) {
@@ -240,7 +253,7 @@ void AddScaled(float* dst, const float* src, std::size_t n, float scale, float g
   }
 }
 
-void ScaleCopy(float* dst, const float* src, std::size_t n, float scale) {
+SYNTH_LOOP void ScaleCopy(float* dst, const float* src, std::size_t n, float scale) {
   if (scale == 1.0f) {
     Copy(dst, src, n);
     return;
@@ -251,7 +264,7 @@ void ScaleCopy(float* dst, const float* src, std::size_t n, float scale) {
   for (; i < n; ++i) dst[i] = src[i] * scale;
 }
 
-float Peak(const float* p, std::size_t n) {
+SYNTH_LOOP float Peak(const float* p, std::size_t n) {
   const I4 absMask = I4{INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX};
   F4 top = F4{};
   std::size_t i = 0;
@@ -263,7 +276,7 @@ float Peak(const float* p, std::size_t n) {
   return best;
 }
 
-void ClampCopy(float* dst, const float* src, std::size_t n, float scale) {
+SYNTH_LOOP void ClampCopy(float* dst, const float* src, std::size_t n, float scale) {
   // Min(Max(v, -1), 1) is v < -1 ? -1 : (v > 1 ? 1 : v) for every number.
   const F4 lo = Splat(-1.0f), hi = Splat(1.0f), f = Splat(scale);
   auto clamp = [](float v) { return v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v); };
@@ -277,7 +290,7 @@ void ClampCopy(float* dst, const float* src, std::size_t n, float scale) {
   }
 }
 
-void ScaleRamp(float* p, std::size_t n, float start, float step) {
+SYNTH_LOOP void ScaleRamp(float* p, std::size_t n, float start, float step) {
   const F4 s = Splat(start), d = Splat(step), four = Splat(4.0f);
   F4 j = F4{0.0f, 1.0f, 2.0f, 3.0f};  // whole numbers below 2^24: exact
   Each(p, n, [&](F4 v, std::size_t) {
@@ -287,7 +300,7 @@ void ScaleRamp(float* p, std::size_t n, float start, float step) {
   });
 }
 
-void ExpDecay(float* p, std::size_t n, double k) {
+SYNTH_LOOP void ExpDecay(float* p, std::size_t n, double k) {
   // k^i as the exact level at each block's start (a double stepping by k^64) times a table of k^j.
   constexpr std::size_t kBlock = 64;
   float table[kBlock];
@@ -307,7 +320,7 @@ void ExpDecay(float* p, std::size_t n, double k) {
 namespace {
 
 template <bool kHighPass>
-void Pole(float* p, std::size_t n, float k) {
+[[gnu::always_inline]] inline void Pole(float* p, std::size_t n, float k) {
   // y_i = a y_{i-1} + k x_i with a = 1 - k, four at a time: a prefix sum of the k x_j weighted by
   // powers of a, plus the last output carried in by a^(j+1).
   const float a = 1.0f - k;
@@ -326,7 +339,7 @@ void Pole(float* p, std::size_t n, float k) {
 
 }  // namespace
 
-void OnePole(float* p, std::size_t n, float k, bool highPass) {
+SYNTH_LOOP void OnePole(float* p, std::size_t n, float k, bool highPass) {
   if (highPass) {
     Pole<true>(p, n, k);
   } else {
@@ -334,12 +347,12 @@ void OnePole(float* p, std::size_t n, float k, bool highPass) {
   }
 }
 
-void Tremolo(float* p, std::size_t n, double cycles, float depth) {
+SYNTH_LOOP void Tremolo(float* p, std::size_t n, double cycles, float depth) {
   const F4 dep = Splat(depth), half = Splat(0.5f), one = Splat(1.0f);
   SineRun(p, n, cycles, true, [&](F4 v, F4 s) { return v * (one - dep * (half * (one + s))); });
 }
 
-void Saturate(float* p, std::size_t n, float drive, float norm) {
+SYNTH_LOOP void Saturate(float* p, std::size_t n, float drive, float norm) {
   // tanh |x| = 1 - 2 / (e^2|x| + 1), with the sign put back; beyond |x| = 10 it is 1 in a float.
   const I4 signBit = I4{INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
   const F4 k = Splat(drive), one = Splat(1.0f), two = Splat(2.0f), cap = Splat(20.0f), nv = Splat(norm);
@@ -352,7 +365,7 @@ void Saturate(float* p, std::size_t n, float drive, float norm) {
   });
 }
 
-void Noise(float* p, std::size_t n, std::uint64_t seed, float amplitude) {
+SYNTH_LOOP void Noise(float* p, std::size_t n, std::uint64_t seed, float amplitude) {
   // The generator's state steps one by one (it cannot be split); the output mix of each step's
   // second word and the float it makes are done four at a time, as Random::Range makes them.
   Random rng(seed);
@@ -374,7 +387,7 @@ void Noise(float* p, std::size_t n, std::uint64_t seed, float amplitude) {
   });
 }
 
-void Steady(float* p, std::size_t n, SoundSynth::Wave wave, float amplitude, double cycles) {
+SYNTH_LOOP void Steady(float* p, std::size_t n, SoundSynth::Wave wave, float amplitude, double cycles) {
   if (wave == SoundSynth::Wave::Sine) {
     const F4 amp = Splat(amplitude);
     SineRun(p, n, cycles, false, [&](F4, F4 s) { return amp * s; });
@@ -390,7 +403,7 @@ void Steady(float* p, std::size_t n, SoundSynth::Wave wave, float amplitude, dou
   });
 }
 
-void Glide(float* p, std::size_t n, SoundSynth::Wave wave, float amplitude, double f0, double f1) {
+SYNTH_LOOP void Glide(float* p, std::size_t n, SoundSynth::Wave wave, float amplitude, double f0, double f1) {
   const double last = n > 1 ? static_cast<double>(n - 1) : 1.0;
   // Twice the phase a steady tone at the higher frequency reaches, with the padded last lanes.
   const double maxPhase = 2.0 * std::max(f0, f1) * static_cast<double>(n + 4) / kRate;

@@ -59,6 +59,7 @@ GameObject* Engine::NewObject(std::string name, Transform* parent, bool asTempla
   }
   go->activeInHierarchy_ = !go->template_ && (!parent || parent->gameObject->activeInHierarchy_);
   objects_.push_back(std::move(owned));
+  ++objectsVersion_;
   return go;
 }
 
@@ -181,10 +182,10 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
   return nullptr;
 }
 
-std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
+std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag, bool includeInactive) const {
   std::vector<GameObject*> out;
   for (const auto& go : objects_)
-    if (go->activeInHierarchy_ && go->tag == tag) out.push_back(go.get());
+    if ((includeInactive || go->activeInHierarchy_) && go->tag == tag) out.push_back(go.get());
   return out;
 }
 
@@ -345,7 +346,9 @@ void Engine::RunRoutines(RoutineWait wait, double now) {
 }
 
 void Engine::RunDelayedRemovals(double now) {
-  if (delayed_.empty()) return;
+  // Most frames nothing is due: look before copying the list (entries of removed objects wait).
+  if (std::none_of(delayed_.begin(), delayed_.end(), [now](const DelayedRemoval& d) { return TimerReached(now, d.due); }))
+    return;
   std::vector<DelayedRemoval> keep;
   std::vector<Object*> due;
   for (DelayedRemoval& d : delayed_) {
@@ -409,6 +412,7 @@ void Engine::RemoveNow(std::vector<GameObject*>& roots, std::vector<Component*>&
                                       [&](const std::unique_ptr<GameObject>& g) { return gone.count(g.get()) == 0; });
   for (auto it = keepIt; it != objects_.end(); ++it) doomed.push_back(std::move(*it));
   objects_.erase(keepIt, objects_.end());
+  ++objectsVersion_;
   while (!doomed.empty()) doomed.pop_back();
 }
 
