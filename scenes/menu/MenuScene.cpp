@@ -97,7 +97,7 @@ struct Modal {
 };
 
 Modal MakeModal(Engine& e, Transform* parent, const char* name, Vector2 size) {
-  GameObject* panel = MakeBackdrop(e, parent, name, Color{0, 0, 0, 0.7f});
+  GameObject* panel = MakeBackdrop(e, parent, name, Color{0, 0, 0, 0.85f});
   GameObject* box = MakePanel(e, &panel->transform, "Box", kCentre, {0, 0}, size, Color{0.07f, 0.05f, 0.05f, 1.0f});
   panel->SetActive(false);
   return {panel, &box->transform};
@@ -178,7 +178,7 @@ void Backdrop(Engine& e) {
   rs.skyColor = {0.18f, 0.04f, 0.05f, 1};
   rs.ambientLight = {0.3f, 0.22f, 0.22f, 1};
   GameObject* camObj = e.CreateGameObject("MenuCamera");
-  camObj->tag = "MainCamera";
+  camObj->SetTag("MainCamera");
   camObj->transform.SetPosition({0, 1.6f, -6});
   camObj->transform.SetEulerAngles({4, 0, 0});
   auto* cam = camObj->AddComponent<Camera>();
@@ -242,7 +242,7 @@ MenuObjects BuildMenu(Engine& e, const MenuLinks& links) {
   Canvas* canvas = MakeCanvas(e, "MenuCanvas", 0);
   Transform* root = &canvas->gameObject->transform;
   GameObject* menuObj = e.CreateGameObject("Menu", root);
-  menuObj->tag = "Menu";
+  menuObj->SetTag("Menu");
   menuObj->AddComponent<UIRect>()->Stretch();
   auto* m = menuObj->AddComponent<Menu>();
   out.menu = m;
