@@ -19,14 +19,11 @@ Vector3 SafeDivide(Vector3 a, Vector3 b) {
 }
 }  // namespace
 
-void Transform::MarkDirty() {
-  ++version_;
-  // A dirty node's subtree is already dirty: a child is only cleaned after its parent.
-  if (dirty_) return;
+void Transform::DirtySubtree() {
   dirty_ = true;
   // A watcher drops its mark only while its node is clean, so the watchers of a node already dirty
   // have been told.
-  if (watchers_) NotifyWatchers(ObjectWatcher::Pose);
+  NotifyWatchers(ObjectWatcher::Pose);
   for (Transform* c : children_) c->MarkDirty();
 }
 
