@@ -119,6 +119,7 @@ class Transform {
     if (!dirty_) DirtySubtree();
   }
   void DirtySubtree();
+  void TellMoved() const;
   void UpdateWorld() const;
 
   // The version and the dirty flag first: every move reads both.

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -337,17 +338,20 @@ void Physics::Sync(bool pollListeners) {
   if (!w.changed.empty()) {
     // In registration order, as a scan of every collider went: the order of the broadphase updates
     // shapes its trees, and the dynamics world's contacts with them.
-    w.visiting.swap(w.changed);
-    auto serial = [](const ObjectWatcher* x) { return static_cast<const ColliderProxy*>(x)->serial; };
-    std::sort(w.visiting.begin(), w.visiting.end(),
-              [&](const ObjectWatcher* a, const ObjectWatcher* b) { return serial(a) < serial(b); });
-    for (ObjectWatcher* x : w.visiting) {
-      auto* p = static_cast<ColliderProxy*>(x);
-      Visit(w, *p, pollListeners);
-      if (p->marks) w.changed.push_back(p);
-      else p->queued = false;
+    auto& bits = w.changedSlots;
+    bits.assign((w.colliders.size() + 63) / 64, 0);
+    for (ObjectWatcher* x : w.changed) {
+      const std::uint32_t slot = static_cast<ColliderProxy*>(x)->slot;
+      bits[slot / 64] |= 1ull << (slot % 64);
     }
-    w.visiting.clear();
+    w.changed.clear();
+    for (std::size_t k = 0; k < bits.size(); ++k)
+      for (std::uint64_t m = bits[k]; m; m &= m - 1) {
+        ColliderProxy* p = w.colliders[k * 64 + static_cast<std::size_t>(std::countr_zero(m))];
+        Visit(w, *p, pollListeners);
+        if (p->marks) w.changed.push_back(p);
+        else p->queued = false;
+      }
   }
   for (BodyProxy* b : w.bodies) {
     if (b->kinematic && b->inWorld && !b->dirty && b->transform->Version() != b->version) {

@@ -203,7 +203,7 @@ struct PhysicsWorld {
   std::vector<ColliderProxy*> fresh;
   // Marked colliders (ColliderProxy::marks), in no order; visiting is scratch for a sync.
   std::vector<ObjectWatcher*> changed;
-  std::vector<ObjectWatcher*> visiting;
+  std::vector<std::uint64_t> changedSlots;  // a sync's bit set of their places in the collider list
   std::uint64_t visits = 0;  // colliders the syncs brought up to date so far
   // Obstacles are only needed while something is simulated; moves are caught up before a step.
   std::vector<ColliderProxy*> staleObstacles;
