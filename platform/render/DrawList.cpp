@@ -110,7 +110,7 @@ void PlacedScene::Place(const RenderScene& scene) {
     }
     // The look and the layer are read afresh: the game changes them without moving anything.
     p.blend = mat.blend;
-    p.layerMask = Layers::Mask(r->gameObject->layer);
+    p.layerMask = Layers::Mask(r->gameObject->Layer());
     Put(d.color, mat.color);
     Put(d.emission, mat.emission);
     d.emission[3] = kFlags[mat.unlit ? 1 : 0][r->receiveShadows ? 0 : 1];
@@ -250,7 +250,7 @@ void DrawList::Build(const PlacedScene& placed, const Frustum& view, unsigned cu
 void BuildLineQuads(const RenderScene& scene, Vector3 eye, unsigned cullingMask, std::vector<LineVertex>& out) {
   out.clear();
   for (const LineRenderer* l : scene.Lines()) {
-    if ((cullingMask & Layers::Mask(l->gameObject->layer)) == 0) continue;
+    if ((cullingMask & Layers::Mask(l->gameObject->Layer())) == 0) continue;
     Vector3 a = l->WorldPosition(0), b = l->WorldPosition(1);
     Vector3 along = b - a;
     if (along.sqrMagnitude() < 1e-12f) continue;
@@ -277,7 +277,7 @@ void BuildLineQuads(const RenderScene& scene, Vector3 eye, unsigned cullingMask,
 void AppendParticleQuads(const RenderScene& scene, Vector3 right, Vector3 up, unsigned cullingMask,
                          std::vector<LineVertex>& out) {
   for (const ParticleBurst* b : scene.Particles()) {
-    if ((cullingMask & Layers::Mask(b->gameObject->layer)) == 0) continue;
+    if ((cullingMask & Layers::Mask(b->gameObject->Layer())) == 0) continue;
     for (const ParticleBurst::Particle& p : b->Particles()) {
       Color c = b->ColorOf(p);
       float h = b->SizeOf(p) * 0.5f;

@@ -46,7 +46,7 @@ struct MapScene {
   }
   void StandAt(const Component* station) {
     const auto* box = station->gameObject->GetComponent<BoxCollider>();
-    Vector3 c = station->gameObject->transform.TransformPoint(box->center);
+    Vector3 c = station->gameObject->transform.TransformPoint(box->Center());
     c.y = station->gameObject->transform.Position().y;
     map.rig.body->transform.SetPosition(c);
     engine.Service<Physics>().SyncTransforms();
@@ -128,7 +128,7 @@ TEST(PromptKeys, PromptsMadeWokenOrRemovedLaterAreAnsweredAsTheFirstOnes) {
   s.Use(InputDevice::KeyboardMouse);
   auto prompt = [&](const char* name, const char* text) {
     GameObject* go = s.engine.CreateGameObject(name);
-    go->tag = kPromptTag;
+    go->SetTag(kPromptTag);
     auto* t = go->AddComponent<Text>();
     t->text = text;
     return t;
