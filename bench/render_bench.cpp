@@ -61,7 +61,7 @@ struct World {
       zombies.push_back(&root->transform);
     }
     GameObject* eye = engine.CreateGameObject("Main Camera");
-    eye->tag = "MainCamera";
+    eye->SetTag("MainCamera");
     eye->transform.SetPosition({0, 1.7f, -5});
     camera = eye->AddComponent<Camera>();
   }

@@ -28,7 +28,7 @@ namespace {
 bool StandPoint(const GameObject& station, Vector3 local, Vector3& out) {
   const auto* box = station.GetComponent<BoxCollider>();
   if (!box) return false;
-  out = station.transform.TransformPoint(box->center + local);
+  out = station.transform.TransformPoint(box->Center() + local);
   out.y = station.transform.Position().y;
   return true;
 }

@@ -19,7 +19,7 @@ class KeptFind {
   platform::GameObject* Get();
 
  private:
-  bool Matches(const platform::GameObject& go) const { return (by_ == By::Name ? go.name : go.tag) == key_; }
+  bool Matches(const platform::GameObject& go) const { return (by_ == By::Name ? go.name : go.Tag()) == key_; }
 
   platform::Engine& engine_;
   By by_;

@@ -22,7 +22,7 @@ void PromptKeys::LateUpdate() {
   }
   for (const Ref<GameObject>& ref : tagged_) {
     GameObject* go = ref.get();
-    if (!go || !go->ActiveInHierarchy() || go->tag != kPromptTag) continue;
+    if (!go || !go->ActiveInHierarchy() || go->Tag() != kPromptTag) continue;
     Text* t = go->GetComponent<Text>();
     if (!t || t->text.empty()) continue;
     std::string want = hint + Bare(t->text);

@@ -71,7 +71,7 @@ void EffectsOn(platform::Engine& engine, const std::vector<std::string>& effects
     v->SetEnabled(true);
   }
   for (platform::Camera* c : engine.FindObjectsOfType<platform::Camera>(true)) {
-    if (c->gameObject->tag != "MainCamera") continue;
+    if (c->gameObject->Tag() != "MainCamera") continue;
     if (has("aa")) c->antialiasing = platform::AntialiasingMode::SubpixelMorphological;
     if (has("reflections") && engine.FindObjectsOfType<platform::ReflectionProbe>(true).empty()) {
       platform::GameObject* probe = engine.CreateGameObject("ReflectionProbe");

@@ -72,8 +72,8 @@ GameObject* Engine::CreateTemplate(std::string name) { return NewObject(std::mov
 GameObject* Engine::CopyTree(const GameObject& src, const Vector3* position, const Quaternion* rotation,
                              Transform* parent, std::vector<std::pair<const Object*, Object*>>& map) {
   GameObject* go = NewObject(src.name, parent, false);
-  go->tag = src.tag;
-  go->layer = src.layer;
+  go->tag_ = src.tag_;
+  go->layer_ = src.layer_;
   go->activeSelf_ = src.activeSelf_;
   go->transform.localPosition_ = src.transform.localPosition_;
   go->transform.localRotation_ = src.transform.localRotation_;
@@ -178,14 +178,14 @@ GameObject* Engine::Find(std::string_view name) const {
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
   for (const auto& go : objects_)
-    if (go->activeInHierarchy_ && go->tag == tag) return go.get();
+    if (go->activeInHierarchy_ && go->tag_ == tag) return go.get();
   return nullptr;
 }
 
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag, bool includeInactive) const {
   std::vector<GameObject*> out;
   for (const auto& go : objects_)
-    if ((includeInactive || go->activeInHierarchy_) && go->tag == tag) out.push_back(go.get());
+    if ((includeInactive || go->activeInHierarchy_) && go->tag_ == tag) out.push_back(go.get());
   return out;
 }
 
@@ -395,6 +395,7 @@ void Engine::RemoveNow(std::vector<GameObject*>& roots, std::vector<Component*>&
     auto& v = go->components_;
     v.erase(std::remove_if(v.begin(), v.end(), [&](const std::unique_ptr<Component>& p) { return p.get() == c; }),
             v.end());
+    go->ComponentsChanged();
   }
 
   if (all.empty()) return;

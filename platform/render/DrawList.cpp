@@ -34,10 +34,6 @@ std::uint64_t DrawOrder(BlendMode b) {
   return 0;
 }
 
-}  // namespace
-
-namespace {
-
 // Four lanes at a time: GCC and Clang lower these to SSE (or WebAssembly SIMD), else to scalar code.
 using Floats = float __attribute__((vector_size(16)));
 using Ints = std::int32_t __attribute__((vector_size(16)));
@@ -50,9 +46,9 @@ Floats Load(const float* p) {
 Floats Splat(float f) { return Floats{f, f, f, f}; }
 
 // Draw keys: drawing order in the top bits (opaque, decals on it, then see-through work), then the
-// look and the mesh id, which groups. The colour pass draws what casts no shadow but not what only
-// casts one; the shadow pass leaves out what casts none and the additive and decal looks, which
-// throw no shadow.
+// look and the mesh id, which groups; all ones for a pass that does not draw the renderer. The
+// colour pass draws what casts no shadow but not what only casts one; the shadow pass leaves out
+// what casts none and the additive and decal looks, which throw no shadow.
 void Keys(const PlacedRenderer& p, std::uint64_t& color, std::uint64_t& shadow) {
   const std::uint64_t base = (static_cast<std::uint64_t>(p.blend) << 48) | (std::uint64_t{p.mirrored} << 47) |
                              (p.mesh->Id() & 0x00007FFFFFFFFFFFull);
@@ -110,7 +106,7 @@ void PlacedScene::Place(const RenderScene& scene) {
     }
     // The look and the layer are read afresh: the game changes them without moving anything.
     p.blend = mat.blend;
-    p.layerMask = Layers::Mask(r->gameObject->layer);
+    p.layerMask = Layers::Mask(r->gameObject->Layer());
     Put(d.color, mat.color);
     Put(d.emission, mat.emission);
     d.emission[3] = kFlags[mat.unlit ? 1 : 0][r->receiveShadows ? 0 : 1];
@@ -250,7 +246,7 @@ void DrawList::Build(const PlacedScene& placed, const Frustum& view, unsigned cu
 void BuildLineQuads(const RenderScene& scene, Vector3 eye, unsigned cullingMask, std::vector<LineVertex>& out) {
   out.clear();
   for (const LineRenderer* l : scene.Lines()) {
-    if ((cullingMask & Layers::Mask(l->gameObject->layer)) == 0) continue;
+    if ((cullingMask & Layers::Mask(l->gameObject->Layer())) == 0) continue;
     Vector3 a = l->WorldPosition(0), b = l->WorldPosition(1);
     Vector3 along = b - a;
     if (along.sqrMagnitude() < 1e-12f) continue;
@@ -277,7 +273,7 @@ void BuildLineQuads(const RenderScene& scene, Vector3 eye, unsigned cullingMask,
 void AppendParticleQuads(const RenderScene& scene, Vector3 right, Vector3 up, unsigned cullingMask,
                          std::vector<LineVertex>& out) {
   for (const ParticleBurst* b : scene.Particles()) {
-    if ((cullingMask & Layers::Mask(b->gameObject->layer)) == 0) continue;
+    if ((cullingMask & Layers::Mask(b->gameObject->Layer())) == 0) continue;
     for (const ParticleBurst::Particle& p : b->Particles()) {
       Color c = b->ColorOf(p);
       float h = b->SizeOf(p) * 0.5f;

@@ -268,7 +268,7 @@ namespace {
 GameObject* GunPart(Engine& e, const char* name, Transform* parent, PrimitiveType type, Vector3 pos, Vector3 scale,
                     const MaterialPtr& material) {
   GameObject* go = Part(e, name, parent, type, pos, scale, material);
-  go->layer = Layers::Weapon;
+  go->SetLayer(Layers::Weapon);
   go->GetComponent<MeshRenderer>()->shadowCasting = ShadowCastingMode::Off;
   return go;
 }
@@ -325,7 +325,7 @@ Shooter* MakeGun(Engine& engine, Transform* parent, const GunDesign& design) {
   muzzle->transform.SetLocalPosition({0, design.size.y * 0.2f, design.size.z * 0.85f + 0.02f});
   GameObject* flash = engine.CreateGameObject("MuzzleFlash", &gun->transform);
 
-  for (GameObject* go : {gun, model, body, muzzle, flash}) go->layer = Layers::Weapon;
+  for (GameObject* go : {gun, model, body, muzzle, flash}) go->SetLayer(Layers::Weapon);
   auto* source = gun->AddComponent<AudioSource>();
   // The flash: a small additive burst at the muzzle, shown for a few hundredths of a second a shot: a
   // hot round core over a fainter halo, both soft-edged quads facing back at the eye.

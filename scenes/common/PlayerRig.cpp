@@ -344,14 +344,15 @@ void BuildDeathScreens(Engine& e, PlayerRig& rig, Vector3 start) {
   }
   panel->SetActive(false);
   p->panel = panel;
-  p->revivingText = MakeText(e, &stats->transform, "RevivingText", {0.5f, 0.5f}, {0, 200}, {600, 60}, 40,
+  // Below the frame counter at the top and above the crosshair, clear of both.
+  p->revivingText = MakeText(e, &stats->transform, "RevivingText", {0.5f, 0.5f}, {0, 120}, {600, 60}, 40,
                              TextAnchor::MiddleCenter, Color{0.3f, 0.9f, 0.4f, 1});
   p->revivingText->gameObject->SetActive(false);
   // The reviving text comes up with an accepted advert: the game is back at normal speed 0.2 s later.
   p->revivingText->gameObject->AddComponent<ContinueGameAfterAd>();
 
   GameObject* cam = e.CreateTemplate("DeathCam");
-  cam->tag = "MainCamera";
+  cam->SetTag("MainCamera");
   auto* c = cam->AddComponent<Camera>();
   c->fieldOfView = 65.0f;
   c->farClipPlane = 400.0f;
@@ -424,14 +425,14 @@ void RigHud(Engine& e, PlayerRig& rig, RigBuild& b) {
 // The body: controller, input holder, movement, look.
 void RigBody(Engine& e, PlayerRig& rig, RigBuild& b, Vector3 position, float yawDegrees) {
   rig.body = e.CreateGameObject("Player");
-  rig.body->tag = "Player";
-  rig.body->layer = Layers::Player;
+  rig.body->SetTag("Player");
+  rig.body->SetLayer(Layers::Player);
   rig.body->transform.SetPosition(position);
   rig.body->transform.SetRotation(Quaternion::Euler(0, yawDegrees, 0));
   rig.controller = rig.body->AddComponent<CharacterController>();
-  rig.controller->height = 1.8f;
-  rig.controller->radius = 0.35f;
-  rig.controller->center = {0, 0.9f, 0};
+  rig.controller->SetHeight(1.8f);
+  rig.controller->SetRadius(0.35f);
+  rig.controller->SetCenter({0, 0.9f, 0});
   rig.input = rig.body->AddComponent<MovementInput>();
   auto* pin = rig.body->AddComponent<PlayerInput>();
   pin->movement = rig.input;
@@ -455,7 +456,7 @@ void RigView(Engine& e, PlayerRig& rig, RigBuild& b) {
   shake->AddComponent<ViewShake>();
   rig.viewShake = shake;
   b.camObj = e.CreateGameObject("PlayerCamera", &shake->transform);
-  b.camObj->tag = "MainCamera";
+  b.camObj->SetTag("MainCamera");
   rig.camera = b.camObj->AddComponent<Camera>();
   rig.camera->fieldOfView = 65.0f;
   rig.camera->farClipPlane = 400.0f;
@@ -464,7 +465,7 @@ void RigView(Engine& e, PlayerRig& rig, RigBuild& b) {
   rig.look->cameraTransform = b.camObj;
   // The gun is drawn only by its own camera, after a depth clear, so it never sinks into a wall.
   GameObject* weaponCamObj = e.CreateGameObject("WeaponCamera", &b.camObj->transform);
-  weaponCamObj->layer = Layers::Weapon;
+  weaponCamObj->SetLayer(Layers::Weapon);
   rig.weaponCamera = weaponCamObj->AddComponent<Camera>();
   rig.weaponCamera->fieldOfView = 50.0f;
   // The gun hangs off to the right: below 4:3 the view widens so it stays in the picture.
@@ -479,7 +480,7 @@ void RigView(Engine& e, PlayerRig& rig, RigBuild& b) {
 // The weapon holder and its two guns.
 void RigGuns(Engine& e, PlayerRig& rig, RigBuild& b) {
   GameObject* holder = e.CreateGameObject("WeaponHolder", &rig.weaponCamera->gameObject->transform);
-  holder->layer = Layers::Weapon;
+  holder->SetLayer(Layers::Weapon);
   auto* index = holder->AddComponent<weaponIndex>();
   // The sway turns the holder, the sprint pose animates a child of it and the walking bob a
   // grandchild, so the three add up and none overwrites another.
@@ -488,9 +489,9 @@ void RigGuns(Engine& e, PlayerRig& rig, RigBuild& b) {
   sway->smooth = 8.0f;
   sway->swayMultiplier = 60.0f;
   b.pose = e.CreateGameObject("SprintPose", &holder->transform);
-  b.pose->layer = Layers::Weapon;
+  b.pose->SetLayer(Layers::Weapon);
   b.bobber = e.CreateGameObject("WeaponBob", &b.pose->transform);
-  b.bobber->layer = Layers::Weapon;
+  b.bobber->SetLayer(Layers::Weapon);
   auto* gunBob = b.bobber->AddComponent<BobScript>();
   gunBob->fps = rig.movement;
   gunBob->bobExaggeration = 6.0f;
@@ -662,6 +663,11 @@ void RigKnifeAndGrenades(Engine& e, PlayerRig& rig, RigBuild& b) {
   rig.hud.grenades = MakeText(e, grenade->transform, "Stock", {1, 1}, {8, 8}, {40, 32}, 26, TextAnchor::UpperRight,
                               Color{0.9f, 0.95f, 0.6f, 1});
   b.grenades->text = rig.hud.grenades;
+  // With the touch controls hidden (keys, a pad) the stock shows above the ammunition.
+  Text* standIn = MakeText(e, &b.texts->transform, "GrenadeStock", {1, 0}, {-40, 104}, {260, 36}, 26, TextAnchor::LowerRight,
+                           Color{0.9f, 0.95f, 0.6f, 1});
+  standIn->gameObject->SetActive(false);
+  b.canvas->GetComponent<TouchHud>()->standIns.push_back({rig.hud.grenades, standIn, "Grenades: "});
   rig.knife = rig.player->knife.get();
   rig.grenades = b.grenades;
 }

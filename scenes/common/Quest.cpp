@@ -103,12 +103,12 @@ Button* QuestButton(Engine& e, Transform* canvas, const std::string& name, const
 GameObject* Volume(Engine& e, Transform* parent, const std::string& name, Vector3 at, Vector3 center, Vector3 size,
                    BoxCollider** box) {
   GameObject* go = e.CreateGameObject(name, parent);
-  go->layer = Layers::IgnoreRaycast;
+  go->SetLayer(Layers::IgnoreRaycast);
   go->transform.SetPosition(at);
   auto* b = go->AddComponent<BoxCollider>();
-  b->isTrigger = true;
-  b->center = center;
-  b->size = size;
+  b->SetIsTrigger(true);
+  b->SetCenter(center);
+  b->SetSize(size);
   if (box) *box = b;
   return go;
 }
@@ -116,9 +116,9 @@ GameObject* Volume(Engine& e, Transform* parent, const std::string& name, Vector
 GameObject* SolidPart(Engine& e, const char* name, Transform* parent, PrimitiveType type, Vector3 pos, Vector3 scale,
                       const MaterialPtr& m) {
   GameObject* go = Part(e, name, parent, type, pos, scale, m);
-  go->tag = "Enviroment";
+  go->SetTag("Enviroment");
   auto* box = go->AddComponent<BoxCollider>();
-  if (type == PrimitiveType::Cylinder) box->size = {1, 2, 1};
+  if (type == PrimitiveType::Cylinder) box->SetSize({1, 2, 1});
   return go;
 }
 
@@ -217,8 +217,8 @@ void QuestHud(QuestBuild& b) {
         HudText(e, hud, ("RockSlotPrompt_" + std::to_string(i + 1)).c_str(), {0.5f, 0.5f}, {0, -90}, {700, 44}, 28,
                 Color::white());
   out.pedestalPrompt = HudText(e, hud, "PedestalPrompt", {0.5f, 0.5f}, {0, -44}, {700, 44}, 28, Color::white());
-  for (Text* t : out.slotPrompts) t->gameObject->tag = kPromptTag;
-  out.pedestalPrompt->gameObject->tag = kPromptTag;
+  for (Text* t : out.slotPrompts) t->gameObject->SetTag(kPromptTag);
+  out.pedestalPrompt->gameObject->SetTag(kPromptTag);
   out.warning = HudText(e, hud, "SphereWarning", {0.5f, 1}, {0, -200}, {900, 50}, 32, Color{1.0f, 0.3f, 0.25f, 1});
   GameObject* iconObj = e.CreateGameObject("RockIcon", hud);
   Place(iconObj, {0, 1}, {40, -150}, {44, 44});
@@ -280,7 +280,7 @@ void SphereShrine(QuestBuild& b, Component* extraSpawner) {
   }
   GameObject* sphere =
       Part(e, "Sphere", q, PrimitiveType::Sphere, d.sphere + Vector3{0, 0.95f, 0}, {0.5f, 0.5f, 0.5f}, l.orb);
-  sphere->tag = "Sphere";
+  sphere->SetTag("Sphere");
   // A ball that shots and launched rounds throw off its plinth (the guard wakes once it leaves
   // its place); it rolls out and comes to rest, and the pick-up volume follows it.
   sphere->AddComponent<SphereCollider>();

@@ -253,13 +253,13 @@ MaterialPtr Glow(const char* name, Color c, float glow) {
 GameObject* StationRoot(Engine& e, const std::string& name, Vector3 at, float yaw, Vector3 volumeCenter,
                         Vector3 volumeSize) {
   GameObject* go = e.CreateGameObject(name);
-  go->layer = Layers::IgnoreRaycast;  // shots pass through the volume
+  go->SetLayer(Layers::IgnoreRaycast);  // shots pass through the volume
   go->transform.SetPosition(at);
   go->transform.SetRotation(Quaternion::Euler(0, yaw, 0));
   auto* box = go->AddComponent<BoxCollider>();
-  box->isTrigger = true;
-  box->center = volumeCenter;
-  box->size = volumeSize;
+  box->SetIsTrigger(true);
+  box->SetCenter(volumeCenter);
+  box->SetSize(volumeSize);
   return go;
 }
 
@@ -269,9 +269,9 @@ GameObject* SolidPart(Engine& e, const char* name, Transform* parent, PrimitiveT
   Vector3 scale = size;
   if (type == PrimitiveType::Cylinder || type == PrimitiveType::Capsule) scale.y *= 0.5f;
   GameObject* go = Part(e, name, parent, type, pos, scale, m);
-  go->tag = "Enviroment";
+  go->SetTag("Enviroment");
   auto* box = go->AddComponent<BoxCollider>();
-  if (type == PrimitiveType::Cylinder || type == PrimitiveType::Capsule) box->size = {1, 2, 1};
+  if (type == PrimitiveType::Cylinder || type == PrimitiveType::Capsule) box->SetSize({1, 2, 1});
   return go;
 }
 
@@ -379,10 +379,10 @@ void WallGuns(Engine& e, PlayerRig& rig, const StationsLayout& L, ShopStations& 
     w->pl = rig.player;
     w->wp = rig.weapons;
     w->buy = hud.Prompt(std::string("WallPrompt_") + d.gun);
-    w->buy->gameObject->tag = "Untagged";  // it names its own keys, F and T
+    w->buy->gameObject->SetTag("Untagged");  // it names its own keys, F and T
     // On a touch screen a button stands for the keys; E and the bot leave it alone.
     w->buyButton = hud.Buy(std::string("Board_") + d.gun, "BUY");
-    w->buyButton->gameObject->tag = "Untagged";
+    w->buyButton->gameObject->SetTag("Untagged");
     Bind(w->buyButton->onClick, w, "TouchBuy", e);
     out.keyboardWall = w;
   }

@@ -24,12 +24,12 @@ TEST(KeptFind, AnswersAsTheEngineLookUpsWhateverComesGoesOrSleeps) {
   GameObject* first = engine.CreateGameObject("Card");
   first->SetActive(false);
   GameObject* second = engine.CreateGameObject("Card");
-  second->tag = "Menu";
-  engine.CreateTemplate("Card")->tag = "Menu";
+  second->SetTag("Menu");
+  engine.CreateTemplate("Card")->SetTag("Menu");
   check("one asleep, one awake, a template");
   EXPECT_EQ(byName.Get(), second);
   first->SetActive(true);
-  first->tag = "Menu";  // tags and names are given as objects are made: the next one made shows it
+  first->SetTag("Menu");  // tags and names are given as objects are made: the next one made shows it
   engine.CreateGameObject("Filler");
   check("the first woken");
   EXPECT_EQ(byName.Get(), first);

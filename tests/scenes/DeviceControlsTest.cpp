@@ -46,7 +46,7 @@ struct MapScene {
   }
   void StandAt(const Component* station) {
     const auto* box = station->gameObject->GetComponent<BoxCollider>();
-    Vector3 c = station->gameObject->transform.TransformPoint(box->center);
+    Vector3 c = station->gameObject->transform.TransformPoint(box->Center());
     c.y = station->gameObject->transform.Position().y;
     map.rig.body->transform.SetPosition(c);
     engine.Service<Physics>().SyncTransforms();
@@ -82,6 +82,13 @@ TEST(TouchHud, KeysAndThePadHideTheTouchControlsAndATouchBringsThemBack) {
   EXPECT_FALSE(controls->ActiveInHierarchy());
   EXPECT_EQ(s.map.rig.input->move.sqrMagnitude(), 0.0f);
   EXPECT_TRUE(points->ActiveInHierarchy());  // counters and texts stay
+  // The grenade stock, which lives on GREN, is shown on the HUD meanwhile and follows the stock.
+  const Text* stock = s.engine.Find("GrenadeStock")->GetComponent<Text>();
+  EXPECT_TRUE(stock->gameObject->ActiveInHierarchy());
+  EXPECT_EQ(stock->text, "Grenades: " + s.map.rig.hud.grenades->text);
+  s.map.rig.hud.grenades->text = "3";
+  s.Steps(1);
+  EXPECT_EQ(stock->text, "Grenades: 3");
   s.in.FeedTouch(0, TouchAction::Up, stick);
   s.in.FeedKey(KeyCode::R, false);
   s.Steps(2);
@@ -89,6 +96,7 @@ TEST(TouchHud, KeysAndThePadHideTheTouchControlsAndATouchBringsThemBack) {
   // The first touch brings them back, where it fell on nothing; a pad button hides them again.
   s.Tap({640, 360}, 1);
   EXPECT_TRUE(controls->ActiveInHierarchy());
+  EXPECT_FALSE(stock->gameObject->ActiveInHierarchy()) << "on a touch screen GREN carries the count";
   s.in.FeedKey(KeyCode::PadA, true);
   s.Steps(2);
   EXPECT_FALSE(controls->ActiveInHierarchy());
@@ -128,7 +136,7 @@ TEST(PromptKeys, PromptsMadeWokenOrRemovedLaterAreAnsweredAsTheFirstOnes) {
   s.Use(InputDevice::KeyboardMouse);
   auto prompt = [&](const char* name, const char* text) {
     GameObject* go = s.engine.CreateGameObject(name);
-    go->tag = kPromptTag;
+    go->SetTag(kPromptTag);
     auto* t = go->AddComponent<Text>();
     t->text = text;
     return t;

@@ -25,7 +25,7 @@ struct PlanFixture : ::testing::Test {
 
   void SetUp() override {
     GameObject* eye = e.CreateGameObject("eye");
-    eye->tag = "MainCamera";
+    eye->SetTag("MainCamera");
     eye->transform.SetPosition({0, 1.7f, 0});
     world = eye->AddComponent<Camera>();
     world->cullingMask = ~Layers::Mask(10);
@@ -44,7 +44,7 @@ struct PlanFixture : ::testing::Test {
       r->transform->SetPosition({static_cast<float>(i), 0.5f, 6});
     }
     auto* held = e.CreateGameObject("gun", &g->transform)->AddComponent<MeshRenderer>();
-    held->gameObject->layer = 10;
+    held->gameObject->SetLayer(10);
     held->SetPrimitive(PrimitiveType::Capsule);
     held->transform->SetLocalPosition({0.2f, -0.2f, 0.5f});
   }
@@ -120,7 +120,7 @@ TEST_F(PlanFixture, AKeptPlanFollowsEveryChangeAsAFreshOne) {
   const std::function<void()> changes[] = {
       [&] { boxes[1]->transform->SetPosition({1, 2.5f, 6}); },
       [&] { boxes[2]->material = red; },
-      [&] { boxes[3]->gameObject->layer = 10; },
+      [&] { boxes[3]->gameObject->SetLayer(10); },
       [&] { boxes[4]->gameObject->SetActive(false); },
       [&] { world->transform->SetPosition({0, 1.7f, -1}); },
       [&] {
