@@ -190,6 +190,9 @@ def run(client, headless, directory, games, shown):
     failures, done = 0, 0
     keys = {f.key for f in futures}
     waiting = list(futures)
+    # A cluster that has lost every worker would leave the games waiting for ever: after
+    # WORKER_SECONDS without one the run stops, saying so.
+    alone_since = None
     while waiting:
         finished = [f for f in waiting if f.done()]
         waiting = [f for f in waiting if not f.done()] if finished else waiting
@@ -212,6 +215,14 @@ def run(client, headless, directory, games, shown):
             processing = {}
         running = sum(1 for tasks in processing.values() for k in tasks if k in keys)
         progress.show(done, running, len(processing))
+        if processing:
+            alone_since = None
+        elif alone_since is None:
+            alone_since = time.monotonic()
+        elif waiting and time.monotonic() - alone_since > WORKER_SECONDS:
+            client.cancel(list(futures))
+            fail("the Dask cluster has had no worker for %.0f s with %d of %d games still to play"
+                 % (WORKER_SECONDS, len(waiting), len(futures)), status=1)
         if not finished:
             time.sleep(0.25)
     progress.show(done, 0, len(client.processing()), force=True)

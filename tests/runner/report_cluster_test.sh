@@ -36,7 +36,9 @@ start_cluster() {
   dask scheduler --host 127.0.0.1 --port 0 --dashboard-address 127.0.0.1:0 --scheduler-file "$tmp/$name.json" \
     "$@" >"$tmp/$name-scheduler.log" 2>&1 &
   pids+=($!)
-  for _ in $(seq 100); do [ -s "$tmp/$name.json" ] && break; sleep 0.1; done
+  # A loaded machine starts Python slowly: up to a minute for each, and a clear failure after.
+  for _ in $(seq 600); do [ -s "$tmp/$name.json" ] && break; sleep 0.1; done
+  [ -s "$tmp/$name.json" ] || { fail "the $name scheduler did not start: $(cat "$tmp/$name-scheduler.log")"; exit 1; }
   worker_pids=()
   for w in 1 2; do
     # The workers keep the runner they are sent in their temporary directory: this test's own.
@@ -47,10 +49,12 @@ start_cluster() {
   done
   address=$("$python" -c "import json,sys; print(json.load(open(sys.argv[1]))['address'])" "$tmp/$name.json")
   # Both workers joined.
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     grep -q "Registered to" "$tmp/$name-w1.log" && grep -q "Registered to" "$tmp/$name-w2.log" && break
     sleep 0.1
   done
+  grep -q "Registered to" "$tmp/$name-w1.log" && grep -q "Registered to" "$tmp/$name-w2.log" ||
+    { fail "the $name cluster's two workers did not both join"; exit 1; }
 }
 
 # Every socket the given processes listen on is on the loopback address.
@@ -123,6 +127,22 @@ grep -q "Remove worker" "$tmp/plain-scheduler.log" || fail "the scheduler never 
 # The lost worker's game did not outlive it.
 for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
 [ -n "$game" ] && kill -0 "$game" 2>/dev/null && fail "the lost worker's game (pid $game) is still running"
+
+phase "run that loses every worker"
+# The last worker killed too: the report stops with a clear error instead of waiting for ever.
+REPORT_WORKER_SECONDS=5 "$tools/report" "$tmp/orphan" "${games[@]}" --scheduler "$address" --quiet \
+  2>"$tmp/orphan.err" >/dev/null &
+report=$!
+last=${worker_pids[1]}
+for _ in $(seq 600); do
+  pgrep -P "$last" -f zombies-headless >/dev/null && break
+  sleep 0.05
+done
+kill -9 "$last"
+wait "$report"; code=$?
+# (The games fail at once when the runner sent to the workers went with them, else after the wait.)
+[ "$code" = 1 ] && grep -Eq "the Dask cluster has had no worker for 5 s|games left no records" "$tmp/orphan.err" ||
+  fail "a cluster with no worker left -> status $code, said: $(cat "$tmp/orphan.err")"
 
 phase "unreachable scheduler"
 # A scheduler nobody answers at: status 2 before any game.
