@@ -662,6 +662,11 @@ void RigKnifeAndGrenades(Engine& e, PlayerRig& rig, RigBuild& b) {
   rig.hud.grenades = MakeText(e, grenade->transform, "Stock", {1, 1}, {8, 8}, {40, 32}, 26, TextAnchor::UpperRight,
                               Color{0.9f, 0.95f, 0.6f, 1});
   b.grenades->text = rig.hud.grenades;
+  // With the touch controls hidden (keys, a pad) the stock shows above the ammunition.
+  Text* standIn = MakeText(e, &b.texts->transform, "GrenadeStock", {1, 0}, {-40, 104}, {260, 36}, 26, TextAnchor::LowerRight,
+                           Color{0.9f, 0.95f, 0.6f, 1});
+  standIn->gameObject->SetActive(false);
+  b.canvas->GetComponent<TouchHud>()->standIns.push_back({rig.hud.grenades, standIn, "Grenades: "});
   rig.knife = rig.player->knife.get();
   rig.grenades = b.grenades;
 }

@@ -97,7 +97,7 @@ struct Modal {
 };
 
 Modal MakeModal(Engine& e, Transform* parent, const char* name, Vector2 size) {
-  GameObject* panel = MakeBackdrop(e, parent, name, Color{0, 0, 0, 0.7f});
+  GameObject* panel = MakeBackdrop(e, parent, name, Color{0, 0, 0, 0.85f});
   GameObject* box = MakePanel(e, &panel->transform, "Box", kCentre, {0, 0}, size, Color{0.07f, 0.05f, 0.05f, 1.0f});
   panel->SetActive(false);
   return {panel, &box->transform};

@@ -192,8 +192,11 @@ TEST(PlayerControls, HudFitsEveryAspectRatio) {
       if (go->GetComponent<Button>() || go->GetComponent<OnScreenJoystick>())
         controls.push_back({go->name, go->GetComponent<UIRect>()});
     }
-  for (Transform* child : e.Find("Texts")->transform.Children())
+  for (Transform* child : e.Find("Texts")->transform.Children()) {
+    // The grenade stock's stand-in shows only while the touch controls are hidden.
+    if (child->gameObject->name == "GrenadeStock") continue;
     texts.push_back({child->gameObject->name, child->gameObject->GetComponent<UIRect>()});
+  }
   ASSERT_GE(controls.size(), 8u);
   ASSERT_EQ(texts.size(), 6u);
 
