@@ -222,6 +222,9 @@ TEST(PlayerControls, HudFitsEveryAspectRatio) {
       for (const Item& t : texts)
         EXPECT_TRUE(apart(r, t.rect->ScreenRect(), 0.0f)) << controls[i].name << " covers " << t.name;
     }
+    // "Reviving Player" comes up over the HUD: it clears the frame counter.
+    const Rect reviving = s.rig.player->revivingText->GetComponent<UIRect>()->ScreenRect();
+    EXPECT_TRUE(apart(reviving, e.Find("FPSText")->GetComponent<UIRect>()->ScreenRect(), 0.0f));
     for (const Item& t : texts) {
       const Rect r = t.rect->ScreenRect();
       EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= screen.width && r.y + r.height <= screen.height)
