@@ -14,6 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
+#include "platform/ui/Text.h"
 
 /// An automatic player for headless runs. It plays only through the controls a player has (see
 /// Hands), all fed through platform Input before each frame, and sees only by rays (see Eyes). Of
@@ -74,6 +75,8 @@ class Bot {
   Menus menus_;
   long frame_ = 0;
   platform::Ref<platform::GameObject> body_, camera_;
+  // The HUD's round number.
+  platform::Ref<platform::Text> roundText_;
   // A power-up the bot walks to while no zombie is in sight.
   platform::Ref<platform::GameObject> pickup_;
   // Memory of the last zombie seen, so a lost target is searched where it was.
