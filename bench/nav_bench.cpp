@@ -32,7 +32,7 @@ struct Map {
   void Box(Vector3 p, Vector3 size) {
     GameObject* go = engine.CreateGameObject("Box");
     go->transform.SetPosition(p);
-    go->AddComponent<BoxCollider>()->size = size;
+    go->AddComponent<BoxCollider>()->SetSize(size);
   }
   Vector3 Spot() {
     Vector3 hit;
@@ -142,7 +142,7 @@ void BM_DoorRebuildSkyCity(benchmark::State& state) {
   GameObject* door = engine.CreateGameObject("Door");
   door->transform.SetPosition({-4, 1.1f, -4});
   auto* box = door->AddComponent<BoxCollider>();
-  box->size = {1.2f, 2.2f, 0.2f};
+  box->SetSize({1.2f, 2.2f, 0.2f});
   nav.Build();
   const Bounds changed = box->Bounds();
   bool open = false;

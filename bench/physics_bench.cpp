@@ -34,8 +34,8 @@ struct Arena {
       GameObject* head = engine.CreateGameObject("Head");
       head->transform.SetPosition(p + Vector3{0, 1.85f, 0});
       auto* s = head->AddComponent<SphereCollider>();
-      s->radius = 0.15f;
-      s->isTrigger = true;
+      s->SetRadius(0.15f);
+      s->SetIsTrigger(true);
     }
     physics.SyncTransforms();
     for (int i = 0; i < 1024; ++i) {
@@ -47,8 +47,8 @@ struct Arena {
     GameObject* go = engine.CreateGameObject("Box");
     go->transform.SetPosition(p);
     auto* b = go->AddComponent<BoxCollider>();
-    b->size = size;
-    b->isTrigger = trigger;
+    b->SetSize(size);
+    b->SetIsTrigger(trigger);
     return go;
   }
 };
@@ -117,15 +117,15 @@ void BM_TriggerStep(benchmark::State& state) {
   for (int i = 0; i < 100; ++i) {
     GameObject* go = engine.CreateGameObject("Static");
     go->transform.SetPosition({rng.Range(-20.0f, 20.0f), 0.5f, rng.Range(-20.0f, 20.0f)});
-    go->AddComponent<BoxCollider>()->size = {rng.Range(0.5f, 3.0f), 1.0f, rng.Range(0.5f, 3.0f)};
+    go->AddComponent<BoxCollider>()->SetSize({rng.Range(0.5f, 3.0f), 1.0f, rng.Range(0.5f, 3.0f)});
   }
   std::vector<GameObject*> movers;
   for (int i = 0; i < 30; ++i) {
     GameObject* go = engine.CreateGameObject("Trigger");
     go->transform.SetPosition({rng.Range(-20.0f, 20.0f), 0.5f, rng.Range(-20.0f, 20.0f)});
     auto* s = go->AddComponent<SphereCollider>();
-    s->radius = 1.0f;
-    s->isTrigger = true;
+    s->SetRadius(1.0f);
+    s->SetIsTrigger(true);
     movers.push_back(go);
   }
   physics.FixedStep(0.02f);
@@ -153,7 +153,7 @@ void BM_RagdollStep(benchmark::State& state) {
   auto box = [&](const char* name, Vector3 p, Vector3 size) {
     GameObject* go = engine.CreateGameObject(name);
     go->transform.SetPosition(p);
-    go->AddComponent<BoxCollider>()->size = size;
+    go->AddComponent<BoxCollider>()->SetSize(size);
     return go;
   };
   box("Floor", {0, -0.5f, 0}, {60, 1, 60});

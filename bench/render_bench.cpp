@@ -12,6 +12,7 @@
 #include "platform/render/FramePlan.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderScene.h"
+#include "platform/render/UiQuads.h"
 #include "flow/PauseMenu.h"
 #include "platform/render/PostProcessVolume.h"
 #include "platform/ui/UISystem.h"
@@ -60,7 +61,7 @@ struct World {
       zombies.push_back(&root->transform);
     }
     GameObject* eye = engine.CreateGameObject("Main Camera");
-    eye->tag = "MainCamera";
+    eye->SetTag("MainCamera");
     eye->transform.SetPosition({0, 1.7f, -5});
     camera = eye->AddComponent<Camera>();
   }
@@ -114,12 +115,34 @@ void BM_ShowcaseFrameAndPlan(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowcaseFrameAndPlan)->Unit(benchmark::kMicrosecond);
 
+// An atlas like the desktop's, with glyphs of made-up measures for Latin-1 (the desktop bakes its
+// font's at start): the HUD's quads cost per glyph, whatever the glyphs' shapes.
+UiAtlas StandInAtlas() {
+  UiAtlas a;
+  for (char32_t c = 32; c < 256; ++c) {
+    if (c >= 127 && c < 160) continue;
+    const float w = 18.0f + static_cast<float>(c % 7) * 2.0f, u = static_cast<float>(c % 64) / 64.0f;
+    a.glyphs[c] = {1.0f, -34.0f, w, 10.0f, {u, 0.1f, u + 0.01f, 0.05f}, w + 4.0f};
+  }
+  a.metrics.advance = [g = &a.glyphs](char32_t c) {
+    auto it = g->find(c);
+    return (it == g->end() ? g->at(U'?') : it->second).advance / 48.0f;
+  };
+  for (const char* name : {"circle", "joystick", "ring", "crosshair", "rounded", "button", "skull", "triangle",
+                           "hitmarker", "arc0", "arc1", "arc2", "arc3", "arc4", "arc5", "arc6", "arc7"})
+    a.sprites[name] = {0.1f, 0.9f, 0.2f, 0.8f};
+  a.white = {0.5f, 0.95f, 0.5f, 0.95f};
+  return a;
+}
+
 // A map played as the desktop plays it, with every effect of the pause menu on (shadows, point
 // lights, bloom, motion blur, anti-aliasing): each frame our own code does, without the GL driver
-// (the simulation, the frame plan, the HUD's draw list).
+// (the simulation, the frame plan, the HUD's draw list and its quads).
 struct DesktopFrame {
   Engine engine;
   FramePlan plan;
+  UiAtlas atlas = StandInAtlas();
+  UiQuads hudQuads;
 
   explicit DesktopFrame(const std::string& scene) {
     engine.log.echoLevel = LogLevel::Error;
@@ -138,10 +161,14 @@ struct DesktopFrame {
     }
     for (int i = 0; i < 60; ++i) Play();
   }
+  const std::vector<UIDrawItem>* hud = nullptr;
+
   void Play() {
     engine.Frame(1.0 / 60.0);
     plan.Build(engine, 1280, 720);
-    benchmark::DoNotOptimize(engine.Service<UISystem>().DrawList().size());
+    hud = &engine.Service<UISystem>().DrawList();
+    hudQuads.Build(*hud, atlas, [](const std::string&) { return false; });
+    benchmark::DoNotOptimize(hudQuads.Pieces().data());
   }
   // Kept out of line so that a profiler can count it alone, without the warm-up
   // (valgrind --tool=callgrind --toggle-collect='*DesktopFrame::Frame*').
@@ -173,29 +200,47 @@ int main(int argc, char** argv) {
       return 2;
     }
     DesktopFrame d(scene);
-    // A digest of every frame's draws: two builds that plan alike print the same.
-    std::uint64_t h = 1469598103934665603ull;
-    auto mix = [&](const void* data, std::size_t n) {
+    // A digest of every frame's draws, and one of its HUD items apart (so that the draws' figure
+    // stays comparable with older builds): two builds that plan alike print the same.
+    std::uint64_t draws = 1469598103934665603ull, hud = draws;
+    auto mix = [](std::uint64_t& h, const void* data, std::size_t n) {
       const auto* b = static_cast<const unsigned char*>(data);
       for (std::size_t k = 0; k < n; ++k) h = (h ^ b[k]) * 1099511628211ull;
     };
     auto digest = [&](const DrawList& list) {
-      mix(list.instances.data(), list.instances.size() * sizeof(InstanceData));
+      mix(draws, list.instances.data(), list.instances.size() * sizeof(InstanceData));
       for (const DrawBatch& b : list.batches) {
-        mix(&b.first, sizeof b.first);
-        mix(&b.count, sizeof b.count);
-        mix(&b.blend, sizeof b.blend);
-        mix(&b.mirrored, sizeof b.mirrored);
+        mix(draws, &b.first, sizeof b.first);
+        mix(draws, &b.count, sizeof b.count);
+        mix(draws, &b.blend, sizeof b.blend);
+        mix(draws, &b.mirrored, sizeof b.mirrored);
       }
     };
+    auto digestHud = [&](const std::vector<UIDrawItem>& items) {
+      for (const UIDrawItem& it : items) {
+        mix(hud, &it.kind, sizeof it.kind);
+        mix(hud, &it.rect, sizeof it.rect);
+        mix(hud, &it.color, sizeof it.color);
+        mix(hud, it.sprite.c_str(), it.sprite.size() + 1);
+        mix(hud, &it.fillAmount, sizeof it.fillAmount);
+        mix(hud, it.text.c_str(), it.text.size() + 1);
+        mix(hud, &it.fontSize, sizeof it.fontSize);
+        mix(hud, &it.alignment, sizeof it.alignment);
+        mix(hud, &it.outline, sizeof it.outline);
+      }
+    };
+    const std::uint64_t laidOutBefore = d.hudQuads.TextsLaidOut();
     for (long i = 0; i < frames; ++i) {
       d.Frame();
       digest(d.plan.shadowList);
       for (int p = 0; p < d.plan.PassCount(); ++p) digest(d.plan.Pass(p).list);
+      digestHud(*d.hud);
     }
-    std::printf("%s: %ld frames, %d draw calls, %ld triangles, shadow pass %s, bloom %.2f, motion blur %.2f, draws %016llx\n",
+    std::printf("%s: %ld frames, %d draw calls, %ld triangles, shadow pass %s, bloom %.2f, motion blur %.2f, draws %016llx, hud %016llx, %zu HUD items, texts laid out %.2f a frame\n",
                 scene.c_str(), frames, d.plan.DrawCalls(), d.plan.Triangles(), d.plan.shadowPass ? "on" : "off",
-                d.plan.post.bloom, d.plan.post.motionBlur, static_cast<unsigned long long>(h));
+                d.plan.post.bloom, d.plan.post.motionBlur, static_cast<unsigned long long>(draws),
+                static_cast<unsigned long long>(hud), d.hud->size(),
+                static_cast<double>(d.hudQuads.TextsLaidOut() - laidOutBefore) / static_cast<double>(frames));
     return 0;
   }
   benchmark::Initialize(&argc, argv);

@@ -126,8 +126,8 @@ void Bot::Act() {
 void Bot::See(Moment& m, float aspect) {
   m.round = 0;
   if (const Text* t = roundText_.get()) std::from_chars(t->text.data(), t->text.data() + t->text.size(), m.round);
-  if (const Player* p = m.body->GetComponent<Player>()) m.health = p->vida;
-  m.weapons = m.body->GetComponent<WeaponController>();
+  if (const Player* p = player_.Of(*m.body)) m.health = p->vida;
+  m.weapons = weapons_.Of(*m.body);
   m.gun = m.weapons ? m.weapons->Active() : nullptr;
   if (m.weapons) m.other = m.weapons->a1s ? m.weapons->arma2.get() : m.weapons->arma1.get();
   // A fresh look every few frames, as a player's eyes take a moment; in between the bot follows the

@@ -7,6 +7,7 @@
 #include "bot/Eyes.h"
 #include "bot/Fighting.h"
 #include "bot/Hands.h"
+#include "bot/KeptComponent.h"
 #include "bot/Menus.h"
 #include "bot/Moment.h"
 #include "bot/QuestWalk.h"
@@ -15,6 +16,9 @@
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/ui/Text.h"
+
+class Player;
+class WeaponController;
 
 /// An automatic player for headless runs. It plays only through the controls a player has (see
 /// Hands), all fed through platform Input before each frame, and sees only by rays (see Eyes). Of
@@ -77,6 +81,8 @@ class Bot {
   platform::Ref<platform::GameObject> body_, camera_;
   // The HUD's round number.
   platform::Ref<platform::Text> roundText_;
+  KeptComponent<WeaponController> weapons_;  // the body's, asked for every frame
+  KeptComponent<Player> player_;             // the health the HUD shows
   // A power-up the bot walks to while no zombie is in sight.
   platform::Ref<platform::GameObject> pickup_;
   // Memory of the last zombie seen, so a lost target is searched where it was.

@@ -27,7 +27,7 @@ void Eyes::Reset() {
 
 Eyes::Sight Eyes::Follow(Vector3 eye) const {
   Sight s;
-  if (seen_ && seen_->IsActiveAndEnabled() && seen_->gameObject->layer != Layers::Ragdoll) {
+  if (seen_ && seen_->IsActiveAndEnabled() && seen_->gameObject->Layer() != Layers::Ragdoll) {
     s.seen = true;
     s.aim = seen_->WorldCenter();
     s.distance = Vector3::Distance(eye, s.aim);

@@ -80,8 +80,8 @@ Fighting::Want Fighting::GunTap(const Moment& m) const {
 }
 
 void Fighting::CloseQuarters(const Moment& m, const Aim& aim, Want& want) {
-  const knife* blade = m.body->GetComponent<knife>();
-  const GrenadeScript* nades = m.body->GetComponent<GrenadeScript>();
+  const knife* blade = blade_.Of(*m.body);
+  const GrenadeScript* nades = nades_.Of(*m.body);
   const bool handOut = nades && nades->g && nades->Grenade && nades->Grenade->ActiveInHierarchy();
   if (thrown_) sinceThrow_ += m.dt;
   // What is tapped here is no shop's button.

@@ -2,10 +2,13 @@
 #include "bot/BotTuning.h"
 #include "bot/Eyes.h"
 #include "bot/Hands.h"
+#include "bot/KeptComponent.h"
 #include "bot/Moment.h"
 #include "platform/core/Engine.h"
 
+class GrenadeScript;
 class Shooter;
+class knife;
 
 /// The bot's fighting hands: which control to tap (reload, switch to the other gun, aim down the
 /// sights, the knife for a zombie at arm's length, a grenade into a crowd), and the trigger, held
@@ -61,4 +64,7 @@ class Fighting {
   bool lone_ = false;
   float waited_ = 0.0f;
   float sinceThrow_ = 0.0f;
+  // The body's knife and grenades, asked for every frame.
+  KeptComponent<knife> blade_;
+  KeptComponent<GrenadeScript> nades_;
 };

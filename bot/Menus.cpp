@@ -16,7 +16,7 @@ void Menus::Tap(Vector2 at) {
 }
 
 bool Menus::PlayMenu() {
-  GameObject* menu = engine_.FindWithTag("Menu");
+  GameObject* menu = menu_.Get();
   if (!menu) return false;
   // A tap is a press held for a moment, then lifted; the screen gets a few frames to answer it.
   if (hands_.tap.down) {
@@ -63,7 +63,7 @@ bool Menus::PlayMenu() {
 }
 
 bool Menus::DealWithAdvert() {
-  GameObject* card = engine_.Find("AdvertCard");
+  GameObject* card = advert_.Get();
   if (!card) return false;
   // The card covers the controls: let go of everything but the finger that closes it.
   hands_.LetGo();

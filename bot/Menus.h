@@ -2,6 +2,7 @@
 #include <string>
 
 #include "bot/Hands.h"
+#include "bot/KeptFind.h"
 #include "platform/core/Engine.h"
 
 /// The bot in the menus and in front of adverts: it picks the map and the difficulty in the main
@@ -9,7 +10,9 @@
 /// there, and takes a revival on offer after a death.
 class Menus {
  public:
-  Menus(platform::Engine& engine, Hands& hands) : engine_(engine), hands_(hands) {}
+  Menus(platform::Engine& engine, Hands& hands)
+      : engine_(engine), hands_(hands), menu_(engine, KeptFind::By::Tag, "Menu"),
+        advert_(engine, KeptFind::By::Name, "AdvertCard") {}
 
   /// The map the bot picks in the main menu: "UFPS_SkyCity" or "Map_v2".
   std::string map = "UFPS_SkyCity";
@@ -32,6 +35,9 @@ class Menus {
 
   platform::Engine& engine_;
   Hands& hands_;
+  // Asked for every frame.
+  KeptFind menu_;
+  KeptFind advert_;
   int offersAccepted_ = 0;
   // The map button has been tapped; frames to wait for the screen to answer a tap.
   bool mapChosen_ = false;

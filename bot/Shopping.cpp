@@ -32,7 +32,7 @@ namespace {
 bool StandPoint(NavMesh& nav, const GameObject& station, Vector3 local, Vector3& out) {
   const auto* box = station.GetComponent<BoxCollider>();
   if (!box) return false;
-  out = station.transform.TransformPoint(box->center + local - Vector3{0.0f, 0.5f * box->size.y, 0.0f});
+  out = station.transform.TransformPoint(box->Center() + local - Vector3{0.0f, 0.5f * box->Size().y, 0.0f});
   Vector3 floor;
   if (nav.SamplePosition(out, floor, 1.0f)) out = floor;
   else out.y = station.transform.Position().y;

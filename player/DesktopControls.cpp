@@ -26,7 +26,16 @@ void DesktopControls::Start() {
   controls::ApplyMoveKeys(*engine);
 }
 
+namespace {
+// The actions Update reads, by their place in DesktopControls::codes_.
+enum Read : std::size_t { kSwitchAt, kFireAt, kAimAt, kReloadAt, kSprintAt, kKnifeAt, kGrenadeAt, kUseAt, kStatsAt };
+constexpr const char* kRead[] = {controls::kSwitch, controls::kFire,    controls::kAim,
+                                 controls::kReload, controls::kSprint,  controls::kKnife,
+                                 controls::kGrenade, controls::kUse,    controls::kStats};
+}  // namespace
+
 void DesktopControls::Update() {
+  static_assert(std::size(kRead) == std::tuple_size_v<decltype(codes_)>);
   const Input& in = engine->Service<Input>();
   const KeyBindings& keys = controls::Bindings(*engine);
   // Standing still for a rebinding in the options, and for a pause (the pad works the menu then).
@@ -34,17 +43,19 @@ void DesktopControls::Update() {
   if (keys.Version() != bindingsSeen_) {
     bindingsSeen_ = keys.Version();
     controls::ApplyMoveKeys(*engine);
+    for (std::size_t i = 0; i < codes_.size(); ++i) codes_[i] = {keys.Key(kRead[i]), keys.Pad(kRead[i])};
   }
   // An action answers its key and its pad button alike.
-  auto pad = [&](const char* action) { return keys.Pad(action); };
-  auto down = [&](const char* action) {
-    return in.GetKeyDown(keys.Key(action)) || (pad(action) != KeyCode::None && in.GetKeyDown(pad(action)));
+  auto key = [&](Read action) { return codes_[action].key; };
+  auto pad = [&](Read action) { return codes_[action].pad; };
+  auto down = [&](Read action) {
+    return in.GetKeyDown(key(action)) || (pad(action) != KeyCode::None && in.GetKeyDown(pad(action)));
   };
-  auto up = [&](const char* action) {
-    return in.GetKeyUp(keys.Key(action)) || (pad(action) != KeyCode::None && in.GetKeyUp(pad(action)));
+  auto up = [&](Read action) {
+    return in.GetKeyUp(key(action)) || (pad(action) != KeyCode::None && in.GetKeyUp(pad(action)));
   };
   if (weapons) {
-    const bool switchPressed = down(controls::kSwitch) || in.mouseScrollDelta().y != 0.0f;
+    const bool switchPressed = down(kSwitchAt) || in.mouseScrollDelta().y != 0.0f;
     if (switchPressed) {
       // Let go of the trigger first: a hidden gun must not come back still firing.
       if (trigger_) {
@@ -53,29 +64,29 @@ void DesktopControls::Update() {
       }
       weapons->SwitchButton();
     }
-    Fire(in.GetKey(keys.Key(controls::kFire)) || in.GetKey(pad(controls::kFire)));
+    Fire(in.GetKey(key(kFireAt)) || in.GetKey(pad(kFireAt)));
     // The aim key toggles; the pad's trigger aims while it is held.
-    if (in.GetKeyDown(keys.Key(controls::kAim))) weapons->aimButton();
-    if (in.GetKeyDown(pad(controls::kAim)) && !padAiming_) {
+    if (in.GetKeyDown(key(kAimAt))) weapons->aimButton();
+    if (in.GetKeyDown(pad(kAimAt)) && !padAiming_) {
       weapons->aimButton();
       padAiming_ = true;
     }
-    if (in.GetKeyUp(pad(controls::kAim)) && padAiming_) {
+    if (in.GetKeyUp(pad(kAimAt)) && padAiming_) {
       weapons->aimButton();
       padAiming_ = false;
     }
-    if (down(controls::kReload)) weapons->reload();
+    if (down(kReloadAt)) weapons->reload();
   }
   if (run) {
-    if (down(controls::kSprint)) run->Run();
-    if (up(controls::kSprint)) run->Stop();
+    if (down(kSprintAt)) run->Run();
+    if (up(kSprintAt)) run->Stop();
   }
-  KnifeAndGrenade(down(controls::kKnife), down(controls::kGrenade), up(controls::kGrenade));
-  const bool use = down(controls::kUse);
+  KnifeAndGrenade(down(kKnifeAt), down(kGrenadeAt), up(kGrenadeAt));
+  const bool use = down(kUseAt);
   const bool used = Use(use);
   if (player) {
-    if (down(controls::kStats)) player->ShowStats();
-    if (up(controls::kStats)) player->HideStats();
+    if (down(kStatsAt)) player->ShowStats();
+    if (up(kStatsAt)) player->HideStats();
   }
   MouseLook(in);
   PadSticks(in);

@@ -1,7 +1,9 @@
 #pragma once
 #include "platform/core/Engine.h"
+#include "platform/input/KeyCode.h"
 #include "platform/math/Vector2.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -73,4 +75,10 @@ class DesktopControls : public platform::Behaviour {
   bool throwing_ = false;  // a key throw is under way; the gun comes back after it
   int thrownBefore_ = 0;
   std::uint32_t bindingsSeen_ = ~0u;
+  // The key and pad button of each action Update reads, taken from the bindings when they change.
+  struct Codes {
+    platform::KeyCode key = platform::KeyCode::None;
+    platform::KeyCode pad = platform::KeyCode::None;
+  };
+  std::array<Codes, 9> codes_{};
 };

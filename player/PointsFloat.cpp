@@ -21,11 +21,19 @@ void PointsFloat::Update() {
   const float dt = engine->time.deltaTime;
   const int gained = player->points - seen_;
   seen_ = player->points;
-  if (gained > 0 && slots[next_]) {
-    age_[next_] = 0.0f;
-    slots[next_]->text = "+" + std::to_string(gained);
-    slots[next_]->gameObject->SetActive(true);
-    next_ = (next_ + 1) % kSlots;
+  if (gained > 0) {
+    const std::size_t newest = (next_ + kSlots - 1) % kSlots;
+    Text* young = slots[newest].get();
+    if (young && young->gameObject->ActiveSelf() && age_[newest] < mergeFor) {
+      total_[newest] += gained;
+      young->text = "+" + std::to_string(total_[newest]);
+    } else if (slots[next_]) {
+      age_[next_] = 0.0f;
+      total_[next_] = gained;
+      slots[next_]->text = "+" + std::to_string(gained);
+      slots[next_]->gameObject->SetActive(true);
+      next_ = (next_ + 1) % kSlots;
+    }
   }
   for (std::size_t i = 0; i < kSlots; ++i) {
     Text* t = slots[i].get();
@@ -35,9 +43,7 @@ void PointsFloat::Update() {
       t->gameObject->SetActive(false);
       continue;
     }
-    // Figures of quick hits stand apart: every other one rises a little further left.
-    const float aside = (i % 2 == 1) ? -60.0f : 0.0f;
-    if (UIRect* r = t->GetComponent<UIRect>()) r->anchoredPosition = origin + Vector2{aside, rise * k};
+    if (UIRect* r = t->GetComponent<UIRect>()) r->anchoredPosition = origin + Vector2{0.0f, rise * k};
     t->color.a = k < 0.6f ? 1.0f : 1.0f - (k - 0.6f) / 0.4f;
     age_[i] += dt;
   }

@@ -10,8 +10,9 @@ class Text;
 class Player;
 
 /// The points the player earns float up from the points counter ("+10", "+130") and fade. Watches
-/// the record's points: every rise since the last frame is one floating figure (a shotgun's pellets
-/// in one frame add up to one figure). Spending shows nothing.
+/// the record's points: a rise starts a floating figure, and the rises that follow while it is young
+/// add to it (a burst of hits and its kill read "+130", not a pile of figures over each other), so
+/// figures start at least mergeFor apart and never overlap as they rise. Spending shows nothing.
 class PointsFloat : public platform::Behaviour {
  public:
   static constexpr std::size_t kSlots = 4;
@@ -24,6 +25,8 @@ class PointsFloat : public platform::Behaviour {
   float rise = 70.0f;
   /// Seconds a figure floats.
   float lifetime = 1.0f;
+  /// Seconds a figure takes further gains: by then it has risen more than its own height.
+  float mergeFor = 0.6f;
 
   void Start() override;
   void Update() override;
@@ -32,4 +35,5 @@ class PointsFloat : public platform::Behaviour {
   int seen_ = 0;
   std::size_t next_ = 0;
   std::array<float, kSlots> age_{};
+  std::array<int, kSlots> total_{};
 };

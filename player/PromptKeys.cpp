@@ -14,7 +14,15 @@ std::string PromptKeys::Bare(const std::string& text) {
 
 void PromptKeys::LateUpdate() {
   const std::string hint = controls::Hint(*engine, action);
-  for (GameObject* go : engine->FindGameObjectsWithTag(kPromptTag)) {
+  if (!found_ || taggedVersion_ != engine->ObjectsVersion()) {
+    tagged_.clear();
+    for (GameObject* go : engine->FindGameObjectsWithTag(kPromptTag, true)) tagged_.emplace_back(go);
+    taggedVersion_ = engine->ObjectsVersion();
+    found_ = true;
+  }
+  for (const Ref<GameObject>& ref : tagged_) {
+    GameObject* go = ref.get();
+    if (!go || !go->ActiveInHierarchy() || go->Tag() != kPromptTag) continue;
     Text* t = go->GetComponent<Text>();
     if (!t || t->text.empty()) continue;
     std::string want = hint + Bare(t->text);

@@ -1,7 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Ref.h"
 
 /// Tag of the HUD prompts that the use control answers ("Press to buy MP5 (1000)").
 inline constexpr const char* kPromptTag = "Prompt";
@@ -19,4 +22,11 @@ class PromptKeys : public platform::Behaviour {
 
   /// The text with any hint of ours taken off its front.
   static std::string Bare(const std::string& text);
+
+ private:
+  // The objects tagged as prompts, active or not, in the scene's order: found again only when
+  // objects come or go (prompts are tagged as they are made).
+  std::vector<platform::Ref<platform::GameObject>> tagged_;
+  std::uint64_t taggedVersion_ = 0;
+  bool found_ = false;
 };

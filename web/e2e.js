@@ -361,9 +361,10 @@ test('the game plays with touch in a phone browser', async (t) => {
     for (const tab of [/^GraphicsTab$/, /^ControlsTab$/, /^SoundTab$/]) {
       await tapControl('a tab', tab);
       const shown = await frames(2);
-      // The keyboard's key list (its own rows, for rebinding keys) is left out: it is for keys.
-      const rows = shown.controls.filter((c) => c.page.w > 0 && c.page.h > 0 &&
-        !/^(Key_|ResetKeysButton$|SwapButton$|CancelButton$)/.test(c.name));
+      // Every control a finger can reach; the keyboard's key list is not shown on a touch screen.
+      const rows = shown.controls.filter((c) => c.page.w > 0 && c.page.h > 0);
+      const keyRows = rows.filter((c) => /^(Key_|ResetKeysButton$)/.test(c.name));
+      assert.equal(keyRows.length, 0, `key rows shown on a phone: ${keyRows.map((c) => c.name).join(', ')}`);
       assert.ok(rows.length >= 4, `the tab shows its controls (${rows.map((c) => c.name).join(', ')})`);
       for (const r of rows)
         assert.ok(r.page.h >= 48, `${r.name} "${r.text}" is ${r.page.h.toFixed(1)} CSS pixels tall, under 48`);

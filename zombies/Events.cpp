@@ -37,11 +37,11 @@ void Events::StartEnabled() {
   }
   for (auto& c : colliders) {
     if (!c) continue;
-    if (c->isTrigger) {
+    if (c->IsTrigger()) {
       c->SetEnabled(true);
     } else {
       c->SetEnabled(false);
-      c->gameObject->layer = Layers::IgnoreRaycast;
+      c->gameObject->SetLayer(Layers::IgnoreRaycast);
     }
   }
 }
@@ -55,7 +55,7 @@ void Events::SetEnabled(bool enabled) {
   for (auto& c : colliders) {
     if (!c) continue;
     c->SetEnabled(enabled);
-    c->gameObject->layer = enabled ? ragdollLayer : defaultLayer;
+    c->gameObject->SetLayer(enabled ? ragdollLayer : defaultLayer);
   }
   if (animator) animator->SetEnabled(!enabled);
 }
@@ -121,7 +121,7 @@ void Events::FirstDeadEvent() {
   for (auto& c : colliders) {
     if (!c) continue;
     c->SetEnabled(false);
-    c->gameObject->layer = ragdollLayer;
+    c->gameObject->SetLayer(ragdollLayer);
   }
   for (auto& r : rigidbodies)
     if (r) r->useGravity = false;
@@ -143,9 +143,9 @@ void Events::DisableRagdollAfterTime(float time) {
       r->useGravity = false;
     }
     for (auto& c : colliders) {
-      if (!c || c->isTrigger) continue;
+      if (!c || c->IsTrigger()) continue;
       c->SetEnabled(false);
-      c->gameObject->layer = Layers::IgnoreRaycast;
+      c->gameObject->SetLayer(Layers::IgnoreRaycast);
     }
   });
 }

@@ -9,7 +9,7 @@ void SpawnActivator::Start() {
   // A gate without a volume can never see the player leave: it keeps its points as the scene set
   // them (a single open area).
   bool hasVolume = false;
-  for (Collider* c : gameObject->GetComponents<Collider>()) hasVolume = hasVolume || c->isTrigger;
+  for (Collider* c : gameObject->GetComponents<Collider>()) hasVolume = hasVolume || c->IsTrigger();
   if (!hasVolume) return;
   for (const Ref<GameObject>& point : spawnPoint)
     if (point) point->SetActive(false);

@@ -75,14 +75,14 @@ void UiRenderer::AddSprite(const char* name, int cell, float (*coverage)(float, 
     }
   // Image rows run top to bottom while UI quads go bottom-up: v0 is the bottom of the cell.
   float inset = 1.5f;
-  UvRect uv{(static_cast<float>(cx) + inset) / kAtlas, (static_cast<float>(cy + kCell) - inset) / kAtlas,
+  platform::UvRect uv{(static_cast<float>(cx) + inset) / kAtlas, (static_cast<float>(cy + kCell) - inset) / kAtlas,
             (static_cast<float>(cx + kCell) - inset) / kAtlas, (static_cast<float>(cy) + inset) / kAtlas};
   if (name) {
-    sprites_[name] = uv;
+    shapes_.sprites[name] = uv;
   } else {
     // The plain rectangle samples the middle of a solid cell.
     float u = (static_cast<float>(cx) + kCell * 0.5f) / kAtlas, v = (static_cast<float>(cy) + kCell * 0.5f) / kAtlas;
-    white_ = {u, v, u, v};
+    shapes_.white = {u, v, u, v};
   }
 }
 
@@ -104,11 +104,11 @@ bool UiRenderer::Init(const std::string& fontPath, std::string& error) {
   const int firstA = 32, countA = 95, firstB = 160, countB = 96;
   std::vector<stbtt_packedchar> a(countA), b(countB);
   stbtt_pack_range ranges[2] = {};
-  ranges[0].font_size = bakeSize_;
+  ranges[0].font_size = shapes_.bakeSize;
   ranges[0].first_unicode_codepoint_in_range = firstA;
   ranges[0].num_chars = countA;
   ranges[0].chardata_for_range = a.data();
-  ranges[1].font_size = bakeSize_;
+  ranges[1].font_size = shapes_.bakeSize;
   ranges[1].first_unicode_codepoint_in_range = firstB;
   ranges[1].num_chars = countB;
   ranges[1].chardata_for_range = b.data();
@@ -121,7 +121,7 @@ bool UiRenderer::Init(const std::string& fontPath, std::string& error) {
   auto keep = [&](const std::vector<stbtt_packedchar>& chars, int first) {
     for (std::size_t i = 0; i < chars.size(); ++i) {
       const stbtt_packedchar& p = chars[i];
-      Glyph g;
+      platform::AtlasGlyph g;
       g.x0 = p.xoff;
       g.y0 = p.yoff;
       g.x1 = p.xoff2;
@@ -129,7 +129,7 @@ bool UiRenderer::Init(const std::string& fontPath, std::string& error) {
       g.uv = {static_cast<float>(p.x0) / kAtlas, static_cast<float>(p.y1) / kAtlas, static_cast<float>(p.x1) / kAtlas,
               static_cast<float>(p.y0) / kAtlas};
       g.advance = p.xadvance;
-      glyphs_[static_cast<char32_t>(first + static_cast<int>(i))] = g;
+      shapes_.glyphs[static_cast<char32_t>(first + static_cast<int>(i))] = g;
     }
   };
   keep(a, firstA);
@@ -140,13 +140,14 @@ bool UiRenderer::Init(const std::string& fontPath, std::string& error) {
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
   float unit = stbtt_ScaleForPixelHeight(&info, 1.0f);
-  metrics_.ascent = static_cast<float>(ascent) * unit;
-  metrics_.descent = static_cast<float>(-descent) * unit;
-  metrics_.lineHeight = static_cast<float>(ascent - descent + gap) * unit;
-  metrics_.advance = [this](char32_t c) {
-    auto it = glyphs_.find(c);
-    if (it == glyphs_.end()) it = glyphs_.find(U'?');
-    return it->second.advance / bakeSize_;
+  platform::FontMetrics& metrics = shapes_.metrics;
+  metrics.ascent = static_cast<float>(ascent) * unit;
+  metrics.descent = static_cast<float>(-descent) * unit;
+  metrics.lineHeight = static_cast<float>(ascent - descent + gap) * unit;
+  metrics.advance = [this](char32_t c) {
+    auto it = shapes_.glyphs.find(c);
+    if (it == shapes_.glyphs.end()) it = shapes_.glyphs.find(U'?');
+    return it->second.advance / shapes_.bakeSize;
   };
 
   AddSprite(nullptr, 0, nullptr);
@@ -232,31 +233,8 @@ void UiRenderer::AddPicture(const std::string& sprite, int width, int height, co
   BindTexture(GL_TEXTURE_2D, 0);
 }
 
-void UiRenderer::Quad(float x0, float y0, float x1, float y1, UvRect uv, const platform::Color& c) {
-  const float v[6][4] = {{x0, y0, uv.u0, uv.v0}, {x1, y0, uv.u1, uv.v0}, {x1, y1, uv.u1, uv.v1},
-                         {x0, y0, uv.u0, uv.v0}, {x1, y1, uv.u1, uv.v1}, {x0, y1, uv.u0, uv.v1}};
-  for (const auto& p : v) vertices_.insert(vertices_.end(), {p[0], p[1], p[2], p[3], c.r, c.g, c.b, c.a});
-}
-
-long UiRenderer::Flush(GLuint texture, bool picture) {
-  if (vertices_.empty()) return 0;
-  Uniform1i(pictureLoc_, picture ? 1 : 0);
-  ActiveTexture(GL_TEXTURE0);
-  BindTexture(GL_TEXTURE_2D, texture);
-  std::size_t bytes = vertices_.size() * sizeof(float);
-  if (bytes > capacity_) {
-    capacity_ = bytes * 2;
-    BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
-  }
-  BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
-  DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / 8));
-  const long triangles = static_cast<long>(vertices_.size() / 8 / 3);
-  vertices_.clear();
-  return triangles;
-}
-
 long UiRenderer::Draw(const std::vector<platform::UIDrawItem>& items, int width, int height) {
-  vertices_.clear();
+  quads_.Build(items, shapes_, [this](const std::string& sprite) { return pictures_.count(sprite) > 0; });
   Disable(GL_DEPTH_TEST);
   Disable(GL_CULL_FACE);
   Enable(GL_BLEND);
@@ -266,54 +244,27 @@ long UiRenderer::Draw(const std::vector<platform::UIDrawItem>& items, int width,
   Uniform2f(screenLoc_, static_cast<float>(width), static_cast<float>(height));
   BindVertexArray(vao_);
   BindBuffer(GL_ARRAY_BUFFER, vbo_);
-  // A fresh buffer each frame; Flush grows it when a run needs more.
+  // A fresh buffer each frame, grown when the frame needs more, filled piece by piece before the
+  // runs draw from it.
+  const std::size_t bytes = quads_.VertexCount() * platform::UiQuads::kFloatsPerVertex * sizeof(float);
+  if (bytes > capacity_) capacity_ = bytes * 2;
   BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
-  long triangles = 0;
-  for (const platform::UIDrawItem& it : items) {
-    if (it.color.a <= 0.0f) continue;
-    if (it.kind == platform::UIDrawItem::Kind::Image) {
-      UvRect uv = white_;
-      if (!it.sprite.empty()) {
-        // A picture breaks the run of atlas quads: what came before is drawn first, so the order
-        // back to front holds.
-        if (auto pic = pictures_.find(it.sprite); pic != pictures_.end()) {
-          triangles += Flush(atlas_, false);
-          Quad(it.rect.x, it.rect.y, it.rect.x + it.rect.width, it.rect.y + it.rect.height, {0, 1, 1, 0}, it.color);
-          triangles += Flush(pic->second, true);
-          continue;
-        }
-        auto s = sprites_.find(it.sprite);
-        if (s != sprites_.end()) uv = s->second;
-      }
-      float fill = std::clamp(it.fillAmount, 0.0f, 1.0f);
-      if (fill <= 0.0f) continue;
-      uv.u1 = uv.u0 + (uv.u1 - uv.u0) * fill;
-      Quad(it.rect.x, it.rect.y, it.rect.x + it.rect.width * fill, it.rect.y + it.rect.height, uv, it.color);
-    } else {
-      const float size = static_cast<float>(std::max(it.fontSize, 1));
-      platform::LayoutText(it.text, it.rect, size, it.alignment, metrics_, true, placed_);
-      const float k = size / bakeSize_;
-      // The rim first: the glyphs stamped in the outline colour a little off in eight directions.
-      const float w = std::max(1.0f, std::round(size / 18.0f));
-      const float offsets[9][2] = {{-w, 0}, {w, 0}, {0, -w}, {0, w}, {-w, -w}, {w, -w}, {-w, w}, {w, w}, {0, 0}};
-      const bool rim = it.outline.a > 0.0f;
-      for (int pass = rim ? 0 : 8; pass < 9; ++pass) {
-        const float dx = offsets[pass][0], dy = offsets[pass][1];
-        const platform::Color& c = pass == 8 ? it.color : it.outline;
-        for (const platform::GlyphPlacement& g : placed_) {
-          auto found = glyphs_.find(g.codepoint);
-          if (found == glyphs_.end()) found = glyphs_.find(U'?');
-          const Glyph& q = found->second;
-          // Baked quads run y down from the baseline; the UI runs y up.
-          Quad(g.x + q.x0 * k + dx, g.y - q.y1 * k + dy, g.x + q.x1 * k + dx, g.y - q.y0 * k + dy, q.uv, c);
-        }
-      }
-    }
+  std::size_t offset = 0;
+  for (const platform::UiQuads::Piece& piece : quads_.Pieces()) {
+    const std::size_t n = piece.floats * sizeof(float);
+    BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(n), piece.data);
+    offset += n;
   }
-  triangles += Flush(atlas_, false);
+  ActiveTexture(GL_TEXTURE0);
+  for (const platform::UiQuads::Run& run : quads_.Runs()) {
+    const bool picture = run.item != platform::UiQuads::kAtlas;
+    Uniform1i(pictureLoc_, picture ? 1 : 0);
+    BindTexture(GL_TEXTURE_2D, picture ? pictures_.at(items[run.item].sprite) : atlas_);
+    DrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+  }
   BindVertexArray(0);
   Disable(GL_BLEND);
-  return triangles;
+  return static_cast<long>(quads_.VertexCount() / 3);
 }
 
 }  // namespace app

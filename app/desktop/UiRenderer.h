@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/desktop/Gl.h"
-#include "platform/render/TextLayout.h"
+#include "platform/render/UiQuads.h"
 #include "platform/ui/UISystem.h"
 
 namespace app {
@@ -25,17 +25,6 @@ class UiRenderer {
   bool HasPicture(const std::string& sprite) const { return pictures_.count(sprite) > 0; }
 
  private:
-  struct UvRect {
-    float u0, v0, u1, v1;
-  };
-  struct Glyph {
-    float x0, y0, x1, y1;  // quad at the baked size, y down from the baseline
-    UvRect uv;
-    float advance;
-  };
-  void Quad(float x0, float y0, float x1, float y1, UvRect uv, const platform::Color& c);
-  /// Draws the quads gathered so far with a texture (the atlas, or a picture) and starts afresh.
-  long Flush(GLuint texture, bool picture);
   void AddSprite(const char* name, int cell, float (*coverage)(float x, float y));
 
   GLuint program_ = 0, vao_ = 0, vbo_ = 0, atlas_ = 0;
@@ -43,13 +32,8 @@ class UiRenderer {
   std::unordered_map<std::string, GLuint> pictures_;
   std::size_t capacity_ = 0;
   std::vector<unsigned char> pixels_;
-  std::unordered_map<char32_t, Glyph> glyphs_;
-  std::unordered_map<std::string, UvRect> sprites_;
-  UvRect white_{};
-  platform::FontMetrics metrics_;
-  float bakeSize_ = 48.0f;
-  std::vector<float> vertices_;
-  std::vector<platform::GlyphPlacement> placed_;
+  platform::UiAtlas shapes_;  // where the atlas holds each glyph and sprite
+  platform::UiQuads quads_;
 };
 
 }  // namespace app

@@ -146,9 +146,18 @@ void WebState::ResetFigures() {
   cpuMaxMs_ = 0.0;
 }
 
-std::string WebState::Json(Engine& engine, int screenW, int screenH) const {
-  JsonWriter j;
-  j.Open('{');
+namespace {
+
+// A rectangle in screen pixels from the top left (the UI's own rectangles count from the bottom).
+void Place(JsonWriter& j, const Rect& r, int screenH) {
+  j.Field("x", r.x);
+  j.Field("y", static_cast<float>(screenH) - (r.y + r.height));
+  j.Field("w", r.width);
+  j.Field("h", r.height);
+}
+
+// The scene, the device, the clock and the screen.
+void WriteGame(JsonWriter& j, Engine& engine, int screenW, int screenH) {
   j.Field("scene", engine.ActiveSceneName());
   // The device in use and the game controllers SDL sees (the browser's Gamepad API).
   j.Field("device", std::string(platform::DeviceName(engine.Service<platform::Input>().device())));
@@ -168,15 +177,10 @@ std::string WebState::Json(Engine& engine, int screenW, int screenH) const {
   // The 3D view's resolution factor: the view is drawn at w x h times it (the UI at w x h).
   j.Field("renderScale", static_cast<double>(engine.Service<RenderSettings>().renderScale));
   j.Close('}');
+}
 
-  j.Key("figures");
-  j.Open('{');
-  j.Field("frames", static_cast<double>(frames_));
-  j.Field("cpuMsMean", frames_ > 0 ? cpuTotalMs_ / static_cast<double>(frames_) : 0.0);
-  j.Field("cpuMsMax", cpuMaxMs_);
-  j.Field("firstFrameMs", firstFrameMs_);
-  j.Close('}');
-
+// The camera, the player and the held gun.
+void WritePlayer(JsonWriter& j, Engine& engine) {
   j.Key("camera");
   if (Camera* cam = Camera::Main(engine)) {
     j.Open('{');
@@ -211,8 +215,10 @@ std::string WebState::Json(Engine& engine, int screenW, int screenH) const {
   } else {
     j.Null();
   }
-  j.Field("shots", static_cast<double>(shots_));
+}
 
+// The zombies on their way (the pen's main zombie aside) and the round.
+void WriteRound(JsonWriter& j, Engine& engine) {
   int zombies = 0;
   for (const Enemy* e : engine.FindObjectsOfType<Enemy>())
     if (!e->d && !e->principal) ++zombies;
@@ -220,16 +226,11 @@ std::string WebState::Json(Engine& engine, int screenW, int screenH) const {
   const GameObject* spawner = engine.Find("Spawner");
   const Spawneador* sp = spawner ? spawner->GetComponent<Spawneador>() : nullptr;
   j.Field("round", sp ? sp->ronda : 0);
+}
 
-  auto rect = [&](const Rect& r) {
-    j.Field("x", r.x);
-    j.Field("y", static_cast<float>(screenH) - (r.y + r.height));
-    j.Field("w", r.width);
-    j.Field("h", r.height);
-  };
-
-  // Every visible text, by the name of its object, with its rectangle: the HUD's numbers and the
-  // menu's words.
+// Every visible text, by the name of its object, with its rectangle: the HUD's numbers and the
+// menu's words.
+void WriteTexts(JsonWriter& j, Engine& engine, int screenH) {
   j.Key("texts");
   j.Open('[');
   for (const Text* t : engine.FindObjectsOfType<Text>()) {
@@ -237,12 +238,14 @@ std::string WebState::Json(Engine& engine, int screenW, int screenH) const {
     j.Open('{');
     j.Field("name", t->gameObject->name);
     j.Field("text", t->text);
-    if (const UIRect* ui = t->gameObject->GetComponent<UIRect>()) rect(ui->ScreenRect());
+    if (const UIRect* ui = t->gameObject->GetComponent<UIRect>()) Place(j, ui->ScreenRect(), screenH);
     j.Close('}');
   }
   j.Close(']');
+}
 
-  // Every visible picture (an image with a sprite), by the name of its object, with its rectangle.
+// Every visible picture (an image with a sprite), by the name of its object, with its rectangle.
+void WriteImages(JsonWriter& j, Engine& engine, int screenH) {
   j.Key("images");
   j.Open('[');
   for (const Image* im : engine.FindObjectsOfType<Image>()) {
@@ -252,12 +255,14 @@ std::string WebState::Json(Engine& engine, int screenW, int screenH) const {
     j.Open('{');
     j.Field("name", im->gameObject->name);
     j.Field("sprite", im->sprite);
-    rect(ui->ScreenRect());
+    Place(j, ui->ScreenRect(), screenH);
     j.Close('}');
   }
   j.Close(']');
+}
 
-  // Every control a finger can press, once per object, with its label and rectangle.
+// Every control a finger can press, once per object, with its label and rectangle.
+void WriteControls(JsonWriter& j, Engine& engine, int screenH) {
   j.Key("controls");
   j.Open('[');
   std::set<const GameObject*> seen;
@@ -269,7 +274,7 @@ std::string WebState::Json(Engine& engine, int screenW, int screenH) const {
     j.Field("name", r->gameObject->name);
     const Text* label = LabelOf(*r->gameObject);
     j.Field("text", label ? label->text : std::string());
-    rect(ui->ScreenRect());
+    Place(j, ui->ScreenRect(), screenH);
     j.Close('}');
     // An open dropdown's rows are pressed where the dropdown draws them.
     if (const auto* dd = r->gameObject->GetComponent<Dropdown>(); dd && dd->IsExpanded()) {
@@ -277,12 +282,33 @@ std::string WebState::Json(Engine& engine, int screenW, int screenH) const {
         j.Open('{');
         j.Field("name", r->gameObject->name + "/Option" + std::to_string(i));
         j.Field("text", dd->options[static_cast<std::size_t>(i)].text);
-        rect(dd->OptionRect(i));
+        Place(j, dd->OptionRect(i), screenH);
         j.Close('}');
       }
     }
   }
   j.Close(']');
+}
+
+}  // namespace
+
+std::string WebState::Json(Engine& engine, int screenW, int screenH) const {
+  JsonWriter j;
+  j.Open('{');
+  WriteGame(j, engine, screenW, screenH);
+  j.Key("figures");
+  j.Open('{');
+  j.Field("frames", static_cast<double>(frames_));
+  j.Field("cpuMsMean", frames_ > 0 ? cpuTotalMs_ / static_cast<double>(frames_) : 0.0);
+  j.Field("cpuMsMax", cpuMaxMs_);
+  j.Field("firstFrameMs", firstFrameMs_);
+  j.Close('}');
+  WritePlayer(j, engine);
+  j.Field("shots", static_cast<double>(shots_));
+  WriteRound(j, engine);
+  WriteTexts(j, engine, screenH);
+  WriteImages(j, engine, screenH);
+  WriteControls(j, engine, screenH);
   j.Close('}');
   return j.Text();
 }

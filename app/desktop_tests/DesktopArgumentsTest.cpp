@@ -98,6 +98,16 @@ TEST(DesktopArguments, BadValuesAreRefusedBeforeAnyWindow) {
       {{"--screenshot", "/nonexistent/dir/shot.png"}, "cannot write screenshot '/nonexistent/dir/shot.png': the folder"},
       {{"--screenshot", dir}, "cannot write screenshot '" + dir + "': it is a directory"},
       {{"--screenshot", "/proc/version"}, "cannot write screenshot '/proc/version'"},
+      // Pictures at listed frames: rising whole frames within --frames, named after --screenshot.
+      {{"--screenshot-at", "5"}, "--screenshot-at needs --screenshot FILE.png"},
+      {{"--screenshot", Temp("s.png"), "--screenshot-at", "5,3"}, "--screenshot-at must be rising whole frame numbers"},
+      {{"--screenshot", Temp("s.png"), "--screenshot-at", "5,5"}, "must be rising whole frame numbers"},
+      {{"--screenshot", Temp("s.png"), "--screenshot-at", "0"}, "must be rising whole frame numbers from 1 to 1000000000"},
+      {{"--screenshot", Temp("s.png"), "--screenshot-at", "4,"}, "separated by commas, not '4,'"},
+      {{"--screenshot", Temp("s.png"), "--screenshot-at", "x"}, "must be rising whole frame numbers"},
+      {{"--screenshot", Temp("s.png"), "--screenshot-at", "+2"}, "must be rising whole frame numbers"},
+      {{"--screenshot", Temp("s.png"), "--frames", "9", "--screenshot-at", "3,12"}, "--screenshot-at frame 12 is past --frames 9"},
+      {{"--screenshot", "/nonexistent/dir/s.png", "--screenshot-at", "3"}, "cannot write screenshot '/nonexistent/dir/s.png'"},
   };
   ASSERT_EQ(::mkfifo(Temp("fifo").c_str(), 0600), 0);
   for (const Case& c : cases) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the menus under Xvfb with scripted taps and keys and checks each picture: the main menu, the
 # map choice after "Play" and a map button, the pause panel after Esc in the first map, and the
-# options panel's graphics, controls and sound tabs (each must differ from the one before it).
+# options panel's graphics, controls and sound tabs (each must differ from the one before it), and
+# pictures of listed frames of one run (--screenshot-at).
 # Usage: menu_screenshots.sh ZOMBIES SHOTCHECK OUTDIR   (exit 77: no xvfb-run)
 set -euo pipefail
 game=$1 check=$2 dir=$3
@@ -52,3 +53,9 @@ run --scene UFPS_SkyCity --frames 30 --input "$dir/controls.txt" --screenshot "$
 "$check" "$dir/controls.png" --differs "$dir/graphics.png"
 run --scene UFPS_SkyCity --frames 30 --input "$dir/sound.txt" --screenshot "$dir/sound.png"
 "$check" "$dir/sound.png" --differs "$dir/controls.png"
+# Pictures at listed frames of one run: before the pause and after it, and the last frame's.
+rm -f "$dir/at-10.png" "$dir/at-25.png" "$dir/at.png"
+run --scene UFPS_SkyCity --frames 30 --input "$dir/pause.txt" --screenshot-at 10,25 --screenshot "$dir/at.png"
+"$check" "$dir/at-10.png"
+"$check" "$dir/at-25.png" --differs "$dir/at-10.png"
+"$check" "$dir/at.png"

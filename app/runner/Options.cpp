@@ -25,6 +25,101 @@ std::string Usage() {
          "       zombies-headless --set help     (the designer values --set can change)\n";
 }
 
+namespace {
+
+// One flag that takes a value, checked into `o`. Returns what was wrong, or nothing.
+std::string ReadValue(const std::string& a, const std::string& v, Options& o) {
+  if (a == "--scene") {
+    if (v.empty()) return "--scene needs a scene name";
+    o.scene = v;
+  } else if (a == "--map") {
+    if (v != "UFPS_SkyCity" && v != "Map_v2") return "--map must be UFPS_SkyCity or Map_v2, not '" + v + "'";
+    o.map = v;
+  } else if (a == "--difficulty") {
+    if (v != "Easy" && v != "Medium" && v != "Hard")
+      return "--difficulty must be Easy, Medium or Hard, not '" + v + "'";
+    o.difficulty = v;
+  } else if (a == "--seconds") {
+    const auto seconds = app::ParseReal(v, 0.0, kMaxSeconds);
+    if (!seconds || *seconds <= 0.0)
+      return "--seconds must be a positive number of at most " + Text(kMaxSeconds) + ", not '" + v + "'";
+    o.seconds = *seconds;
+    o.secondsGiven = true;
+  } else if (a == "--seed") {
+    const auto seed = app::ParseUnsigned(v);
+    if (!seed) return "--seed must be a whole number from 0 to 2^64-1, not '" + v + "'";
+    o.seed = *seed;
+  } else if (a == "--record") {
+    if (v.empty()) return "--record needs a file name";
+    o.recordPath = v;
+  } else if (a == "--replay") {
+    if (v.empty()) return "--replay needs a file name";
+    o.replayPath = v;
+  } else if (a == "--fps") {
+    const auto fps = app::ParseReal(v, kMinFps, kMaxFps);
+    if (!fps) return "--fps must be a number from " + Text(kMinFps) + " to " + Text(kMaxFps) + ", not '" + v + "'";
+    o.fps = *fps;
+  } else if (a == "--log") {
+    if (!app::IsLogLevelName(v))
+      return "--log must be info, warning, error or none, not '" + v + "'";
+    o.log = v;
+  } else if (a == "--report") {
+    if (v.empty()) return "--report needs a directory";
+    o.reportDir = v;
+  } else if (a == "--report-game") {
+    if (v.empty()) return "--report-game needs a file name";
+    o.reportGame = v;
+  } else if (a == "--games") {
+    const auto games = app::ParseUnsigned(v);
+    if (!games || *games < 1 || *games > static_cast<std::uint64_t>(kMaxReportGames))
+      return "--games must be a whole number from 1 to " + std::to_string(kMaxReportGames) + ", not '" + v + "'";
+    o.games = static_cast<int>(*games);
+  } else if (a == "--ads") {
+    if (v != "offline" && v != "fail") return "--ads must be offline or fail, not '" + v + "'";
+    o.ads = v;
+  }
+  return {};
+}
+
+// The flags given together: what cannot be combined, and what a report sets by itself.
+std::string CheckCombination(Options& o, bool gamesGiven) {
+  // A report plays its own bot games on the maps; single-run flags have no place in it.
+  if (gamesGiven && o.reportDir.empty()) return "--games needs --report";
+  if (!o.reportDir.empty() || !o.reportGame.empty()) {
+    if (!o.reportDir.empty() && !o.reportGame.empty()) return "--report cannot be combined with --report-game";
+    const std::string flag = o.reportDir.empty() ? "--report-game" : "--report";
+    if (o.bot || o.quest || !o.map.empty() || !o.recordPath.empty() || !o.replayPath.empty() || o.restartOnDeath)
+      return flag + " cannot be combined with --bot, --quest, --map, --record, --replay or --restart-on-death";
+    if (!o.scene.empty() && o.scene != "UFPS_SkyCity" && o.scene != "Map_v2")
+      return flag + " plays the maps: --scene must be UFPS_SkyCity or Map_v2, not '" + o.scene + "'";
+    if (!o.reportGame.empty() && (o.scene.empty() || o.difficulty.empty()))
+      return "--report-game needs --scene and --difficulty";
+    if (!o.secondsGiven) o.seconds = kReportSeconds;
+    // Game k plays seed + k: the last one must not wrap past 2^64-1.
+    if (!o.reportDir.empty() && o.seed > std::numeric_limits<std::uint64_t>::max() - static_cast<std::uint64_t>(o.games - 1))
+      return "--seed " + std::to_string(o.seed) + " with --games " + std::to_string(o.games) +
+             " runs past seed 2^64-1 (the largest first seed is " +
+             std::to_string(std::numeric_limits<std::uint64_t>::max() - static_cast<std::uint64_t>(o.games - 1)) + ")";
+  }
+  if ((o.reportPlan || o.reportMerge) && o.reportDir.empty()) return "--report-plan and --report-merge need --report";
+  if (o.reportPlan && o.reportMerge) return "--report-plan cannot be combined with --report-merge";
+  // A replay is the recorded input alone; a bot on top would change the run it reproduces.
+  if (!o.replayPath.empty() && o.bot) return "--bot cannot be combined with --replay";
+  if (o.quest && !o.bot) return "--quest needs --bot (the bot does the quest)";
+  if (!o.replayPath.empty() && !o.recordPath.empty()) return "--record cannot be combined with --replay";
+  // A replay runs exactly the recorded frames.
+  if (!o.replayPath.empty() && o.secondsGiven)
+    return "--seconds cannot be combined with --replay (a replay runs the recorded frames)";
+  if (o.replayPath.empty() && std::llround(o.seconds * o.fps) < 1)
+    return "--seconds " + Text(o.seconds) + " is shorter than one frame at " + Text(o.fps) + " frames a second";
+  // The map is chosen in the menu, by the bot's taps; with no --scene the runner plays its default
+  // map, where --map could not act.
+  if (!o.map.empty() && (o.scene != "Menu" || !o.bot)) return "--map needs --scene Menu and --bot";
+  return {};
+}
+
+}  // namespace
+
 ParsedArguments ParseArguments(const std::vector<std::string>& args, const Options& defaults) {
   ParsedArguments result;
   Options o = defaults;
@@ -72,92 +167,13 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, const Optio
                a == "--map" || a == "--report" || a == "--games" || a == "--report-game") {
       if (!value(v))
         return fail(a + " needs a value" + (i + 1 < args.size() ? ", not the flag '" + args[i + 1] + "'" : ""));
-      if (a == "--scene") {
-        if (v.empty()) return fail("--scene needs a scene name");
-        o.scene = v;
-      } else if (a == "--map") {
-        if (v != "UFPS_SkyCity" && v != "Map_v2") return fail("--map must be UFPS_SkyCity or Map_v2, not '" + v + "'");
-        o.map = v;
-      } else if (a == "--difficulty") {
-        if (v != "Easy" && v != "Medium" && v != "Hard")
-          return fail("--difficulty must be Easy, Medium or Hard, not '" + v + "'");
-        o.difficulty = v;
-      } else if (a == "--seconds") {
-        const auto seconds = app::ParseReal(v, 0.0, kMaxSeconds);
-        if (!seconds || *seconds <= 0.0)
-          return fail("--seconds must be a positive number of at most " + Text(kMaxSeconds) + ", not '" + v + "'");
-        o.seconds = *seconds;
-        o.secondsGiven = true;
-      } else if (a == "--seed") {
-        const auto seed = app::ParseUnsigned(v);
-        if (!seed) return fail("--seed must be a whole number from 0 to 2^64-1, not '" + v + "'");
-        o.seed = *seed;
-      } else if (a == "--record") {
-        if (v.empty()) return fail("--record needs a file name");
-        o.recordPath = v;
-      } else if (a == "--replay") {
-        if (v.empty()) return fail("--replay needs a file name");
-        o.replayPath = v;
-      } else if (a == "--fps") {
-        const auto fps = app::ParseReal(v, kMinFps, kMaxFps);
-        if (!fps) return fail("--fps must be a number from " + Text(kMinFps) + " to " + Text(kMaxFps) + ", not '" + v + "'");
-        o.fps = *fps;
-      } else if (a == "--log") {
-        if (!app::IsLogLevelName(v))
-          return fail("--log must be info, warning, error or none, not '" + v + "'");
-        o.log = v;
-      } else if (a == "--report") {
-        if (v.empty()) return fail("--report needs a directory");
-        o.reportDir = v;
-      } else if (a == "--report-game") {
-        if (v.empty()) return fail("--report-game needs a file name");
-        o.reportGame = v;
-      } else if (a == "--games") {
-        const auto games = app::ParseUnsigned(v);
-        if (!games || *games < 1 || *games > static_cast<std::uint64_t>(kMaxReportGames))
-          return fail("--games must be a whole number from 1 to " + std::to_string(kMaxReportGames) + ", not '" + v + "'");
-        gamesGiven = true;
-        o.games = static_cast<int>(*games);
-      } else if (a == "--ads") {
-        if (v != "offline" && v != "fail") return fail("--ads must be offline or fail, not '" + v + "'");
-        o.ads = v;
-      }
+      if (a == "--games") gamesGiven = true;
+      if (std::string why = ReadValue(a, v, o); !why.empty()) return fail(why);
     } else {
       return fail("unknown argument '" + a + "'");
     }
   }
-  // A report plays its own bot games on the maps; single-run flags have no place in it.
-  if (gamesGiven && o.reportDir.empty()) return fail("--games needs --report");
-  if (!o.reportDir.empty() || !o.reportGame.empty()) {
-    if (!o.reportDir.empty() && !o.reportGame.empty()) return fail("--report cannot be combined with --report-game");
-    const std::string flag = o.reportDir.empty() ? "--report-game" : "--report";
-    if (o.bot || o.quest || !o.map.empty() || !o.recordPath.empty() || !o.replayPath.empty() || o.restartOnDeath)
-      return fail(flag + " cannot be combined with --bot, --quest, --map, --record, --replay or --restart-on-death");
-    if (!o.scene.empty() && o.scene != "UFPS_SkyCity" && o.scene != "Map_v2")
-      return fail(flag + " plays the maps: --scene must be UFPS_SkyCity or Map_v2, not '" + o.scene + "'");
-    if (!o.reportGame.empty() && (o.scene.empty() || o.difficulty.empty()))
-      return fail("--report-game needs --scene and --difficulty");
-    if (!o.secondsGiven) o.seconds = kReportSeconds;
-    // Game k plays seed + k: the last one must not wrap past 2^64-1.
-    if (!o.reportDir.empty() && o.seed > std::numeric_limits<std::uint64_t>::max() - static_cast<std::uint64_t>(o.games - 1))
-      return fail("--seed " + std::to_string(o.seed) + " with --games " + std::to_string(o.games) +
-                  " runs past seed 2^64-1 (the largest first seed is " +
-                  std::to_string(std::numeric_limits<std::uint64_t>::max() - static_cast<std::uint64_t>(o.games - 1)) + ")");
-  }
-  if ((o.reportPlan || o.reportMerge) && o.reportDir.empty()) return fail("--report-plan and --report-merge need --report");
-  if (o.reportPlan && o.reportMerge) return fail("--report-plan cannot be combined with --report-merge");
-  // A replay is the recorded input alone; a bot on top would change the run it reproduces.
-  if (!o.replayPath.empty() && o.bot) return fail("--bot cannot be combined with --replay");
-  if (o.quest && !o.bot) return fail("--quest needs --bot (the bot does the quest)");
-  if (!o.replayPath.empty() && !o.recordPath.empty()) return fail("--record cannot be combined with --replay");
-  // A replay runs exactly the recorded frames.
-  if (!o.replayPath.empty() && o.secondsGiven)
-    return fail("--seconds cannot be combined with --replay (a replay runs the recorded frames)");
-  if (o.replayPath.empty() && std::llround(o.seconds * o.fps) < 1)
-    return fail("--seconds " + Text(o.seconds) + " is shorter than one frame at " + Text(o.fps) + " frames a second");
-  // The map is chosen in the menu, by the bot's taps; with no --scene the runner plays its default
-  // map, where --map could not act.
-  if (!o.map.empty() && (o.scene != "Menu" || !o.bot)) return fail("--map needs --scene Menu and --bot");
+  if (std::string why = CheckCombination(o, gamesGiven); !why.empty()) return fail(why);
   result.options = o;
   return result;
 }

@@ -101,7 +101,7 @@ void WriteMapRecords(Engine& engine, std::ostream& f) {
   for (const auto& [name, v] : dps) f << "W," << name << "," << Num(v) << "\n";
   // The map from above: solid colliders without a body of their own.
   for (Collider* c : engine.FindObjectsOfType<Collider>(false)) {
-    if (c->isTrigger || !c->IsEnabled() || c->AttachedRigidbody()) continue;
+    if (c->IsTrigger() || !c->IsEnabled() || c->AttachedRigidbody()) continue;
     const Bounds b = c->Bounds();
     const Vector3 lo = b.Min(), hi = b.Max();
     f << "O," << Num(lo.x) << "," << Num(lo.z) << "," << Num(hi.x) << "," << Num(hi.z) << "," << Num(lo.y) << ","

@@ -11,18 +11,27 @@ namespace {
 // Rotation keys this close (|dot| above it, about 20 degrees apart) interpolate linearly.
 constexpr float kNearKeys = 0.985f;
 
-// Index of the last key at or before t (keys sorted by time, at least one key).
+// Index of the last key at or before t (keys sorted by time, t inside the keys' span), looked for
+// at the hint and the key after it first: sampling every frame mostly stays between the same keys.
 template <class Key>
-std::size_t KeyBefore(const std::vector<Key>& keys, float t) {
+std::size_t KeyBefore(const std::vector<Key>& keys, float t, std::uint32_t& hint) {
+  const std::size_t n = keys.size();
+  for (std::size_t i = hint; i < n - 1 && i <= std::size_t{hint} + 1; ++i)
+    if (keys[i].time <= t && t < keys[i + 1].time) {
+      hint = static_cast<std::uint32_t>(i);
+      return i;
+    }
   auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Key& k) { return v < k.time; });
-  return it == keys.begin() ? 0 : static_cast<std::size_t>(it - keys.begin()) - 1;
+  const std::size_t i = it == keys.begin() ? 0 : static_cast<std::size_t>(it - keys.begin()) - 1;
+  hint = static_cast<std::uint32_t>(i);
+  return i;
 }
 
 template <class Key, class Blend>
-auto SampleKeys(const std::vector<Key>& keys, float t, Blend blend) {
+auto SampleKeys(const std::vector<Key>& keys, float t, std::uint32_t& hint, Blend blend) {
   if (t <= keys.front().time) return keys.front().value;
   if (t >= keys.back().time) return keys.back().value;
-  std::size_t i = KeyBefore(keys, t);
+  std::size_t i = KeyBefore(keys, t, hint);
   const Key& a = keys[i];
   const Key& b = keys[i + 1];
   float span = b.time - a.time;
@@ -77,18 +86,23 @@ AnimationClip& AnimationClip::ScaleKey(std::string_view path, float time, Vector
 }
 
 SampledPose AnimationClip::Sample(std::size_t curve, float time) const {
+  CurveHint hint;
+  return Sample(curve, time, hint);
+}
+
+SampledPose AnimationClip::Sample(std::size_t curve, float time, CurveHint& hint) const {
   const TransformCurve& c = curves[curve];
   SampledPose pose;
   auto lerp = [](Vector3 a, Vector3 b, float u) { return Vector3::LerpUnclamped(a, b, u); };
-  if (!c.position.empty()) pose.position = SampleKeys(c.position, time, lerp);
+  if (!c.position.empty()) pose.position = SampleKeys(c.position, time, hint.position, lerp);
   if (!c.rotation.empty())
-    pose.rotation = SampleKeys(c.rotation, time, [](Quaternion a, Quaternion b, float u) {
+    pose.rotation = SampleKeys(c.rotation, time, hint.rotation, [](Quaternion a, Quaternion b, float u) {
       // Keys within about 20 degrees: normalised linear interpolation is within a twentieth of a
       // degree of the spherical one and needs no trigonometry (every limb, every frame).
       if (std::fabs(Quaternion::Dot(a, b)) > kNearKeys) return Quaternion::Lerp(a, b, u);
       return Quaternion::Slerp(a, b, u);
     });
-  if (!c.scale.empty()) pose.scale = SampleKeys(c.scale, time, lerp);
+  if (!c.scale.empty()) pose.scale = SampleKeys(c.scale, time, hint.scale, lerp);
   return pose;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,14 @@ struct SampledPose {
   std::optional<Vector3> scale;
 };
 
+/// Where the last sample of one curve found its keys: a hint that lets the next sample at a nearby
+/// time skip the search (the keys picked are the same either way).
+struct CurveHint {
+  std::uint32_t position = 0;
+  std::uint32_t rotation = 0;
+  std::uint32_t scale = 0;
+};
+
 /// An animation clip: length, loop flag, events and transform curves. Shared and immutable once
 /// built, so template copies and every animator that plays it hold the same one.
 class AnimationClip {
@@ -76,6 +85,8 @@ class AnimationClip {
   /// The pose of curve i at a clip time: linear between position / scale keys, spherical between
   /// rotation keys, held before the first and after the last key.
   SampledPose Sample(std::size_t curve, float time) const;
+  /// The same pose, looking for the keys from where the hint points first and leaving it there.
+  SampledPose Sample(std::size_t curve, float time, CurveHint& hint) const;
 };
 
 /// Clips are shared between animators and template copies.

@@ -31,6 +31,18 @@ std::size_t AnimationSystem::Count() const {
   return static_cast<std::size_t>(std::count_if(live_.begin(), live_.end(), [](Animated* a) { return a; }));
 }
 
+std::shared_ptr<anim_detail::ClipSamples> AnimationSystem::SamplesOf(const AnimationClipPtr& clip) {
+  for (const KeptSamples& k : samples_)
+    if (k.clip == clip.get() && !k.alive.expired())
+      if (auto kept = k.samples.lock()) return kept;
+  std::erase_if(samples_, [&](const KeptSamples& k) {
+    return k.clip == clip.get() || k.alive.expired() || k.samples.expired();
+  });
+  auto made = std::make_shared<anim_detail::ClipSamples>();
+  samples_.push_back({clip.get(), clip, made});
+  return made;
+}
+
 void AnimationSystem::Animate(float deltaTime) {
   float unscaled = engine_.time.unscaledDeltaTime;
   iterating_ = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/anim/AnimationSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Operations.h"
 
@@ -37,6 +38,7 @@ bool Animator::Bind() {
     current_ = {};
     if (!bound_->States().empty()) current_.state = bound_->DefaultState();
     targets_ = {};
+    samples_.clear();
     for (const auto& problem : bound_->Problems()) Report("animator controller '" + bound_->name + "': " + problem);
   }
   return current_.state >= 0;
@@ -220,6 +222,13 @@ void Animator::Dispatch(const std::vector<anim_detail::FiredEvent>& fired) {
   }
 }
 
+const std::vector<SampledPose>& Animator::PosesOf(int state, const AnimationClip& clip, float time) {
+  const auto i = static_cast<std::size_t>(state);
+  if (samples_.size() <= i) samples_.resize(bound_->States().size());
+  if (!samples_[i]) samples_[i] = engine->Service<AnimationSystem>().SamplesOf(bound_->States()[i].clip);
+  return samples_[i]->At(clip, time);
+}
+
 void Animator::WritePose() {
   const AnimationClipPtr& clip = bound_->States()[static_cast<std::size_t>(current_.state)].clip;
   const AnimationClipPtr none;
@@ -229,26 +238,33 @@ void Animator::WritePose() {
   float time = clip ? static_cast<float>(anim_detail::ClipTimeAt(*clip, current_.cursor.elapsed)) : 0.0f;
   float fromTime = fromClip ? static_cast<float>(anim_detail::ClipTimeAt(*fromClip, from_.cursor.elapsed)) : 0.0f;
   float weight = blendDuration_ > 0.0 ? static_cast<float>(blendElapsed_ / blendDuration_) : 1.0f;
-  std::size_t count = clip ? clip->curves.size() : 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    Transform* t = targets_.Resolve(*gameObject, clip, i, engine->log);
-    if (!t) continue;
-    SampledPose pose = clip->Sample(i, time);
-    if (fromClip) {
+  const std::vector<SampledPose>* fromPoses = fromClip ? &PosesOf(from_.state, *fromClip, fromTime) : nullptr;
+  if (clip) {
+    const std::vector<SampledPose>& poses = PosesOf(current_.state, *clip, time);
+    anim_detail::PoseTargets::ClipEntries& entries = targets_.Of(clip);
+    for (std::size_t i = 0; i < poses.size(); ++i) {
+      Transform* t = anim_detail::PoseTargets::Target(*gameObject, entries, i, engine->log);
+      if (!t) continue;
+      if (!fromPoses) {
+        anim_detail::ApplyPose(*t, poses[i]);
+        continue;
+      }
+      SampledPose pose = poses[i];
       for (std::size_t j = 0; j < fromClip->curves.size(); ++j)
         if (fromClip->curves[j].path == clip->curves[i].path)
-          pose = anim_detail::BlendPoses(fromClip->Sample(j, fromTime), pose, weight);
+          pose = anim_detail::BlendPoses((*fromPoses)[j], pose, weight);
+      anim_detail::ApplyPose(*t, pose);
     }
-    anim_detail::ApplyPose(*t, pose);
   }
   if (!fromClip) return;
   // Parts only the outgoing state animates hold its pose until the blend ends.
+  anim_detail::PoseTargets::ClipEntries& fromEntries = targets_.Of(fromClip);
   for (std::size_t j = 0; j < fromClip->curves.size(); ++j) {
     bool shared = clip && std::any_of(clip->curves.begin(), clip->curves.end(),
                                       [&](const TransformCurve& c) { return c.path == fromClip->curves[j].path; });
     if (shared) continue;
-    if (Transform* t = targets_.Resolve(*gameObject, fromClip, j, engine->log))
-      anim_detail::ApplyPose(*t, fromClip->Sample(j, fromTime));
+    if (Transform* t = anim_detail::PoseTargets::Target(*gameObject, fromEntries, j, engine->log))
+      anim_detail::ApplyPose(*t, (*fromPoses)[j]);
   }
 }
 

@@ -81,6 +81,7 @@ class Animator : public Animated {
   void AdvanceCurrent(double dt, std::vector<anim_detail::FiredEvent>& fired);
   void Dispatch(const std::vector<anim_detail::FiredEvent>& fired);
   void WritePose();
+  const std::vector<SampledPose>& PosesOf(int state, const AnimationClip& clip, float time);
   void Report(const std::string& what);
 
   AnimatorControllerPtr bound_;
@@ -91,6 +92,8 @@ class Animator : public Animated {
   double blendDuration_ = 0.0;
   unsigned generation_ = 0;
   anim_detail::PoseTargets targets_;
+  // By state, found when first written.
+  std::vector<std::shared_ptr<anim_detail::ClipSamples>> samples_;
   std::vector<std::string> reported_;
   std::vector<anim_detail::FiredEvent> scratch_;
 };

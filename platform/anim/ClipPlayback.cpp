@@ -1,6 +1,7 @@
 #include "platform/anim/ClipPlayback.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
@@ -67,32 +68,51 @@ void AdvanceTo(const AnimationClip& clip, ClipCursor& cursor, double to, std::ve
   cursor.fresh = false;
 }
 
-Transform* PoseTargets::Resolve(GameObject& root, const AnimationClipPtr& clip, std::size_t curve, Log& log) {
-  // The clip asked for last is asked for again for each of its curves.
-  ClipEntries* found = last_ < clips_.size() && clips_[last_].clip == clip ? &clips_[last_] : nullptr;
-  for (std::size_t i = 0; !found && i < clips_.size(); ++i)
+PoseTargets::ClipEntries& PoseTargets::Of(const AnimationClipPtr& clip) {
+  // The clip asked for last is mostly asked for again.
+  if (last_ < clips_.size() && clips_[last_].clip == clip) return clips_[last_];
+  for (std::size_t i = 0; i < clips_.size(); ++i)
     if (clips_[i].clip == clip) {
-      found = &clips_[i];
       last_ = i;
+      return clips_[i];
     }
-  if (!found) {
-    clips_.push_back({clip, std::vector<Entry>(clip->curves.size())});
-    last_ = clips_.size() - 1;
-    found = &clips_.back();
-  }
-  Entry& entry = found->entries[curve];
+  clips_.push_back({clip, std::vector<Entry>(clip->curves.size())});
+  last_ = clips_.size() - 1;
+  return clips_.back();
+}
+
+Transform* PoseTargets::Target(GameObject& root, ClipEntries& found, std::size_t curve, Log& log) {
+  Entry& entry = found.entries[curve];
   if (GameObject* go = entry.target.get()) return &go->transform;
-  const std::string& path = clip->curves[curve].path;
+  const AnimationClip& clip = *found.clip;
+  const std::string& path = clip.curves[curve].path;
   Transform* t = path.empty() ? &root.transform : root.transform.Find(path);
   if (!t) {
     if (!entry.reported) {
       entry.reported = true;
-      log.Error("animation curve path '" + path + "' of clip '" + clip->name + "' not found below '" + root.name + "'");
+      log.Error("animation curve path '" + path + "' of clip '" + clip.name + "' not found below '" + root.name + "'");
     }
     return nullptr;
   }
   entry.target = t->gameObject;
   return t;
+}
+
+Transform* PoseTargets::Resolve(GameObject& root, const AnimationClipPtr& clip, std::size_t curve, Log& log) {
+  return Target(root, Of(clip), curve, log);
+}
+
+const std::vector<SampledPose>& ClipSamples::At(const AnimationClip& clip, float time) {
+  // Compared bit for bit: the same bits sample to the same poses.
+  const auto bits = std::bit_cast<std::uint32_t>(time);
+  const std::size_t n = clip.curves.size();
+  if (valid_ && bits == timeBits_ && poses_.size() == n) return poses_;
+  poses_.resize(n);
+  hints_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) poses_[i] = clip.Sample(i, time, hints_[i]);
+  timeBits_ = bits;
+  valid_ = true;
+  return poses_;
 }
 
 void AddMissingReceivers(const GameObject& object, const AnimationClip& clip, std::vector<std::string>& missing) {

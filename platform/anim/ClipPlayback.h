@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,6 @@ class PoseTargets {
   /// The transform that curve i of the clip animates ("" is root itself), or null (logged once).
   Transform* Resolve(GameObject& root, const AnimationClipPtr& clip, std::size_t curve, Log& log);
 
- private:
   struct Entry {
     Ref<GameObject> target;
     bool reported = false;
@@ -53,8 +53,28 @@ class PoseTargets {
     AnimationClipPtr clip;  // held so a freed clip's address is never mistaken for a new one
     std::vector<Entry> entries;
   };
+  /// The entries of a clip, one per curve (found once for all of its curves).
+  ClipEntries& Of(const AnimationClipPtr& clip);
+  /// The transform of one entry, or null (logged once).
+  static Transform* Target(GameObject& root, ClipEntries& clip, std::size_t curve, Log& log);
+
+ private:
   std::vector<ClipEntries> clips_;
   std::size_t last_ = 0;
+};
+
+/// The poses of every curve of one clip at one clip time, shared by an engine's animators that play
+/// the clip: those at the same time that frame (copies that started together) sample it once.
+class ClipSamples {
+ public:
+  /// The poses of the clip's curves at a clip time, sampled again only for another time.
+  const std::vector<SampledPose>& At(const AnimationClip& clip, float time);
+
+ private:
+  std::vector<SampledPose> poses_;
+  std::vector<CurveHint> hints_;
+  std::uint32_t timeBits_ = 0;
+  bool valid_ = false;
 };
 
 /// Appends the event operations of a clip that no component on the object offers (once each).

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,15 +18,10 @@ namespace {
 // The web build's C++ library has no floating-point to_chars.
 std::string Num(float v) { return ShortestDecimal(v); }
 
-// A finite number within [lo, hi], written as a plain decimal (no hex, no inf or nan).
+// A number within [lo, hi], written as a plain decimal (the one reader of the game's texts).
 bool ReadNumber(const std::string& s, float lo, float hi, float& out) {
-  if (s.empty() || s.size() > 32) return false;
-  for (char c : s)
-    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'))
-      return false;
-  char* end = nullptr;
-  const double d = std::strtod(s.c_str(), &end);
-  if (end != s.c_str() + s.size() || !std::isfinite(d) || d < lo || d > hi) return false;
+  double d = 0.0;
+  if (!ParseDecimal(s, d) || d < lo || d > hi) return false;
   out = static_cast<float>(d);
   return true;
 }

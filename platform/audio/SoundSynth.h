@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -29,6 +30,10 @@ class SoundSynth {
   };
 
   SoundSynth() = default;
+  SoundSynth(const SoundSynth& other);
+  SoundSynth& operator=(const SoundSynth& other);
+  SoundSynth(SoundSynth&&) noexcept = default;
+  SoundSynth& operator=(SoundSynth&&) noexcept = default;
 
   /// Seconds of silence.
   static SoundSynth Silence(float seconds);
@@ -42,33 +47,48 @@ class SoundSynth {
   static SoundSynth Noise(float seconds, std::uint64_t seed, float amplitude = 1.0f);
 
   /// Shapes the loudness over the whole sound.
-  SoundSynth& Envelope(const Adsr& env);
+  SoundSynth& Envelope(const Adsr& env) &;
+  SoundSynth&& Envelope(const Adsr& env) && { return std::move(Envelope(env)); }
   /// Multiplies every sample.
-  SoundSynth& Gain(float factor);
+  SoundSynth& Gain(float factor) &;
+  SoundSynth&& Gain(float factor) && { return std::move(Gain(factor)); }
   /// Exponential fade from full level, halving every halfLife seconds: the natural die-away of a
   /// struck or exploding sound (clicks, shots, ringing metal).
-  SoundSynth& ExpDecay(float halfLife);
+  SoundSynth& ExpDecay(float halfLife) &;
+  SoundSynth&& ExpDecay(float halfLife) && { return std::move(ExpDecay(halfLife)); }
   /// One-pole low-pass: keeps what is below the cutoff (thumps, muffled bodies).
-  SoundSynth& LowPass(float cutoffHz);
+  SoundSynth& LowPass(float cutoffHz) &;
+  SoundSynth&& LowPass(float cutoffHz) && { return std::move(LowPass(cutoffHz)); }
   /// One-pole high-pass: keeps what is above the cutoff (clicks, hiss).
-  SoundSynth& HighPass(float cutoffHz);
+  SoundSynth& HighPass(float cutoffHz) &;
+  SoundSynth&& HighPass(float cutoffHz) && { return std::move(HighPass(cutoffHz)); }
   /// Loudness wobble at a rate; depth 0..1.
-  SoundSynth& Tremolo(float rateHz, float depth);
+  SoundSynth& Tremolo(float rateHz, float depth) &;
+  SoundSynth&& Tremolo(float rateHz, float depth) && { return std::move(Tremolo(rateHz, depth)); }
   /// Soft clipping (tanh) with a drive factor: grit for shots and growls.
-  SoundSynth& Saturate(float drive);
+  SoundSynth& Saturate(float drive) &;
+  SoundSynth&& Saturate(float drive) && { return std::move(Saturate(drive)); }
   /// Adds another sound starting at a time, lengthening this one if needed.
-  SoundSynth& Mix(const SoundSynth& other, float atSeconds = 0.0f, float gain = 1.0f);
+  SoundSynth& Mix(const SoundSynth& other, float atSeconds = 0.0f, float gain = 1.0f) &;
+  SoundSynth&& Mix(const SoundSynth& other, float atSeconds = 0.0f, float gain = 1.0f) && { return std::move(Mix(other, atSeconds, gain)); }
   /// Plays another sound after this one.
-  SoundSynth& Append(const SoundSynth& other);
+  SoundSynth& Append(const SoundSynth& other) &;
+  SoundSynth&& Append(const SoundSynth& other) && { return std::move(Append(other)); }
   /// Scales so the loudest sample reaches peak (silence stays silent).
-  SoundSynth& Normalize(float peak = 0.9f);
+  SoundSynth& Normalize(float peak = 0.9f) &;
+  SoundSynth&& Normalize(float peak = 0.9f) && { return std::move(Normalize(peak)); }
 
   /// Duration in seconds.
   float Length() const { return static_cast<float>(samples_.size()) / kSampleRate; }
   /// The samples so far.
-  const std::vector<float>& Samples() const { return samples_; }
-  /// The finished clip (mono, 44.1 kHz), samples clamped to [-1, 1].
-  AudioClipPtr ToClip(std::string name) const;
+  const SampleVector& Samples() const {
+    Settle();
+    return samples_;
+  }
+  /// The finished clip (mono, 44.1 kHz), samples clamped to [-1, 1]. A sound about to go away
+  /// hands its samples over instead of copying them.
+  AudioClipPtr ToClip(std::string name) const&;
+  AudioClipPtr ToClip(std::string name) &&;
 
   /// make().ToClip(name) the first time the name is asked for in the process, and that same clip
   /// every time after (clips are immutable): a kept sound's name stands for its recipe, so scenes
@@ -79,7 +99,14 @@ class SoundSynth {
 
  private:
   static std::size_t FramesFor(float seconds);
-  std::vector<float> samples_;
+  // Lengthens to n samples, the new ones silent.
+  void GrowTo(std::size_t n);
+  // Multiplies in a factor Normalize left for the next step (see there).
+  void Settle() const;
+  // Normalize's factor, not yet multiplied into the samples: a mix of this sound or its clip folds
+  // it into its own pass, any other step applies it first. The samples read the same either way.
+  mutable SampleVector samples_;
+  mutable float pendingGain_ = 1.0f;
 };
 
 }  // namespace platform

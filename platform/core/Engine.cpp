@@ -59,6 +59,7 @@ GameObject* Engine::NewObject(std::string name, Transform* parent, bool asTempla
   }
   go->activeInHierarchy_ = !go->template_ && (!parent || parent->gameObject->activeInHierarchy_);
   objects_.push_back(std::move(owned));
+  ++objectsVersion_;
   return go;
 }
 
@@ -71,8 +72,8 @@ GameObject* Engine::CreateTemplate(std::string name) { return NewObject(std::mov
 GameObject* Engine::CopyTree(const GameObject& src, const Vector3* position, const Quaternion* rotation,
                              Transform* parent, std::vector<std::pair<const Object*, Object*>>& map) {
   GameObject* go = NewObject(src.name, parent, false);
-  go->tag = src.tag;
-  go->layer = src.layer;
+  go->tag_ = src.tag_;
+  go->layer_ = src.layer_;
   go->activeSelf_ = src.activeSelf_;
   go->transform.localPosition_ = src.transform.localPosition_;
   go->transform.localRotation_ = src.transform.localRotation_;
@@ -177,14 +178,14 @@ GameObject* Engine::Find(std::string_view name) const {
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
   for (const auto& go : objects_)
-    if (go->activeInHierarchy_ && go->tag == tag) return go.get();
+    if (go->activeInHierarchy_ && go->tag_ == tag) return go.get();
   return nullptr;
 }
 
-std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
+std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag, bool includeInactive) const {
   std::vector<GameObject*> out;
   for (const auto& go : objects_)
-    if (go->activeInHierarchy_ && go->tag == tag) out.push_back(go.get());
+    if ((includeInactive || go->activeInHierarchy_) && go->tag_ == tag) out.push_back(go.get());
   return out;
 }
 
@@ -345,7 +346,9 @@ void Engine::RunRoutines(RoutineWait wait, double now) {
 }
 
 void Engine::RunDelayedRemovals(double now) {
-  if (delayed_.empty()) return;
+  // Most frames nothing is due: look before copying the list (entries of removed objects wait).
+  if (std::none_of(delayed_.begin(), delayed_.end(), [now](const DelayedRemoval& d) { return TimerReached(now, d.due); }))
+    return;
   std::vector<DelayedRemoval> keep;
   std::vector<Object*> due;
   for (DelayedRemoval& d : delayed_) {
@@ -392,6 +395,7 @@ void Engine::RemoveNow(std::vector<GameObject*>& roots, std::vector<Component*>&
     auto& v = go->components_;
     v.erase(std::remove_if(v.begin(), v.end(), [&](const std::unique_ptr<Component>& p) { return p.get() == c; }),
             v.end());
+    go->ComponentsChanged();
   }
 
   if (all.empty()) return;
@@ -409,6 +413,7 @@ void Engine::RemoveNow(std::vector<GameObject*>& roots, std::vector<Component*>&
                                       [&](const std::unique_ptr<GameObject>& g) { return gone.count(g.get()) == 0; });
   for (auto it = keepIt; it != objects_.end(); ++it) doomed.push_back(std::move(*it));
   objects_.erase(keepIt, objects_.end());
+  ++objectsVersion_;
   while (!doomed.empty()) doomed.pop_back();
 }
 

@@ -87,7 +87,8 @@ class Engine {
   // --- look-ups (active scene objects only) ---
   GameObject* Find(std::string_view name) const;
   GameObject* FindWithTag(std::string_view tag) const;
-  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  /// Every object with the tag; with includeInactive the inactive ones and templates too.
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag, bool includeInactive = false) const;
   /// First component of type T in the scene.
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const;
@@ -98,6 +99,9 @@ class Engine {
   std::vector<GameObject*> AllObjects() const;
   /// Scene objects alive now (templates excluded).
   std::size_t LiveObjectCount() const;
+  /// Changes whenever an object (or template) is made or removed, so a component may keep what it
+  /// found among the objects until then.
+  std::uint64_t ObjectsVersion() const { return objectsVersion_; }
 
   // --- scenes ---
   /// Loads a registered scene: at once outside a frame, at the end of the frame inside one.
@@ -190,6 +194,7 @@ class Engine {
   EngineConfig config_;
   ClockState clock_;
   std::vector<std::unique_ptr<GameObject>> objects_;
+  std::uint64_t objectsVersion_ = 0;
   std::vector<Component*> hookLists_[static_cast<int>(Hook::Count)];
   std::vector<Component*> pendingStart_;
   std::vector<Ref<GameObject>> destroyObjects_;

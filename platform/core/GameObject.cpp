@@ -1,5 +1,7 @@
 #include "platform/core/GameObject.h"
 
+#include <utility>
+
 #include "platform/core/Engine.h"
 
 namespace platform {
@@ -15,6 +17,20 @@ void GameObject::SetActive(bool value) {
   engine->RefreshActivity(this);
 }
 
+void GameObject::SetTag(std::string tag) {
+  if (tag == tag_) return;
+  tag_ = std::move(tag);
+  transform.NotifyWatchers(ObjectWatcher::Listeners);
+}
+
+void GameObject::SetLayer(int layer) {
+  if (layer == layer_) return;
+  layer_ = layer;
+  transform.NotifyWatchers(ObjectWatcher::Layer);
+}
+
+void GameObject::ComponentsChanged() { transform.NotifyWatchers(ObjectWatcher::Listeners); }
+
 void GameObject::ParentChanged() {
   if (engine) engine->RefreshActivity(this);
 }
@@ -27,6 +43,7 @@ void GameObject::Attach(Component* c, std::uint16_t hooks, Component::CloneFn cl
   hookUnion_ |= hooks;
   c->clone_ = clone;
   components_.emplace_back(c);
+  ComponentsChanged();
   engine->ComponentAttached(c);
 }
 

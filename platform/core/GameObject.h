@@ -14,13 +14,7 @@ namespace platform {
 class GameObject : public Object {
  public:
   std::string name;
-  std::string tag = "Untagged";
-  int layer = 0;
 
- private:
-  std::uint16_t hookUnion_ = 0;  // next to layer: physics reads both every step
-
- public:
   Transform transform;
   /// The engine that owns this object.
   Engine* engine = nullptr;
@@ -35,7 +29,12 @@ class GameObject : public Object {
   bool ActiveInHierarchy() const { return activeInHierarchy_; }
   /// Shows or hides the object, running OnEnable / OnDisable down the hierarchy.
   void SetActive(bool value);
-  bool CompareTag(std::string_view t) const { return tag == t; }
+  bool CompareTag(std::string_view t) const { return tag_ == t; }
+  const std::string& Tag() const { return tag_; }
+  void SetTag(std::string tag);
+  /// The layer (0-31, see Layers).
+  int Layer() const { return layer_; }
+  void SetLayer(int layer);
   /// True for template objects kept outside the scene (copied, never run).
   bool IsTemplate() const { return template_; }
   /// True once removal is under way or requested.
@@ -72,11 +71,16 @@ class GameObject : public Object {
   friend class Engine;
   GameObject() = default;
   void Attach(Component* c, std::uint16_t hooks, Component::CloneFn clone);
+  // A component was added or removed: what listens on the object may differ.
+  void ComponentsChanged();
 
   template <class T, class F>
   void VisitDown(bool includeInactive, F&& f) const;
 
   std::vector<std::unique_ptr<Component>> components_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  std::uint16_t hookUnion_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool template_ = false;

@@ -24,6 +24,9 @@ void Transform::MarkDirty() {
   // A dirty node's subtree is already dirty: a child is only cleaned after its parent.
   if (dirty_) return;
   dirty_ = true;
+  // A watcher drops its mark only while its node is clean, so the watchers of a node already dirty
+  // have been told.
+  if (watchers_) NotifyWatchers(ObjectWatcher::Pose);
   for (Transform* c : children_) c->MarkDirty();
 }
 
@@ -150,6 +153,20 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   dirty_ = false;  // force the subtree walk: the parent chain itself changed
   MarkDirty();
   if (gameObject) gameObject->ParentChanged();
+}
+
+void Transform::AddWatcher(ObjectWatcher* w) {
+  w->next = watchers_;
+  watchers_ = w;
+}
+
+void Transform::RemoveWatcher(ObjectWatcher* w) {
+  for (ObjectWatcher** at = &watchers_; *at; at = &(*at)->next)
+    if (*at == w) {
+      *at = w->next;
+      w->next = nullptr;
+      return;
+    }
 }
 
 Transform* Transform::Root() {

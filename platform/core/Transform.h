@@ -10,6 +10,16 @@ namespace platform {
 
 class GameObject;
 
+/// A facility outside the core that mirrors an object (physics: its colliders) hangs a watcher on
+/// the object's transform and is told of every change it mirrors, instead of polling for it.
+struct ObjectWatcher {
+  /// What changed: the world pose (the object's or an ancestor's transform, or its parent), the
+  /// layer, or what listens on the object (its tag, or a component added or removed).
+  enum Kind : unsigned { Pose = 1u, Layer = 2u, Listeners = 4u };
+  void (*changed)(ObjectWatcher& self, unsigned kinds) = nullptr;
+  ObjectWatcher* next = nullptr;
+};
+
 /// Position, rotation and scale of a scene object, local to its parent; world values are cached.
 class Transform {
  public:
@@ -82,16 +92,24 @@ class Transform {
   /// Changes whenever the world pose may have changed (physics uses it to sync moved objects).
   std::uint32_t Version() const { return version_; }
 
+  /// Adds a watcher told of this object's changes (ObjectWatcher); it must be removed before it dies.
+  void AddWatcher(ObjectWatcher* w);
+  void RemoveWatcher(ObjectWatcher* w);
+  /// Tells this object's watchers of a change.
+  void NotifyWatchers(unsigned kinds) const {
+    for (ObjectWatcher* w = watchers_; w; w = w->next) w->changed(*w, kinds);
+  }
+
  private:
   friend class Engine;
   void MarkDirty();
   void UpdateWorld() const;
 
-  // The version and the dirty flag first: physics reads the version of every collider's
-  // transform each step, and this keeps it on the line its object's layer is on.
+  // The version and the dirty flag first: every move reads both.
   std::uint32_t version_ = 0;
   mutable bool dirty_ = false;
   Transform* parent_ = nullptr;
+  ObjectWatcher* watchers_ = nullptr;
   std::vector<Transform*> children_;
   Vector3 localPosition_{};
   Quaternion localRotation_{};

@@ -6,7 +6,10 @@ void KeyBindings::Define(std::string_view name, std::string_view label, KeyCode 
   if (Action* a = Mutable(name)) {
     a->label = std::string(label);
     a->defaultKey = defaultKey;
-    a->pad = pad;
+    if (a->pad != pad) {
+      a->pad = pad;
+      ++version_;
+    }
     return;
   }
   actions_.push_back({std::string(name), std::string(label), defaultKey, defaultKey, pad});

@@ -29,7 +29,7 @@ int SideOf(int dx, int dz) {
 }
 
 bool IsStaticGeometry(const Collider* c) {
-  return !c->isTrigger && !c->AttachedRigidbody() && !dynamic_cast<const CharacterController*>(c);
+  return !c->IsTrigger() && !c->AttachedRigidbody() && !dynamic_cast<const CharacterController*>(c);
 }
 
 void PutFloat(std::vector<std::uint32_t>& key, float f) {
@@ -80,10 +80,10 @@ bool NavMesh::GatherSolids(std::vector<std::uint32_t>& key, Bounds& extent) {
   key.push_back(probeWithPhysics ? 1u : 0u);
   bool any = false;
   for (Collider* c : physics.Colliders()) {
-    if (!IsStaticGeometry(c) || !(walkableMask & Layers::Mask(c->gameObject->layer))) continue;
+    if (!IsStaticGeometry(c) || !(walkableMask & Layers::Mask(c->gameObject->Layer()))) continue;
     Solid s{};
     s.kind = static_cast<int>(c->Shape());
-    s.rayable = c->gameObject->layer != Layers::IgnoreRaycast;
+    s.rayable = c->gameObject->Layer() != Layers::IgnoreRaycast;
     s.collider = c;
     s.bounds = c->Bounds();
     key.push_back(static_cast<std::uint32_t>(s.kind) | (s.rayable ? 16u : 0u));

@@ -35,7 +35,7 @@ void RebuildBody(PhysicsWorld& w, BodyProxy& b) {
   Rigidbody* rb = b.rb;
   b.kinematic = rb->isKinematic;
   b.mass = std::max(rb->mass, 1e-4f);
-  b.layer = b.go->layer;
+  b.layer = b.go->Layer();
   b.depth = detail::DepthOf(b.transform);
   auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.attached.size()));
   Vector3 scale = b.transform->LossyScale();

@@ -7,7 +7,7 @@
 namespace platform {
 
 Vector3 BoxCollider::WorldHalfExtents() const {
-  Vector3 h = Vector3::Scale(size, transform->LossyScale()) * 0.5f;
+  Vector3 h = Vector3::Scale(size_, transform->LossyScale()) * 0.5f;
   return {std::fabs(h.x), std::fabs(h.y), std::fabs(h.z)};
 }
 

@@ -7,11 +7,23 @@ namespace platform {
 class CapsuleCollider : public Collider {
  public:
   /// Radius of the round ends and the cylinder.
-  float radius = 0.5f;
+  float Radius() const { return radius_; }
+  void SetRadius(float value) {
+    radius_ = value;
+    Changed();
+  }
   /// Total height, ends included (never less than two radii).
-  float height = 2.0f;
+  float Height() const { return height_; }
+  void SetHeight(float value) {
+    height_ = value;
+    Changed();
+  }
   /// Local axis of the capsule: 0 x, 1 y, 2 z.
-  int direction = 1;
+  int Direction() const { return direction_; }
+  void SetDirection(int value) {
+    direction_ = value;
+    Changed();
+  }
 
   ColliderShape Shape() const override { return ColliderShape::Capsule; }
   platform::Bounds Bounds() const override;
@@ -19,6 +31,11 @@ class CapsuleCollider : public Collider {
   void WorldSize(float& worldRadius, float& worldHeight) const;
   /// World end points of the capsule's inner segment.
   void WorldSegment(Vector3& a, Vector3& b) const;
+
+ private:
+  float radius_ = 0.5f;
+  float height_ = 2.0f;
+  int direction_ = 1;
 };
 
 }  // namespace platform

@@ -8,8 +8,8 @@
 namespace platform {
 
 platform::Bounds CharacterController::Bounds() const {
-  float r = std::max(radius, 0.0f);
-  return {WorldCenter(), {r, std::max(height * 0.5f, r), r}};
+  float r = std::max(radius_, 0.0f);
+  return {WorldCenter(), {r, std::max(height_ * 0.5f, r), r}};
 }
 
 unsigned CharacterController::Move(Vector3 motion) {

@@ -17,9 +17,17 @@ enum CollisionFlags : unsigned {
 class CharacterController : public Collider {
  public:
   /// Total height of the capsule.
-  float height = 2.0f;
+  float Height() const { return height_; }
+  void SetHeight(float value) {
+    height_ = value;
+    Changed();
+  }
   /// Capsule radius.
-  float radius = 0.5f;
+  float Radius() const { return radius_; }
+  void SetRadius(float value) {
+    radius_ = value;
+    Changed();
+  }
   /// Steepest walkable slope, degrees.
   float slopeLimit = 45.0f;
   /// Highest step it walks up, metres.
@@ -43,6 +51,10 @@ class CharacterController : public Collider {
 
   /// Moves by a world displacement with collision; returns the CollisionFlags touched.
   unsigned Move(Vector3 motion);
+
+ private:
+  float height_ = 2.0f;
+  float radius_ = 0.5f;
 };
 
 }  // namespace platform

@@ -165,9 +165,9 @@ unsigned Physics::MoveController(CharacterController& cc, Vector3 motion) {
   PhysicsWorld& w = *w_;
   // Bring the capsule's own shape and pose up to date before sweeping it.
   detail::ShapeKey key = detail::KeyOf(*p);
-  if (!(key == p->key) || p->go->layer != p->layer) {
+  if (!(key == p->key) || p->go->Layer() != p->layer) {
     p->key = key;
-    p->layer = p->go->layer;
+    p->layer = p->go->Layer();
     detail::BuildShape(*p);
     Readd(w, *p);
   }
@@ -175,7 +175,7 @@ unsigned Physics::MoveController(CharacterController& cc, Vector3 motion) {
   SyncFresh(w);
   Mover mover{w, *p};
   const Vector3 start = cc.transform->Position();
-  const Vector3 offset = cc.transform->TransformPoint(cc.center) - start;
+  const Vector3 offset = cc.transform->TransformPoint(cc.Center()) - start;
   btVector3 pos = detail::Bt(start + offset);
   const float skin = std::max(cc.skinWidth, 1e-4f);
   const float cosSlope = std::cos(std::clamp(cc.slopeLimit, 0.0f, 90.0f) * Mathf::Deg2Rad);
@@ -198,7 +198,7 @@ unsigned Physics::MoveController(CharacterController& cc, Vector3 motion) {
     return cb.m_closestHitFraction;
   };
   // The round bottom meets a step's edge at a slant; what counts is the surface the edge belongs to.
-  const float startFeet = pos.y() - std::max(cc.height * 0.5f, cc.radius);
+  const float startFeet = pos.y() - std::max(cc.Height() * 0.5f, cc.Radius());
   auto walkableUnder = [&](const btVector3& n) {
     if (n.y() >= cosSlope) return true;
     if (n.y() <= 0.0f || lastPoint.y() - startFeet > cc.stepOffset + skin) return false;

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-Vector3 Collider::WorldCenter() const { return transform->TransformPoint(center); }
+Vector3 Collider::WorldCenter() const { return transform->TransformPoint(center_); }
 
 Rigidbody* Collider::AttachedRigidbody() const {
   Rigidbody* rb = gameObject->GetComponent<Rigidbody>();

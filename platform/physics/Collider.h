@@ -9,6 +9,8 @@ class Rigidbody;
 
 namespace detail {
 struct ColliderProxy;
+/// Puts a registered collider among those the next sync visits.
+void ColliderChanged(ColliderProxy& p);
 }
 
 /// The kinds of collider shape.
@@ -17,15 +19,24 @@ enum class ColliderShape { Box, Sphere, Capsule, Mesh };
 /// Base of every collider. An enabled collider on an active object takes part in ray casts,
 /// overlaps and trigger events; it follows its object's transform (scale included) and sees
 /// moves made since the last physics step at the next step (or at Physics::SyncTransforms).
+/// Its values are set through setters, which tell the physics: only changed colliders are synced.
 class Collider : public Component {
  public:
-  /// A trigger reports enter / stay / exit instead of blocking.
-  bool isTrigger = false;
-  /// Shape centre in the object's local space.
-  Vector3 center{};
-
   Collider() = default;
-  Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger), center(o.center) {}
+  Collider(const Collider& o) : Component(o), isTrigger_(o.isTrigger_), center_(o.center_) {}
+
+  /// A trigger reports enter / stay / exit instead of blocking.
+  bool IsTrigger() const { return isTrigger_; }
+  void SetIsTrigger(bool value) {
+    isTrigger_ = value;
+    Changed();
+  }
+  /// Shape centre in the object's local space.
+  Vector3 Center() const { return center_; }
+  void SetCenter(Vector3 value) {
+    center_ = value;
+    Changed();
+  }
 
   /// The kind of shape.
   virtual ColliderShape Shape() const = 0;
@@ -39,8 +50,16 @@ class Collider : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
+ protected:
+  /// A value the physics mirrors changed.
+  void Changed() {
+    if (proxy_) detail::ColliderChanged(*proxy_);
+  }
+
  private:
   friend class Physics;
+  bool isTrigger_ = false;
+  Vector3 center_{};
   detail::ColliderProxy* proxy_ = nullptr;
 };
 

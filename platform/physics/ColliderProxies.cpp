@@ -119,33 +119,33 @@ void Readd(PhysicsWorld& w, ColliderProxy& p) {
 }
 
 
-// Brings one collider up to date with its component and transform.
-void SyncCollider(PhysicsWorld& w, ColliderProxy* p, bool poll) {
-  {
-    Collider* c = p->collider;
+// Brings one collider up to date with what its marks name; what they do not name is as it was.
+void SyncCollider(PhysicsWorld& w, ColliderProxy* p, unsigned marks) {
+  Collider* c = p->collider;
+  bool readd = false;
+  // A new tag or a new handler may make pairs wanted (or unwanted): the broadphase decides again.
+  bool requery = false;
+  if (marks & kMarkListeners) {
     p->listensStay = p->go->AnyOverrides(Hook::OnTriggerStay);
-    bool readd = false;
-    // A new tag or a new handler may make pairs wanted (or unwanted): the broadphase decides again.
-    bool requery = false;
-    if (poll) {
-      if (!SameText(p->tagSeen, p->go->tag)) {
-        p->tagSeen = p->go->tag;
-        const std::uint64_t bit = w.TagBit(p->tagSeen);
-        requery = bit != p->tagBit;
-        p->tagBit = bit;
-      }
-      const std::uint64_t wants = ListensTriggers(*p->go) ? WantsOf(w, *p->go) : 0;
-      if (wants != p->wants) {
-        p->wants = wants;
-        requery = true;
-      }
+    if (!SameText(p->tagSeen, p->go->Tag())) {
+      p->tagSeen = p->go->Tag();
+      const std::uint64_t bit = w.TagBit(p->tagSeen);
+      requery = bit != p->tagBit;
+      p->tagBit = bit;
     }
-    if (p->go->layer != p->layer) {
-      p->layer = p->go->layer;
+    const std::uint64_t wants = ListensTriggers(*p->go) ? WantsOf(w, *p->go) : 0;
+    if (wants != p->wants) {
+      p->wants = wants;
+      requery = true;
+    }
+  }
+  if (marks & kMarkValues) {
+    if (p->go->Layer() != p->layer) {
+      p->layer = p->go->Layer();
       readd = true;
       if (p->body) p->body->dirty = true;
     }
-    bool trig = c->isTrigger && !p->controller;
+    bool trig = c->IsTrigger() && !p->controller;
     if (trig != p->trigger) {
       w.triggers += trig ? 1 : -1;
       DetachFromBody(*p);
@@ -153,7 +153,9 @@ void SyncCollider(PhysicsWorld& w, ColliderProxy* p, bool poll) {
       AttachToBody(w, *p);
       readd = true;
     }
-    bool moved = p->transform->Version() != p->version;
+  }
+  bool moved = (marks & kMarkPose) && p->transform->Version() != p->version;
+  if ((marks & kMarkValues) || moved) {
     detail::ShapeKey key = detail::KeyOf(*p, moved);
     if (!(key == p->key)) {
       p->key = key;
@@ -164,28 +166,41 @@ void SyncCollider(PhysicsWorld& w, ColliderProxy* p, bool poll) {
       detail::BuildShape(*p);
       readd = true;
     }
-    if (c->center.x != p->center.x || c->center.y != p->center.y || c->center.z != p->center.z) {
-      p->center = c->center;
+  }
+  if (marks & kMarkValues) {
+    if (const Vector3 cc = c->Center(); cc.x != p->center.x || cc.y != p->center.y || cc.z != p->center.z) {
+      p->center = cc;
       moved = true;
       if (p->body) p->body->dirty = true;
     }
-    if (readd) {
-      Readd(w, *p);
-      p->version = p->transform->Version();
-      return;
-    }
-    if (moved) {
-      p->version = p->transform->Version();
-      MarkObstacleStale(w, *p);
-    }
-    if (requery) {
-      // Only the query world's pairs depend on tags; the dynamics world's stand-in stays.
-      w.query.removeCollisionObject(&p->object);
-      AddToQuery(w, *p);
-    } else if (moved) {
-      PlaceInQuery(w, *p, detail::PoseOf(*p));
-    }
   }
+  if (readd) {
+    Readd(w, *p);
+    p->version = p->transform->Version();
+    return;
+  }
+  if (moved) {
+    p->version = p->transform->Version();
+    MarkObstacleStale(w, *p);
+  }
+  if (requery) {
+    // Only the query world's pairs depend on tags; the dynamics world's stand-in stays.
+    w.query.removeCollisionObject(&p->object);
+    AddToQuery(w, *p);
+  } else if (moved) {
+    PlaceInQuery(w, *p, detail::PoseOf(*p));
+  }
+}
+
+void Visit(PhysicsWorld& w, ColliderProxy& p, bool listeners) {
+  const unsigned marks = p.marks & (listeners ? kMarkAll : ~kMarkListeners);
+  if (!marks) return;
+  p.marks &= ~marks;
+  ++w.visits;
+  SyncCollider(w, &p, marks);
+  // Its pose mark is dropped with the pose clean: a move of an ancestor then walks down to it
+  // (the transform's walk stops only at nodes already dirty, whose watchers are marked).
+  p.transform->Position();
 }
 
 // Queries see colliders added since the last step with the values set right after adding them.
@@ -193,8 +208,18 @@ void SyncFresh(PhysicsWorld& w) {
   if (w.fresh.empty()) return;
   std::vector<ColliderProxy*> fresh;
   fresh.swap(w.fresh);
-  for (ColliderProxy* p : fresh) SyncCollider(w, p, true);
+  for (ColliderProxy* p : fresh) Visit(w, *p, true);
 }
+
+void Watched(ObjectWatcher& watcher, unsigned kinds) {
+  unsigned marks = 0;
+  if (kinds & ObjectWatcher::Pose) marks |= kMarkPose;
+  if (kinds & ObjectWatcher::Layer) marks |= kMarkValues;
+  if (kinds & ObjectWatcher::Listeners) marks |= kMarkListeners;
+  Mark(static_cast<ColliderProxy&>(watcher), marks);
+}
+
+void ColliderChanged(ColliderProxy& p) { Mark(p, kMarkValues); }
 
 }  // namespace detail
 
@@ -208,18 +233,22 @@ void Physics::Register(Collider* c) {
   p->serial = w_->nextSerial++;
   p->controller = dynamic_cast<CharacterController*>(c) != nullptr;
   p->shape = c->Shape();
-  p->layer = p->go->layer;
-  p->trigger = c->isTrigger && !p->controller;
-  p->center = c->center;
+  p->layer = p->go->Layer();
+  p->trigger = c->IsTrigger() && !p->controller;
+  p->center = c->Center();
   p->version = p->transform->Version();
   // Wants first: a filter seen for the first time may name this object's tag.
   p->wants = detail::WantsOf(*w_, *p->go);
-  p->tagSeen = p->go->tag;
+  p->tagSeen = p->go->Tag();
   p->tagBit = w_->TagBit(p->tagSeen);
   p->key = detail::KeyOf(*p);
   detail::BuildShape(*p);
   p->object.setUserPointer(static_cast<detail::Entry*>(p));
   p->object.forceActivationState(ISLAND_SLEEPING);
+  p->world = w_.get();
+  p->changed = &detail::Watched;
+  p->transform->AddWatcher(p);
+  detail::Mark(*p, detail::kMarkAll);
   c->proxy_ = p;
   p->slot = static_cast<std::uint32_t>(w_->colliders.size());
   w_->colliders.push_back(p);
@@ -245,6 +274,8 @@ void Physics::Unregister(Collider* c) {
     w_->staleObstacles.erase(std::remove(w_->staleObstacles.begin(), w_->staleObstacles.end(), p),
                              w_->staleObstacles.end());
   DetachFromBody(*p);
+  p->transform->RemoveWatcher(p);
+  if (p->queued) w_->changed.erase(std::find(w_->changed.begin(), w_->changed.end(), p));
   if (p->trigger) --w_->triggers;
   ++w_->removals;
   w_->colliders.erase(w_->colliders.begin() + p->slot);
@@ -299,7 +330,19 @@ void Physics::Sync(bool pollListeners) {
     for (BodyProxy* b : w.bodies) b->dirty = true;
   }
   w.fresh.clear();
-  for (ColliderProxy* p : w.colliders) SyncCollider(w, p, pollListeners);
+  if (!w.changed.empty()) {
+    // In registration order, as a scan of every collider went: the order of the broadphase updates
+    // shapes its trees, and the dynamics world's contacts with them.
+    w.visiting.swap(w.changed);
+    std::sort(w.visiting.begin(), w.visiting.end(),
+              [](const ColliderProxy* a, const ColliderProxy* b) { return a->serial < b->serial; });
+    for (ColliderProxy* p : w.visiting) {
+      Visit(w, *p, pollListeners);
+      if (p->marks) w.changed.push_back(p);
+      else p->queued = false;
+    }
+    w.visiting.clear();
+  }
   for (BodyProxy* b : w.bodies) {
     if (b->kinematic && b->inWorld && !b->dirty && b->transform->Version() != b->version) {
       b->version = b->transform->Version();

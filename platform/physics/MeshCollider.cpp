@@ -10,6 +10,7 @@ void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> trian
   vertices_ = std::move(vertices);
   triangles_ = std::move(triangles);
   ++meshVersion_;
+  Changed();
 }
 
 platform::Bounds MeshCollider::Bounds() const {

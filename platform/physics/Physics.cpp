@@ -33,6 +33,7 @@ Physics::~Physics() {
     delete b;
   }
   for (ColliderProxy* p : w_->colliders) {
+    p->transform->RemoveWatcher(p);
     w_->query.removeCollisionObject(&p->object);
     if (p->obstacle) w_->dynamics.removeCollisionObject(p->obstacle.get());
     p->collider->proxy_ = nullptr;
@@ -64,6 +65,8 @@ std::vector<Collider*> Physics::Colliders() const {
 }
 
 std::size_t Physics::TriggerPairCount() const { return w_->contacts.size(); }
+
+std::uint64_t Physics::ColliderVisits() const { return w_->visits; }
 
 void* Physics::NativeQueryWorld() const { return &w_->query; }
 

@@ -27,7 +27,8 @@ struct PhysicsWorld;
 /// The physics facility: colliders, rigid bodies, queries and trigger events.
 /// Each fixed step, after the fixed updates: rigid bodies are simulated and write their poses back,
 /// every collider whose object moved (or whose shape, layer or trigger flag changed) is brought up to
-/// date, then trigger enter / stay / exit are delivered. Queries see the colliders as of the last
+/// date (told by its setters and its transform, not polled), then trigger enter / stay / exit are
+/// delivered. Queries see the colliders as of the last
 /// step (or the last SyncTransforms); a collider enabled since then is seen at once.
 ///
 /// Trigger events: for every pair of overlapping colliders in which at least one is a trigger and
@@ -96,6 +97,10 @@ class Physics final : public Subsystem {
   std::vector<Collider*> Colliders() const;
   /// Number of overlapping pairs with a trigger as of the last step.
   std::size_t TriggerPairCount() const;
+  /// Colliders brought up to date by the syncs so far. Only colliders that changed since their last
+  /// sync are visited: moved (their object or an ancestor), given a new layer, tag, trigger flag,
+  /// centre or shape value, a component added to or removed from their object, or newly enabled.
+  std::uint64_t ColliderVisits() const;
   /// The underlying Bullet query world (btCollisionWorld*), for benchmarks that compare against it.
   void* NativeQueryWorld() const;
 

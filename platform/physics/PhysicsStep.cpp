@@ -51,7 +51,7 @@ void Physics::FixedStep(float dt) {
       // A kinematic body outside the world (a living zombie's limb) waits only for isKinematic;
       // its mass and layer are read when it is rebuilt.
       if (rb->isKinematic != b->kinematic ||
-          ((b->inWorld || !b->kinematic) && (std::max(rb->mass, 1e-4f) != b->mass || b->go->layer != b->layer)))
+          ((b->inWorld || !b->kinematic) && (std::max(rb->mass, 1e-4f) != b->mass || b->go->Layer() != b->layer)))
         b->dirty = true;
       if (b->dirty) {
         RebuildBody(w, *b);

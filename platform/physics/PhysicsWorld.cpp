@@ -91,19 +91,19 @@ ShapeKey KeyOf(const ColliderProxy& p, bool rescale) {
   }
   if (p.controller) {
     auto* cc = static_cast<const CharacterController*>(c);
-    k.radius = cc->radius;
-    k.height = cc->height;
+    k.radius = cc->Radius();
+    k.height = cc->Height();
     k.scale = {1, 1, 1};
     return k;
   }
   switch (p.shape) {
-    case ColliderShape::Box: k.size = static_cast<const BoxCollider*>(c)->size; break;
-    case ColliderShape::Sphere: k.radius = static_cast<const SphereCollider*>(c)->radius; break;
+    case ColliderShape::Box: k.size = static_cast<const BoxCollider*>(c)->Size(); break;
+    case ColliderShape::Sphere: k.radius = static_cast<const SphereCollider*>(c)->Radius(); break;
     case ColliderShape::Capsule: {
       auto* cap = static_cast<const CapsuleCollider*>(c);
-      k.radius = cap->radius;
-      k.height = cap->height;
-      k.direction = cap->direction;
+      k.radius = cap->Radius();
+      k.height = cap->Height();
+      k.direction = cap->Direction();
       break;
     }
     case ColliderShape::Mesh: k.meshVersion = static_cast<const MeshCollider*>(c)->MeshVersion(); break;

@@ -28,6 +28,7 @@ class Rigidbody;
 namespace detail {
 
 struct BodyProxy;
+struct PhysicsWorld;
 
 enum class EntryKind : std::uint8_t { Collider, Body };
 
@@ -50,7 +51,14 @@ struct ShapeKey {
   }
 };
 
-struct ColliderProxy : Entry {
+// What a collider's next sync visit must look at; a sync visits only marked colliders.
+inline constexpr unsigned kMarkPose = 1u;       // its transform or an ancestor's changed
+inline constexpr unsigned kMarkValues = 2u;     // layer, trigger flag, centre or shape values
+inline constexpr unsigned kMarkListeners = 4u;  // tag or components (read once a step)
+inline constexpr unsigned kMarkAll = kMarkPose | kMarkValues | kMarkListeners;
+
+// The watcher on its object's transform marks it.
+struct ColliderProxy : Entry, ObjectWatcher {
   // What every step reads comes first, together; the Bullet objects and mesh data follow.
   Collider* collider = nullptr;
   GameObject* go = nullptr;
@@ -61,13 +69,15 @@ struct ColliderProxy : Entry {
   std::uint32_t shapeEpoch = 0;  // advances with every shape built for it
   std::uint64_t placed = 0;  // the world's step stamp when it was last put in the query world
   int layer = 0;
+  unsigned marks = 0;
+  bool queued = false;  // in the world's changed list
   // Its object's tag as one of the world's filter-tag bits, and the bits its trigger handlers want.
   std::uint64_t tagBit = 0;
   std::uint64_t wants = 0;
   ColliderShape shape = ColliderShape::Box;
   bool controller = false;
   bool trigger = false;
-  bool listensStay = false;    // its object has a stay handler (read at each sync)
+  bool listensStay = false;    // its object has a stay handler
   bool looseValid = false;
   bool obstacleStale = false;  // moved since the obstacle was last placed
   Vector3 center{};
@@ -78,6 +88,7 @@ struct ColliderProxy : Entry {
   btVector3 tightMin{0, 0, 0}, tightMax{0, 0, 0};
   BodyProxy* body = nullptr;
   std::string tagSeen;  // its object's tag when tagBit was taken
+  PhysicsWorld* world = nullptr;
   std::unique_ptr<btCollisionShape> btShape;
   btCollisionObject object;
   std::unique_ptr<btCollisionObject> obstacle;  // stand-in inside the dynamics world
@@ -193,6 +204,10 @@ struct PhysicsWorld {
   std::vector<std::uint32_t> freeProofs;
   // Registered since the last sync: their fields are often set right after AddComponent.
   std::vector<ColliderProxy*> fresh;
+  // Marked colliders (ColliderProxy::marks), in no order; visiting is scratch for a sync.
+  std::vector<ColliderProxy*> changed;
+  std::vector<ColliderProxy*> visiting;
+  std::uint64_t visits = 0;  // colliders the syncs brought up to date so far
   // Obstacles are only needed while something is simulated; moves are caught up before a step.
   std::vector<ColliderProxy*> staleObstacles;
   std::vector<btCollisionObject*> sweepScratch;  // the character sweep's candidates
@@ -275,7 +290,7 @@ inline bool ListensTriggers(const GameObject& go) {
   return go.AnyOverrides(Hook::OnTriggerEnter) || go.AnyOverrides(Hook::OnTriggerStay) ||
          go.AnyOverrides(Hook::OnTriggerExit);
 }
-/// Two tags compare equal; short ones without a call (every collider's tag is checked every step).
+/// Two tags compare equal; short ones without a call.
 inline bool SameText(const std::string& a, const std::string& b) {
   const std::size_t n = a.size();
   if (n != b.size()) return false;
@@ -338,10 +353,18 @@ void DetachFromBody(ColliderProxy& p);
 void AttachToBody(PhysicsWorld& w, ColliderProxy& p);
 /// Takes a collider out of both worlds and puts it back (layer, trigger flag or shape changed).
 void Readd(PhysicsWorld& w, ColliderProxy& p);
-/// Brings one collider up to date with its component and transform.
-/// With poll, also notices a changed tag or trigger handlers (once a step is enough: only the trigger
-/// pairs depend on them).
-void SyncCollider(PhysicsWorld& w, ColliderProxy* p, bool poll);
+/// Marks a collider for the next sync visit.
+inline void Mark(ColliderProxy& p, unsigned marks) {
+  p.marks |= marks;
+  if (p.queued) return;
+  p.queued = true;
+  p.world->changed.push_back(&p);
+}
+/// Brings one collider up to date with what its marks name (kMark*).
+void SyncCollider(PhysicsWorld& w, ColliderProxy* p, unsigned marks);
+/// Syncs a marked collider: all its marks, or with listeners false all but kMarkListeners, which
+/// wait (once a step is enough: only the trigger pairs depend on tags and handlers).
+void Visit(PhysicsWorld& w, ColliderProxy& p, bool listeners);
 /// Brings the colliders registered since the last sync up to date.
 void SyncFresh(PhysicsWorld& w);
 
@@ -368,7 +391,7 @@ void Deliver(Hook h, Collider& self, Collider& other, Alive&& alive, const Physi
     if (!go->ActiveInHierarchy() || go->IsDestroying() || !alive()) return;
     if (!k->IsActiveAndEnabled() || k->IsDestroying()) continue;
     if (filter)
-      if (const TagFilter* f = k->TriggerTags(); f && !f->Accepts(other.gameObject->tag)) continue;
+      if (const TagFilter* f = k->TriggerTags(); f && !f->Accepts(other.gameObject->Tag())) continue;
     if (observer) observer(h, *k, other);
     switch (h) {
       case Hook::OnTriggerEnter: k->OnTriggerEnter(other); break;

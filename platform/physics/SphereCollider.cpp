@@ -9,7 +9,7 @@ namespace platform {
 
 float SphereCollider::WorldRadius() const {
   Vector3 s = transform->LossyScale();
-  return radius * std::max(std::fabs(s.x), std::max(std::fabs(s.y), std::fabs(s.z)));
+  return radius_ * std::max(std::fabs(s.x), std::max(std::fabs(s.y), std::fabs(s.z)));
 }
 
 platform::Bounds SphereCollider::Bounds() const {

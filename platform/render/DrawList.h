@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
-#include <unordered_map>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/math/Vector3.h"
@@ -58,7 +59,8 @@ struct LineVertex {
 class MeshRenderer;
 
 /// A renderer as every draw list of a frame sees it: its world matrix, bounding sphere and instance
-/// values, worked out once per frame (PlaceRenderers) and shared by the shadow pass and each camera.
+/// values, worked out once per frame (PlacedScene::Place) and shared by the shadow pass and each
+/// camera.
 struct PlacedRenderer {
   const MeshRenderer* renderer = nullptr;
   const Mesh* mesh = nullptr;
@@ -75,10 +77,63 @@ struct PlacedRenderer {
   std::uint32_t version = 0;
 };
 
-/// Every renderer of the scene that has something to draw, placed for this frame, in scene order.
-/// With `kept`, out holds the last frame's placements of the same renderer list: a renderer whose
-/// transform and mesh did not change keeps its matrix and bounds.
-void PlaceRenderers(const RenderScene& scene, std::vector<PlacedRenderer>& out, bool kept = false);
+/// Every renderer of a scene that has something to draw, placed for the frame in scene order, with
+/// what each draw list of the frame reads from them laid out once: the bounds and layers side by
+/// side, for culling four spheres at a time, and each pass's drawing order (its renderers grouped by
+/// draw key, scene order inside a group), kept while no renderer's key changes.
+class PlacedScene {
+ public:
+  /// Places the scene's renderers for this frame; while the scene's renderer list holds, those whose
+  /// transform and mesh did not change keep their matrices and bounds from the last call.
+  void Place(const RenderScene& scene);
+  /// The placements, in scene order.
+  const std::vector<PlacedRenderer>& Renderers() const { return placed_; }
+
+ private:
+  friend class DrawList;
+  // One pass's renderers in drawing order: runs of one key each, in key order.
+  struct Run {
+    std::uint64_t key;
+    std::uint32_t first, count;
+  };
+  struct PassOrder {
+    std::vector<std::uint64_t> keys;  // per renderer, kNotDrawn outside the pass
+    std::vector<std::uint32_t> order;
+    std::vector<Run> runs;
+  };
+  static constexpr std::uint64_t kNotDrawn = ~std::uint64_t{0};
+  void Order(PassOrder& o, const std::vector<std::uint64_t>& keys);
+
+  std::vector<PlacedRenderer> placed_;
+  const RenderScene* scene_ = nullptr;
+  std::uint64_t version_ = 0;
+  // Bounds and layer bits side by side, padded with empty spheres to whole blocks of four.
+  std::vector<float> x_, y_, z_, radius_;
+  std::vector<std::uint32_t> layers_;
+  PassOrder passes_[2];
+  std::vector<std::uint64_t> colorKeys_, shadowKeys_;
+};
+
+/// An allocator that leaves what a vector grows by uninitialised: a draw list writes every instance
+/// it adds, so zeroing them first would be wasted.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UninitialisedAllocator<U>;
+  };
+  UninitialisedAllocator() = default;
+  template <class U>
+  UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... A>
+  void construct(U* p, A&&... a) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+  }
+};
 
 /// The instanced draws of one pass: renderers that pass the layer mask and the view volume, grouped
 /// by mesh so that every copy of a shape costs one draw call. Opaque batches come first, then
@@ -86,7 +141,7 @@ void PlaceRenderers(const RenderScene& scene, std::vector<PlacedRenderer>& out, 
 class DrawList {
  public:
   /// Instance data of every batch, batch after batch.
-  std::vector<InstanceData> instances;
+  std::vector<InstanceData, UninitialisedAllocator<InstanceData>> instances;
   /// The draw calls, in drawing order.
   std::vector<DrawBatch> batches;
   /// Triangles the batches draw.
@@ -103,25 +158,13 @@ class DrawList {
   void Build(const RenderScene& scene, const Frustum& view, unsigned cullingMask, DrawPass pass,
              Vector3 eye = Vector3{});
   /// The same from renderers already placed for the frame.
-  void Build(const std::vector<PlacedRenderer>& placed, const Frustum& view, unsigned cullingMask, DrawPass pass,
+  void Build(const PlacedScene& placed, const Frustum& view, unsigned cullingMask, DrawPass pass,
              Vector3 eye = Vector3{});
 
  private:
-  struct Item {
-    std::uint64_t key;
-    float depth;
-    std::uint32_t index;
-  };
-  std::vector<Item> items_;
-  struct Group {
-    std::uint64_t key;
-    std::uint32_t first, count;
-  };
-  std::vector<const PlacedRenderer*> chosen_;
-  std::vector<Group> groups_;
-  std::unordered_map<std::uint64_t, std::size_t> slot_;
-  std::vector<std::uint32_t> order_, groupOf_;
-  std::vector<PlacedRenderer> placed_;
+  std::vector<std::uint32_t> visible_, chosen_;
+  std::vector<std::pair<float, std::uint32_t>> byDepth_;
+  PlacedScene placed_;
 };
 
 /// Camera-facing quads (two triangles, six corners each) for every active line on the masked layers.

@@ -46,10 +46,7 @@ void FramePlan::Build(Engine& engine, int width, int height) {
 
   // Every renderer's matrix and bounds once, for the shadow pass and every camera; while the list of
   // renderers holds, those that did not move keep theirs from the last frame.
-  const bool kept = placedFor_ == &scene && placedVersion_ == scene.RenderersVersion();
-  PlaceRenderers(scene, placed_, kept);
-  placedFor_ = &scene;
-  placedVersion_ = scene.RenderersVersion();
+  placed_.Place(scene);
   shadowPass = main && sun && settings.ShadowsActive(*main, *sun);
   shadowResolution = std::clamp(settings.Quality().shadowResolution, 256, 4096);
   if (shadowPass) {

@@ -75,9 +75,7 @@ class FramePlan {
   long Triangles() const;
 
  private:
-  std::vector<PlacedRenderer> placed_;
-  const RenderScene* placedFor_ = nullptr;
-  std::uint64_t placedVersion_ = 0;
+  PlacedScene placed_;
   std::vector<CameraPass> passes_;
   int passCount_ = 0;
 };

@@ -28,7 +28,7 @@ struct ObjectUI {
   bool receiver = false;    // a live pointer receiver
 };
 
-ObjectUI Inspect(const GameObject* go, std::vector<const Graphic*>* visible = nullptr) {
+ObjectUI Inspect(const GameObject* go) {
   ObjectUI out;
   for (const auto& c : go->Components()) {
     auto* e = dynamic_cast<const UIElement*>(c.get());
@@ -36,11 +36,7 @@ ObjectUI Inspect(const GameObject* go, std::vector<const Graphic*>* visible = nu
     const std::uint8_t roles = e->Roles();
     if ((roles & UIElement::kRect) && !out.rect) out.rect = static_cast<const UIRect*>(e);
     if (!e->IsActiveAndEnabled()) continue;
-    if (roles & UIElement::kGraphic) {
-      const auto* g = static_cast<const Graphic*>(e);
-      if (g->raycastTarget) out.graphicHit = true;
-      if (visible) visible->push_back(g);
-    }
+    if ((roles & UIElement::kGraphic) && static_cast<const Graphic*>(e)->raycastTarget) out.graphicHit = true;
     if (roles & UIElement::kReceiver) out.receiver = true;
   }
   return out;
@@ -100,28 +96,6 @@ std::vector<Canvas*> UISystem::RootCanvases() const {
   return roots;
 }
 
-std::vector<UISystem::Node> UISystem::Layout(std::vector<const Graphic*>* graphics) const {
-  std::vector<Node> nodes;
-  const std::vector<Canvas*> roots = RootCanvases();
-  const Screen& s = engine_.Service<Application>().screen;
-  const Rect screen{0.0f, 0.0f, static_cast<float>(s.width), static_cast<float>(s.height)};
-  for (Canvas* c : roots) {
-    const float scale = c->ScaleFactor();
-    auto visit = [&](auto& self, GameObject* go, const Rect& parentRect, bool isRoot) -> void {
-      if (!go->ActiveInHierarchy()) return;
-      const auto first = static_cast<std::uint32_t>(graphics ? graphics->size() : 0);
-      const ObjectUI info = Inspect(go, graphics);
-      const Rect rect = isRoot || !info.rect ? parentRect : info.rect->Resolve(parentRect, scale);
-      const bool hittable = info.graphicHit || (info.receiver && (info.rect || isRoot));
-      const auto count = static_cast<std::uint32_t>(graphics ? graphics->size() - first : 0);
-      nodes.push_back({go, rect, scale, hittable, info.receiver, first, count});
-      for (Transform* child : go->transform.Children()) self(self, child->gameObject, rect, false);
-    };
-    visit(visit, c->gameObject, screen, true);
-  }
-  return nodes;
-}
-
 // ---------------------------------------------------------------- the kept layout
 
 namespace {
@@ -166,10 +140,12 @@ void UISystem::BuildKept() const {
       const auto firstPart = static_cast<std::uint32_t>(k.parts.size());
       ObjectUI info;
       const Canvas* canvas = nullptr;
+      const Button* button = nullptr;
       for (const auto& comp : comps) {
         SeenPart part{Ref<Component>(comp.get()), dynamic_cast<const UIElement*>(comp.get()), comp->IsActiveAndEnabled(),
                       false, {}};
         if (!canvas) canvas = dynamic_cast<const Canvas*>(comp.get());
+        if (!button) button = dynamic_cast<const Button*>(comp.get());
         if (const UIElement* e = part.element) {
           const std::uint8_t roles = e->Roles();
           if (roles & UIElement::kRect) {
@@ -184,8 +160,8 @@ void UISystem::BuildKept() const {
       }
       const bool hittable = info.graphicHit || (info.receiver && (info.rect || isRoot));
       const auto index = static_cast<std::int32_t>(k.nodes.size());
-      k.nodes.push_back({go, Rect{}, scale, hittable, info.receiver, 0, 0});
-      k.links.push_back({parent, isRoot ? nullptr : info.rect, canvas, firstPart,
+      k.nodes.push_back({go, Rect{}, scale, hittable, info.receiver});
+      k.links.push_back({parent, isRoot ? nullptr : info.rect, canvas, button, firstPart,
                          static_cast<std::uint32_t>(k.parts.size()) - firstPart});
       for (Transform* child : children) self(self, child->gameObject, index, false);
     };
@@ -501,37 +477,51 @@ void UISystem::ReleaseAllUnder(GameObject* root) {
 
 // ---------------------------------------------------------------- drawing
 
-std::vector<UIDrawItem> UISystem::DrawList() const {
-  std::vector<UIDrawItem> out;
-  std::vector<const Graphic*> graphics;
-  const std::vector<Node> nodes = Layout(&graphics);
-  out.reserve(graphics.size());
-  for (const Node& n : nodes) {
-    const Button* button = n.receiver ? n.object->GetComponent<Button>() : nullptr;
-    for (std::uint32_t k = 0; k < n.graphicCount; ++k) {
-      const Graphic* g = graphics[n.firstGraphic + k];
-      UIDrawItem item;
+const std::vector<UIDrawItem>& UISystem::DrawList() const {
+  // The kept layout knows each node's graphics in component order, and whether each is live, so a
+  // frame whose UI kept its shape draws with no casts; the items' strings keep their storage.
+  const std::vector<Node>& nodes = CurrentLayout();
+  std::vector<UIDrawItem>& out = drawItems_;
+  std::size_t count = 0;
+  auto next = [&]() -> UIDrawItem& {
+    if (count == out.size()) out.emplace_back();
+    return out[count++];
+  };
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const Node& n = nodes[i];
+    const KeptNode& link = kept_.links[i];
+    const Button* button = n.receiver ? link.button : nullptr;
+    const bool tints = button && button->IsActiveAndEnabled();
+    for (std::uint32_t j = 0; j < link.partCount; ++j) {
+      const SeenPart& part = kept_.parts[link.firstPart + j];
+      if (!part.element || !part.live || !(part.element->Roles() & UIElement::kGraphic)) continue;
+      const auto* g = static_cast<const Graphic*>(part.element);
+      UIDrawItem& item = next();
       item.rect = n.rect;
       item.color = g->color;
       const bool isImage = g->Kind() == GraphicKind::Image;
-      if (button && button->IsActiveAndEnabled() &&
-          (button->targetGraphic.get() == g || (!button->targetGraphic && isImage)))
+      if (tints && (button->targetGraphic.get() == g || (!button->targetGraphic && isImage)))
         item.color = item.color * button->Tint();
       if (isImage) {
         const auto* img = static_cast<const Image*>(g);
         item.kind = UIDrawItem::Kind::Image;
         item.sprite = img->sprite;
         item.fillAmount = img->fillAmount;
+        item.text.clear();
+        item.fontSize = 14;
+        item.alignment = TextAnchor::UpperLeft;
+        item.outline = Color{0.0f, 0.0f, 0.0f, 0.0f};
       } else {
         const auto* txt = static_cast<const Text*>(g);
         item.kind = UIDrawItem::Kind::Text;
+        item.sprite.clear();
+        item.fillAmount = 1.0f;
         item.text = txt->text;
         item.fontSize = static_cast<int>(static_cast<float>(txt->fontSize) * n.scale + 0.5f);
         item.alignment = txt->alignment;
         item.outline = txt->outline;
         item.outline.a *= g->color.a;  // a fading text fades its rim with it
       }
-      out.push_back(std::move(item));
     }
   }
   // The open dropdown's list goes over everything.
@@ -539,20 +529,21 @@ std::vector<UIDrawItem> UISystem::DrawList() const {
     const Text* caption = d->captionText.get();
     const float scale = d->GetComponent<UIRect>() ? d->GetComponent<UIRect>()->CanvasScale() : 1.0f;
     for (int i = 0; i < static_cast<int>(d->options.size()); ++i) {
-      UIDrawItem row;
+      UIDrawItem& row = next();
+      row = UIDrawItem{};
       row.rect = d->OptionRect(i);
       row.color = i == d->Value() ? Color{0.85f, 0.85f, 0.85f, 1.0f} : Color::white();
-      out.push_back(row);
-      UIDrawItem label;
+      UIDrawItem& label = next();
+      label = UIDrawItem{};
       label.kind = UIDrawItem::Kind::Text;
-      label.rect = row.rect;
+      label.rect = out[count - 2].rect;
       label.color = Color::black();
       label.text = d->options[static_cast<std::size_t>(i)].text;
       label.fontSize = static_cast<int>(static_cast<float>(caption ? caption->fontSize : 14) * scale + 0.5f);
       label.alignment = TextAnchor::MiddleLeft;
-      out.push_back(std::move(label));
     }
   }
+  out.resize(count);
   return out;
 }
 

@@ -14,6 +14,7 @@
 
 namespace platform {
 
+class Button;
 class Canvas;
 class Dropdown;
 class Engine;
@@ -65,8 +66,9 @@ class UISystem : public Subsystem {
   /// Whether a tracked pointer (or the mouse for -1) is over a UI element.
   bool IsPointerOverUI(int pointerId) const;
 
-  /// Every visible image and text, back to front, laid out for the current screen.
-  std::vector<UIDrawItem> DrawList() const;
+  /// Every visible image and text, back to front, laid out for the current screen. Made from the
+  /// kept layout into storage reused from call to call: valid until the next call.
+  const std::vector<UIDrawItem>& DrawList() const;
   /// How many times the hit-test layout was built from scratch (it is kept while nothing it
   /// depends on changes).
   std::uint64_t LayoutBuilds() const { return layoutBuilds_; }
@@ -86,8 +88,6 @@ class UISystem : public Subsystem {
     float scale;
     bool hittable;
     bool receiver;
-    std::uint32_t firstGraphic;  // into the graphics list Layout fills when asked
-    std::uint32_t graphicCount;
   };
   // The kept hit-test layout and everything it was built from, in visiting order: each object seen
   // (active or not), its components and, for the UI ones, the values the layout reads. A frame's
@@ -113,6 +113,7 @@ class UISystem : public Subsystem {
     std::int32_t parent;   // node index, -1 for a root canvas
     const UIRect* rect;    // the rectangle it lays out with, null to take its parent's
     const Canvas* canvas;  // its first canvas component, if any
+    const Button* button;  // its first button component, if any
     std::uint32_t firstPart;
     std::uint32_t partCount;
   };
@@ -131,7 +132,6 @@ class UISystem : public Subsystem {
     p.id = id;
     return p;
   }
-  std::vector<Node> Layout(std::vector<const Graphic*>* graphics = nullptr) const;
   std::vector<Canvas*> RootCanvases() const;
   /// The kept layout, checked against the scene and rebuilt if anything it depends on changed.
   const std::vector<Node>& CurrentLayout() const;
@@ -161,6 +161,7 @@ class UISystem : public Subsystem {
   mutable bool routeLayoutValid_ = false;
   mutable KeptLayout kept_;
   mutable std::uint64_t layoutBuilds_ = 0;
+  mutable std::vector<UIDrawItem> drawItems_;
   bool mouseSeen_ = false;
 };
 

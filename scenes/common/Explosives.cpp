@@ -39,8 +39,10 @@ namespace {
 // late, dull echoes off the surroundings.
 AudioClipPtr BlastSound(const char* name, std::uint64_t seed) {
   return SoundSynth::Kept(name, [seed] {
-    SoundSynth boom =
+    // The thump takes no seed: every blast shares one.
+    static const SoundSynth thump =
         SoundSynth::Sweep(90.0f, 28.0f, 1.4f, SoundSynth::Wave::Sine, 1.0f).Envelope({0.002f, 0.25f, 0.35f, 0.9f});
+    SoundSynth boom = thump;
     SoundSynth crack = SoundSynth::Noise(1.4f, seed).LowPass(2200.0f).Envelope({0.001f, 0.08f, 0.25f, 1.1f});
     boom.Mix(crack, 0.0f, 0.9f).Saturate(2.5f);
     SoundSynth rumble = SoundSynth::Noise(3.6f, seed + 1, 0.55f).LowPass(260.0f).LowPass(260.0f).ExpDecay(0.9f);
@@ -114,11 +116,11 @@ GameObject* ExplosionTemplate(Engine& e, const char* name, float radius, const c
     feel->smoke.emplace_back(puff->GetComponent<MeshRenderer>());
   }
   GameObject* range = e.CreateGameObject("Range", &t->transform);
-  range->tag = tag;
-  range->layer = Layers::IgnoreRaycast;  // shots pass through a blast
+  range->SetTag(tag);
+  range->SetLayer(Layers::IgnoreRaycast);  // shots pass through a blast
   auto* zone = range->AddComponent<SphereCollider>();
-  zone->isTrigger = true;
-  zone->radius = radius;
+  zone->SetIsTrigger(true);
+  zone->SetRadius(radius);
   range->AddComponent<Range>();
   return t;
 }
@@ -129,7 +131,7 @@ MaterialPtr Matte(const std::string& name, Color c) { return Material::Make(name
 GameObject* HandPart(Engine& e, const char* name, Transform* parent, PrimitiveType type, Vector3 pos, Vector3 scale,
                      const MaterialPtr& m, Vector3 euler = {}) {
   GameObject* go = Part(e, name, parent, type, pos, scale, m, euler);
-  go->layer = Layers::Weapon;
+  go->SetLayer(Layers::Weapon);
   go->GetComponent<MeshRenderer>()->shadowCasting = ShadowCastingMode::Off;
   return go;
 }
@@ -210,9 +212,9 @@ GameObject* MakeLauncherRound(Engine& e, float radius) {
   body->useGravity = true;
   body->mass = 0.2f;
   auto* touch = t->AddComponent<SphereCollider>();
-  touch->isTrigger = true;
-  touch->radius = 0.06f;
-  t->layer = Layers::IgnoreRaycast;  // its own sweep and the player's shots do not meet it
+  touch->SetIsTrigger(true);
+  touch->SetRadius(0.06f);
+  t->SetLayer(Layers::IgnoreRaycast);  // its own sweep and the player's shots do not meet it
   t->AddComponent<Bala>()->explosion = blast;
   MaterialPtr shell = Matte("round", {0.55f, 0.5f, 0.2f, 1.0f});
   GameObject* mesh = Part(e, "Mesh", &t->transform, PrimitiveType::Capsule, {0, 0, 0}, {0.05f, 0.05f, 0.09f}, shell,
@@ -232,18 +234,18 @@ GameObject* MakeGrenadeTemplate(Engine& e, const GrenadeDesign& design) {
   GameObject* blast = ExplosionTemplate<GrenadeRange>(e, "GrenadeBlast", design.radius, "GrenadeRange",
                                                       BlastSound("grenade blast", 17));
   GameObject* t = e.CreateTemplate("Grenade");
-  t->layer = Layers::IgnoreRaycast;
+  t->SetLayer(Layers::IgnoreRaycast);
   auto* body = t->AddComponent<Rigidbody>();
   body->mass = 0.4f;
   body->drag = 0.2f;
   auto* shape = t->AddComponent<SphereCollider>();
-  shape->radius = 0.07f;
+  shape->SetRadius(0.07f);
   auto* fuse = t->AddComponent<Explosive>();
   fuse->TimeToActivate = design.fuse;
   fuse->explosion = blast;
   HandPart(e, "Mesh", &t->transform, PrimitiveType::Sphere, {0, 0, 0}, {0.12f, 0.14f, 0.12f},
            Matte("grenade", {0.22f, 0.28f, 0.14f, 1.0f}))
-      ->layer = Layers::Default;
+      ->SetLayer(Layers::Default);
   return t;
 }
 
@@ -255,10 +257,10 @@ void BuildKnifeAndGrenades(Engine& e, PlayerRig& rig, const GrenadeDesign& desig
 
   // The knife: a blade and a handle held low on the right.
   GameObject* knifeModel = e.CreateGameObject("KnifeModel", hands);
-  knifeModel->layer = Layers::Weapon;
+  knifeModel->SetLayer(Layers::Weapon);
   knifeModel->transform.SetLocalPosition({0.16f, -0.15f, 0.3f});
   GameObject* blade = e.CreateGameObject("Blade", &knifeModel->transform);
-  blade->layer = Layers::Weapon;
+  blade->SetLayer(Layers::Weapon);
   MaterialPtr steel = Matte("knife steel", {0.75f, 0.77f, 0.8f, 1.0f});
   steel->smoothness = 0.85f;
   HandPart(e, "Edge", &blade->transform, PrimitiveType::Box, {0, 0, 0.1f}, {0.012f, 0.035f, 0.18f}, steel);
@@ -268,13 +270,13 @@ void BuildKnifeAndGrenades(Engine& e, PlayerRig& rig, const GrenadeDesign& desig
   knifeModel->AddComponent<knifeEvent>()->knfie = k;
 
   GameObject* hit = e.CreateTemplate("KnifeHit");
-  hit->tag = "knife";
-  hit->layer = Layers::IgnoreRaycast;
+  hit->SetTag("knife");
+  hit->SetLayer(Layers::IgnoreRaycast);
   auto* hitBody = hit->AddComponent<Rigidbody>();
   hitBody->useGravity = false;
   auto* hitBox = hit->AddComponent<BoxCollider>();
-  hitBox->isTrigger = true;
-  hitBox->size = {0.7f, 1.0f, 1.1f};
+  hitBox->SetIsTrigger(true);
+  hitBox->SetSize({0.7f, 1.0f, 1.1f});
   hit->AddComponent<balaCuchillo>();
   GameObject* point = e.CreateGameObject("KnifePoint", eye);
   point->transform.SetLocalPosition({0.0f, -0.25f, 0.75f});
@@ -288,11 +290,11 @@ void BuildKnifeAndGrenades(Engine& e, PlayerRig& rig, const GrenadeDesign& desig
 
   // The grenade hand: a grenade held low on the left.
   GameObject* hand = e.CreateGameObject("GrenadeHand", hands);
-  hand->layer = Layers::Weapon;
+  hand->SetLayer(Layers::Weapon);
   hand->transform.SetLocalPosition({-0.14f, -0.16f, 0.32f});
   hand->SetActive(false);
   GameObject* held = e.CreateGameObject("Hand", &hand->transform);
-  held->layer = Layers::Weapon;
+  held->SetLayer(Layers::Weapon);
   HandPart(e, "Grenade", &held->transform, PrimitiveType::Sphere, {0, 0, 0}, {0.07f, 0.085f, 0.07f},
            Matte("held grenade", {0.22f, 0.28f, 0.14f, 1.0f}));
   HandPart(e, "Lever", &held->transform, PrimitiveType::Box, {0.012f, 0.045f, 0}, {0.012f, 0.03f, 0.02f},

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "scenes/common/Primitives.h"
 
@@ -61,10 +62,12 @@ SoundSynth Slide(float seconds, std::uint64_t seed, float gain) {
       .Envelope({seconds * 0.3f, seconds * 0.2f, 0.6f, seconds * 0.4f});
 }
 
-// A heavy part seating home: a click with a low knock under it.
+// A heavy part seating home: a click with a low knock under it (the same knock for every part and
+// gun, so it is made once).
 SoundSynth Clack(float ring, std::uint64_t seed) {
+  static const SoundSynth knock = SoundSynth::Sweep(170.0f, 70.0f, 0.07f, Wave::Sine, 0.6f).ExpDecay(0.015f);
   SoundSynth c = Click(ring, 0.09f, seed, 1800.0f);
-  c.Mix(SoundSynth::Sweep(170.0f, 70.0f, 0.07f, Wave::Sine, 0.6f).ExpDecay(0.015f));
+  c.Mix(knock);
   return c;
 }
 
@@ -101,10 +104,14 @@ SoundSynth LastShot(const ShotRecipe& r, std::uint64_t seed) {
   dry.tailHalfLife *= 0.6f;
   dry.roomHalfLife *= 0.5f;
   SoundSynth s = Shot(dry, seed, 1.0f);
-  SoundSynth ping = SoundSynth::Tone(2650.0f, 0.7f, Wave::Sine, 0.4f).ExpDecay(0.14f);
-  ping.Mix(SoundSynth::Tone(3970.0f, 0.6f, Wave::Sine, 0.22f).ExpDecay(0.1f));
-  ping.Mix(SoundSynth::Tone(5310.0f, 0.4f, Wave::Sine, 0.12f).ExpDecay(0.06f));
-  ping.Envelope({0.001f, 0.01f, 1.0f, 0.05f});
+  // The ring is the same for every gun: made once.
+  static const SoundSynth ping = [] {
+    SoundSynth p = SoundSynth::Tone(2650.0f, 0.7f, Wave::Sine, 0.4f).ExpDecay(0.14f);
+    p.Mix(SoundSynth::Tone(3970.0f, 0.6f, Wave::Sine, 0.22f).ExpDecay(0.1f));
+    p.Mix(SoundSynth::Tone(5310.0f, 0.4f, Wave::Sine, 0.12f).ExpDecay(0.06f));
+    p.Envelope({0.001f, 0.01f, 1.0f, 0.05f});
+    return p;
+  }();
   s.Mix(ping, 0.03f).Mix(Click(1900.0f, 0.06f, seed + 9), 0.06f, 0.7f);
   return s.Normalize(0.95f);
 }
@@ -196,12 +203,12 @@ Kit MakeKit(Shooter::typeOfGun type) {
                             .Envelope({0.08f, 0.1f, 0.6f, 0.4f});
       shot.Mix(rush, 0.02f).Normalize(0.95f);
     }
-    k.shots.push_back(shot.ToClip(name + " shot " + std::to_string(i + 1)));
+    k.shots.push_back(std::move(shot).ToClip(name + " shot " + std::to_string(i + 1)));
   }
   k.last = LastShot(recipe, base + 50).ToClip(name + " last shot");
-  k.reload = reload.Envelope({0.0005f, 0.001f, 1.0f, 0.02f}).Normalize(0.9f).ToClip(name + " reload");
-  k.ready = ready.Normalize(0.85f).ToClip(name + " ready");
-  k.empty = empty.Normalize(0.7f).ToClip(name + " empty");
+  k.reload = std::move(reload).Envelope({0.0005f, 0.001f, 1.0f, 0.02f}).Normalize(0.9f).ToClip(name + " reload");
+  k.ready = std::move(ready).Normalize(0.85f).ToClip(name + " ready");
+  k.empty = std::move(empty).Normalize(0.7f).ToClip(name + " empty");
   return k;
 }
 
@@ -261,7 +268,7 @@ namespace {
 GameObject* GunPart(Engine& e, const char* name, Transform* parent, PrimitiveType type, Vector3 pos, Vector3 scale,
                     const MaterialPtr& material) {
   GameObject* go = Part(e, name, parent, type, pos, scale, material);
-  go->layer = Layers::Weapon;
+  go->SetLayer(Layers::Weapon);
   go->GetComponent<MeshRenderer>()->shadowCasting = ShadowCastingMode::Off;
   return go;
 }
@@ -318,7 +325,7 @@ Shooter* MakeGun(Engine& engine, Transform* parent, const GunDesign& design) {
   muzzle->transform.SetLocalPosition({0, design.size.y * 0.2f, design.size.z * 0.85f + 0.02f});
   GameObject* flash = engine.CreateGameObject("MuzzleFlash", &gun->transform);
 
-  for (GameObject* go : {gun, model, body, muzzle, flash}) go->layer = Layers::Weapon;
+  for (GameObject* go : {gun, model, body, muzzle, flash}) go->SetLayer(Layers::Weapon);
   auto* source = gun->AddComponent<AudioSource>();
   // The flash: a small additive burst at the muzzle, shown for a few hundredths of a second a shot: a
   // hot round core over a fainter halo, both soft-edged quads facing back at the eye.

@@ -14,16 +14,16 @@ LevelBuilder::LevelBuilder(Engine& e, std::vector<GameObject*>& solids) : e_(e),
 GameObject* LevelBuilder::Solid(const char* name, Vector3 center, Vector3 size, const MaterialPtr& m, float yaw,
                                 PrimitiveType shape, Vector3 euler) {
   GameObject* go = Visual(&level_->transform, name, center, size, m, shape, {euler.x, euler.y + yaw, euler.z});
-  go->tag = "Enviroment";
+  go->SetTag("Enviroment");
   auto* box = go->AddComponent<BoxCollider>();
-  if (shape == PrimitiveType::Cylinder || shape == PrimitiveType::Capsule) box->size = {1, 2, 1};
+  if (shape == PrimitiveType::Cylinder || shape == PrimitiveType::Capsule) box->SetSize({1, 2, 1});
   solids_.push_back(go);
   return go;
 }
 
 GameObject* LevelBuilder::Glass(const char* name, Vector3 center, Vector3 size, const MaterialPtr& m) {
   GameObject* go = Visual(&level_->transform, name, center, size, m, PrimitiveType::Box, {});
-  go->tag = "glass";
+  go->SetTag("glass");
   go->AddComponent<BoxCollider>();
   go->GetComponent<MeshRenderer>()->shadowCasting = ShadowCastingMode::Off;
   return go;

@@ -27,12 +27,12 @@ void BuildZombiePen(Engine& e, Vector3 at) {
   pen->transform.SetPosition(at);
   auto wall = [&](Vector3 c, Vector3 size) {
     GameObject* go = e.CreateGameObject("PenWall", &pen->transform);
-    go->tag = "Enviroment";
+    go->SetTag("Enviroment");
     // Off the navigation surface: the main zombie has nowhere to walk, so it never leaves its pen
     // (it is the low kind's template, and every copy's source of links).
-    go->layer = Layers::IgnoreRaycast;
+    go->SetLayer(Layers::IgnoreRaycast);
     go->transform.SetLocalPosition(c);
-    go->AddComponent<BoxCollider>()->size = size;
+    go->AddComponent<BoxCollider>()->SetSize(size);
   };
   wall({0, -0.5f, 0}, {4, 1, 4});
   wall({0, 3.5f, 0}, {4, 1, 4});

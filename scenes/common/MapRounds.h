@@ -29,11 +29,11 @@ void BuildAreas(platform::Engine& e, const Areas& areas, std::vector<SpawnActiva
   platform::GameObject* root = e.CreateGameObject("Areas");
   for (const auto& area : areas) {
     platform::GameObject* gate = e.CreateGameObject(std::string("Gate_") + area.name, &root->transform);
-    gate->layer = platform::Layers::IgnoreRaycast;
+    gate->SetLayer(platform::Layers::IgnoreRaycast);
     gate->transform.SetPosition(area.gateCenter);
     auto* box = gate->AddComponent<platform::BoxCollider>();
-    box->isTrigger = true;
-    box->size = area.gateSize;
+    box->SetIsTrigger(true);
+    box->SetSize(area.gateSize);
     auto* activator = gate->AddComponent<SpawnActivator>();
     gates.push_back(activator);
     int n = 1;

@@ -351,7 +351,7 @@ void BuildDeathScreens(Engine& e, PlayerRig& rig, Vector3 start) {
   p->revivingText->gameObject->AddComponent<ContinueGameAfterAd>();
 
   GameObject* cam = e.CreateTemplate("DeathCam");
-  cam->tag = "MainCamera";
+  cam->SetTag("MainCamera");
   auto* c = cam->AddComponent<Camera>();
   c->fieldOfView = 65.0f;
   c->farClipPlane = 400.0f;
@@ -369,27 +369,41 @@ void BuildDeathScreens(Engine& e, PlayerRig& rig, Vector3 start) {
   p->vectorForDeadCam = start + Vector3{16.0f, 9.0f, 0.0f};
 }
 
-}  // namespace
+// What the rig's parts are built with and hand on to the parts after them.
+struct RigBuild {
+  GameObject* canvas = nullptr;
+  GameObject* eventSystem = nullptr;
+  GameObject* texts = nullptr;
+  Transform* hud = nullptr;
+  Transform* tc = nullptr;  // the touch controls
+  Image* cross = nullptr;
+  AudioSource* playerSource = nullptr;
+  GameObject* eye = nullptr;
+  GameObject* kick = nullptr;
+  GameObject* camObj = nullptr;
+  GameObject* pose = nullptr;
+  GameObject* bobber = nullptr;
+  HeadBob* bob = nullptr;
+  GrenadeScript* grenades = nullptr;
+};
 
-PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
-  PlayerRig rig;
-
-  // HUD canvas first, so the player record can point at its texts.
-  GameObject* canvas = e.CreateGameObject("Canvas");
-  rig.canvas = canvas;
-  auto* cv = canvas->AddComponent<Canvas>();
+// The HUD canvas comes first, so the player record can point at its texts.
+void RigHud(Engine& e, PlayerRig& rig, RigBuild& b) {
+  b.canvas = e.CreateGameObject("Canvas");
+  rig.canvas = b.canvas;
+  auto* cv = b.canvas->AddComponent<Canvas>();
   cv->scaleWithScreenSize = true;
   cv->referenceResolution = {1280, 720};
   // Canvas units follow the screen's shorter side (720 units), and every control hangs from a corner
   // inside half of that side: the two bottom clusters never meet, upright or wide.
   cv->matchShorterSide = true;
-  canvas->AddComponent<UIRect>()->Stretch();
-  GameObject* eventSystem = e.CreateGameObject("EventSystem");
-  eventSystem->AddComponent<EventSystem>();
-  Transform* hud = &canvas->transform;
-  GameObject* texts = e.CreateGameObject("Texts", hud);
-  texts->AddComponent<UIRect>()->Stretch();
-  Transform* tx = &texts->transform;
+  b.canvas->AddComponent<UIRect>()->Stretch();
+  b.eventSystem = e.CreateGameObject("EventSystem");
+  b.eventSystem->AddComponent<EventSystem>();
+  b.hud = &b.canvas->transform;
+  b.texts = e.CreateGameObject("Texts", b.hud);
+  b.texts->AddComponent<UIRect>()->Stretch();
+  Transform* tx = &b.texts->transform;
   rig.hud.health = MakeText(e, tx, "Health", {0, 0}, {40, 40}, {220, 60}, 44, TextAnchor::LowerLeft);
   rig.hud.points = MakeText(e, tx, "Points", {1, 1}, {-40, -30}, {260, 50}, 36, TextAnchor::UpperRight,
                             Color{1.0f, 0.85f, 0.2f, 1});
@@ -399,55 +413,58 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   rig.hud.round = MakeText(e, tx, "Round", {0, 1}, {40, -24}, {200, 80}, 64, TextAnchor::UpperLeft,
                            Color{0.75f, 0.05f, 0.05f, 1});
   rig.hud.zombiesLeft = MakeText(e, tx, "ZombiesLeft", {0, 1}, {40, -104}, {270, 40}, 26, TextAnchor::UpperLeft);
-  GameObject* crossObj = e.CreateGameObject("Crosshair", hud);
+  GameObject* crossObj = e.CreateGameObject("Crosshair", b.hud);
   Place(crossObj, {0.5f, 0.5f}, {0, 0}, {28, 28});
-  auto* cross = crossObj->AddComponent<Image>();
-  cross->sprite = "crosshair";
-  cross->raycastTarget = false;
-  BuildPowerUpIcon(e, hud);
+  b.cross = crossObj->AddComponent<Image>();
+  b.cross->sprite = "crosshair";
+  b.cross->raycastTarget = false;
+  BuildPowerUpIcon(e, b.hud);
+}
 
-  // The body: controller, input holder, movement, look, record, weapon slots.
-  GameObject* body = e.CreateGameObject("Player");
-  rig.body = body;
-  body->tag = "Player";
-  body->layer = Layers::Player;
-  body->transform.SetPosition(position);
-  body->transform.SetRotation(Quaternion::Euler(0, yawDegrees, 0));
-  rig.controller = body->AddComponent<CharacterController>();
-  rig.controller->height = 1.8f;
-  rig.controller->radius = 0.35f;
-  rig.controller->center = {0, 0.9f, 0};
-  rig.input = body->AddComponent<MovementInput>();
-  auto* pin = body->AddComponent<PlayerInput>();
+// The body: controller, input holder, movement, look.
+void RigBody(Engine& e, PlayerRig& rig, RigBuild& b, Vector3 position, float yawDegrees) {
+  rig.body = e.CreateGameObject("Player");
+  rig.body->SetTag("Player");
+  rig.body->SetLayer(Layers::Player);
+  rig.body->transform.SetPosition(position);
+  rig.body->transform.SetRotation(Quaternion::Euler(0, yawDegrees, 0));
+  rig.controller = rig.body->AddComponent<CharacterController>();
+  rig.controller->SetHeight(1.8f);
+  rig.controller->SetRadius(0.35f);
+  rig.controller->SetCenter({0, 0.9f, 0});
+  rig.input = rig.body->AddComponent<MovementInput>();
+  auto* pin = rig.body->AddComponent<PlayerInput>();
   pin->movement = rig.input;
-  body->AddComponent<InputSetup>();
-  rig.movement = body->AddComponent<FirstPersonController>();
+  rig.body->AddComponent<InputSetup>();
+  rig.movement = rig.body->AddComponent<FirstPersonController>();
   rig.movement->GroundLayers = Layers::Mask(Layers::Default);
-  rig.look = body->AddComponent<FirstPersonController2>();
+  rig.look = rig.body->AddComponent<FirstPersonController2>();
   rig.look->hipcameraSensitivity = 9.0f;
-  auto* playerSource = body->AddComponent<AudioSource>();
+  b.playerSource = rig.body->AddComponent<AudioSource>();
+}
 
-  // The head bob swings the camera about its local zero, so the eye height lives on a parent. Each
-  // effect that turns the view owns one link of the chain, so they add up instead of overwriting
-  // each other: the hurt jolt animates "Eye", the gun's recoil kicks "ViewKick", the blast shake
-  // moves "ViewShake", and the look pitches the camera itself.
-  GameObject* eye = e.CreateGameObject("Eye", &body->transform);
-  eye->transform.SetLocalPosition({0, 1.6f, 0});
-  GameObject* kick = e.CreateGameObject("ViewKick", &eye->transform);
-  GameObject* shake = e.CreateGameObject("ViewShake", &kick->transform);
+// The view chain and its cameras. The head bob swings the camera about its local zero, so the eye
+// height lives on a parent. Each effect that turns the view owns one link of the chain, so they add
+// up instead of overwriting each other: the hurt jolt animates "Eye", the gun's recoil kicks
+// "ViewKick", the blast shake moves "ViewShake", and the look pitches the camera itself.
+void RigView(Engine& e, PlayerRig& rig, RigBuild& b) {
+  b.eye = e.CreateGameObject("Eye", &rig.body->transform);
+  b.eye->transform.SetLocalPosition({0, 1.6f, 0});
+  b.kick = e.CreateGameObject("ViewKick", &b.eye->transform);
+  GameObject* shake = e.CreateGameObject("ViewShake", &b.kick->transform);
   shake->AddComponent<ViewShake>();
   rig.viewShake = shake;
-  GameObject* camObj = e.CreateGameObject("PlayerCamera", &shake->transform);
-  camObj->tag = "MainCamera";
-  rig.camera = camObj->AddComponent<Camera>();
+  b.camObj = e.CreateGameObject("PlayerCamera", &shake->transform);
+  b.camObj->SetTag("MainCamera");
+  rig.camera = b.camObj->AddComponent<Camera>();
   rig.camera->fieldOfView = 65.0f;
   rig.camera->farClipPlane = 400.0f;
   rig.camera->minFovAspect = 1.0f;  // upright screens see as wide as a square one
   rig.camera->cullingMask = Layers::AllMask & ~Layers::Mask(Layers::Weapon);
-  rig.look->cameraTransform = camObj;
+  rig.look->cameraTransform = b.camObj;
   // The gun is drawn only by its own camera, after a depth clear, so it never sinks into a wall.
-  GameObject* weaponCamObj = e.CreateGameObject("WeaponCamera", &camObj->transform);
-  weaponCamObj->layer = Layers::Weapon;
+  GameObject* weaponCamObj = e.CreateGameObject("WeaponCamera", &b.camObj->transform);
+  weaponCamObj->SetLayer(Layers::Weapon);
   rig.weaponCamera = weaponCamObj->AddComponent<Camera>();
   rig.weaponCamera->fieldOfView = 50.0f;
   // The gun hangs off to the right: below 4:3 the view widens so it stays in the picture.
@@ -457,9 +474,12 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   rig.weaponCamera->farClipPlane = 10.0f;
   rig.weaponCamera->clearFlags = CameraClearFlags::Depth;
   rig.weaponCamera->cullingMask = Layers::Mask(Layers::Weapon);
+}
 
-  GameObject* holder = e.CreateGameObject("WeaponHolder", &weaponCamObj->transform);
-  holder->layer = Layers::Weapon;
+// The weapon holder and its two guns.
+void RigGuns(Engine& e, PlayerRig& rig, RigBuild& b) {
+  GameObject* holder = e.CreateGameObject("WeaponHolder", &rig.weaponCamera->gameObject->transform);
+  holder->SetLayer(Layers::Weapon);
   auto* index = holder->AddComponent<weaponIndex>();
   // The sway turns the holder, the sprint pose animates a child of it and the walking bob a
   // grandchild, so the three add up and none overwrites another.
@@ -467,11 +487,11 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   sway->fps = rig.look;
   sway->smooth = 8.0f;
   sway->swayMultiplier = 60.0f;
-  GameObject* pose = e.CreateGameObject("SprintPose", &holder->transform);
-  pose->layer = Layers::Weapon;
-  GameObject* bobber = e.CreateGameObject("WeaponBob", &pose->transform);
-  bobber->layer = Layers::Weapon;
-  auto* gunBob = bobber->AddComponent<BobScript>();
+  b.pose = e.CreateGameObject("SprintPose", &holder->transform);
+  b.pose->SetLayer(Layers::Weapon);
+  b.bobber = e.CreateGameObject("WeaponBob", &b.pose->transform);
+  b.bobber->SetLayer(Layers::Weapon);
+  auto* gunBob = b.bobber->AddComponent<BobScript>();
   gunBob->fps = rig.movement;
   gunBob->bobExaggeration = 6.0f;
   gunBob->multiplier = {1.5f, 1.0f, 1.5f};
@@ -498,32 +518,34 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   rifle.reloadLength = 2.2f;
   rifle.reloadAt = 1.8f;
   rifle.size = {0.07f, 0.12f, 0.7f};
-  rig.pistol = MakeGun(e, &bobber->transform, pistol);
-  rig.rifle = MakeGun(e, &bobber->transform, rifle);
+  rig.pistol = MakeGun(e, &b.bobber->transform, pistol);
+  rig.rifle = MakeGun(e, &b.bobber->transform, rifle);
   for (Shooter* s : {rig.pistol, rig.rifle}) {
-    s->recoil->cam = kick;
+    s->recoil->cam = b.kick;
     s->recoil->cameraRecoil = 0.2f;
   }
   index->shooters = {rig.pistol, rig.rifle};
 
-  rig.weapons = body->AddComponent<WeaponController>();
+  rig.weapons = rig.body->AddComponent<WeaponController>();
   rig.weapons->arma1 = rig.pistol;
   rig.weapons->arma2 = rig.rifle;
-  auto* grenades = body->AddComponent<GrenadeScript>();
-  rig.weapons->gs = grenades;
-  body->AddComponent<knife>();
-  body->AddComponent<DesktopControls>();
+  b.grenades = rig.body->AddComponent<GrenadeScript>();
+  rig.weapons->gs = b.grenades;
+  rig.body->AddComponent<knife>();
+  rig.body->AddComponent<DesktopControls>();
+}
 
-  // Every touch control hangs from one object, which hides while the keyboard or a pad is in use.
-  GameObject* touch = e.CreateGameObject("TouchControls", hud);
+// Every touch control hangs from one object, which hides while the keyboard or a pad is in use.
+void RigTouchControls(Engine& e, PlayerRig& rig, RigBuild& b) {
+  GameObject* touch = e.CreateGameObject("TouchControls", b.hud);
   touch->AddComponent<UIRect>()->Stretch();
   rig.touchControls = touch;
-  canvas->AddComponent<TouchHud>()->controls = touch;
-  canvas->AddComponent<PromptKeys>()->action = controls::kUse;
-  Transform* tc = &touch->transform;
+  b.canvas->AddComponent<TouchHud>()->controls = touch;
+  b.canvas->AddComponent<PromptKeys>()->action = controls::kUse;
+  b.tc = &touch->transform;
 
   // The move joystick carries the head bob; the sprint control drives the sprint state.
-  GameObject* stick = e.CreateGameObject("MoveJoystick", tc);
+  GameObject* stick = e.CreateGameObject("MoveJoystick", b.tc);
   auto* stickRect = Place(stick, {0, 0}, {150, 230}, {200, 200});
   stickRect->pivot = {0.5f, 0.5f};  // the deflection is measured from the stick's centre
   auto* stickImg = stick->AddComponent<Image>();
@@ -539,100 +561,125 @@ PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
   rig.joystick->containerRect = stickRect;
   rig.joystick->handleRect = knobRect;
   rig.joystick->output = rig.input;
-  auto* bob = stick->AddComponent<HeadBob>();
-  bob->playerCamera = camObj;
-  bob->bobSpeed = 3.0f;
-  rig.run = body->AddComponent<RunDetect>();
-  rig.run->headBob = bob;
+  b.bob = stick->AddComponent<HeadBob>();
+  b.bob->playerCamera = b.camObj;
+  b.bob->bobSpeed = 3.0f;
+  rig.run = rig.body->AddComponent<RunDetect>();
+  rig.run->headBob = b.bob;
   // The arms' sprint pose moves both guns together, below the sway.
-  rig.run->anim = pose->AddComponent<Animator>(MakeSprintController());
+  rig.run->anim = b.pose->AddComponent<Animator>(MakeSprintController());
+}
 
+// The guns' links to the HUD and the body, then the player record and its screens.
+void RigRecord(Engine& e, PlayerRig& rig, RigBuild& b, Vector3 position) {
   for (Shooter* s : {rig.pistol, rig.rifle}) {
     s->balasTexto = rig.hud.magazine;
     s->balasTextoReserva = rig.hud.reserve;
-    s->crossHairImage = cross;
+    s->crossHairImage = b.cross;
     s->weaponController = rig.weapons;
     s->rd = rig.run;
     s->fps = rig.movement;
     s->fpc = rig.look;
     s->CamaraDelArma = rig.weaponCamera;
     s->cameraFOV = rig.camera;
-    s->hb = bob;
+    s->hb = b.bob;
   }
 
-  rig.player = body->AddComponent<Player>();
+  rig.player = rig.body->AddComponent<Player>();
   Player* p = rig.player;
   p->fps = rig.input;
   p->fps2 = rig.look;
-  p->grenadeScript = grenades;
-  p->knife = body->GetComponent<knife>();
+  p->grenadeScript = b.grenades;
+  p->knife = rig.body->GetComponent<knife>();
   p->weapon = rig.weapons;
-  p->texts = texts;
+  p->texts = b.texts;
   p->vt = rig.hud.health;
   p->tp = rig.hud.points;
-  p->audios = playerSource;
-  p->eventSystem = eventSystem;
+  p->audios = b.playerSource;
+  p->eventSystem = b.eventSystem;
   p->points = 500;
   // The advert revival is offered only in scenes with an advertising controller ("ad"): they turn it on.
   p->hasAdChance = false;
   BuildDeathScreens(e, rig, position);
-  BuildHitFeedback(eye, p);
+  BuildHitFeedback(b.eye, p);
   BuildBlowFeedback(e, rig);
   GameObject* marker = e.CreateGameObject("PlayerRespawn");
   marker->transform.SetPosition(position);
   p->transform = marker;
+}
 
-  // On-screen controls on the right, bound to the weapon slots' operations.
+// On-screen controls on the right, bound to the weapon slots' operations.
+void RigButtons(Engine& e, PlayerRig& rig, RigBuild& b) {
   WeaponController* w = rig.weapons;
-  Button* fire = MakeButton(e, tc, "FireButton", "FIRE", {1, 0}, {-40, 120}, {150, 150});
+  Button* fire = MakeButton(e, b.tc, "FireButton", "FIRE", {1, 0}, {-40, 120}, {150, 150});
   Bind(fire->onPress, w, "AutoShootOn", e);
   Bind(fire->onRelease, w, "AutoShootOff", e);
-  Button* aimShoot = MakeButton(e, tc, "AimShootButton", "ADS+", {1, 0}, {-210, 245}, {110, 110});
+  Button* aimShoot = MakeButton(e, b.tc, "AimShootButton", "ADS+", {1, 0}, {-210, 245}, {110, 110});
   Bind(aimShoot->onPress, w, "AutoAimAndShootOn", e);
   Bind(aimShoot->onRelease, w, "AutoAimAndShootOff", e);
-  Button* aim = MakeButton(e, tc, "AimButton", "AIM", {1, 0}, {-210, 120}, {100, 100});
+  Button* aim = MakeButton(e, b.tc, "AimButton", "AIM", {1, 0}, {-210, 120}, {100, 100});
   Bind(aim->onClick, w, "aimButton", e);
-  Button* reload = MakeButton(e, tc, "ReloadButton", "R", {1, 0}, {-50, 288}, {104, 104});
+  Button* reload = MakeButton(e, b.tc, "ReloadButton", "R", {1, 0}, {-50, 288}, {104, 104});
   Bind(reload->onClick, w, "reload", e);
-  Button* sw = MakeButton(e, tc, "SwitchButton", "SWAP", {1, 1}, {-40, -90}, {120, 100});
+  Button* sw = MakeButton(e, b.tc, "SwitchButton", "SWAP", {1, 1}, {-40, -90}, {120, 100});
   Bind(sw->onClick, w, "SwitchButton", e);
   // Held to look at the statistics panel, like the scoreboard key on the desktop.
-  Button* stats = MakeButton(e, tc, "StatsButton", "STATS", {1, 1}, {-180, -90}, {120, 100});
-  Bind(stats->onPress, p, "ShowStats", e);
-  Bind(stats->onRelease, p, "HideStats", e);
+  Button* stats = MakeButton(e, b.tc, "StatsButton", "STATS", {1, 1}, {-180, -90}, {120, 100});
+  Bind(stats->onPress, rig.player, "ShowStats", e);
+  Bind(stats->onRelease, rig.player, "HideStats", e);
   // The sprint control holds the input holder's sprint flag; the same press and release switch the
   // sprint state that the guns and the head bob read.
-  Button* sprint = MakeButton(e, tc, "SprintButton", "RUN", {0, 0}, {256, 350}, {104, 104});
+  Button* sprint = MakeButton(e, b.tc, "SprintButton", "RUN", {0, 0}, {256, 350}, {104, 104});
   sprint->gameObject->AddComponent<OnScreenSprintButton>()->output = rig.input;
   Bind(sprint->onPress, rig.run, "Run", e);
   Bind(sprint->onRelease, rig.run, "Stop", e);
+}
 
-  // Aim assist on the body, its cone along the view; the indicator is the crosshair.
-  auto* aimbot = body->AddComponent<Aimbot>();
-  aimbot->player = body;
-  aimbot->fovStartPoint = camObj;
-  aimbot->image = cross;
+// Aim assist on the body, its cone along the view; the indicator is the crosshair.
+void RigAimAssist(PlayerRig& rig, RigBuild& b) {
+  auto* aimbot = rig.body->AddComponent<Aimbot>();
+  aimbot->player = rig.body;
+  aimbot->fovStartPoint = b.camObj;
+  aimbot->image = b.cross;
   aimbot->lookSpeed = 90;
   aimbot->maxAngle = 8.0f;
   aimbot->distanceAim = 12.0f;
   // Zombies beyond this count too; no map is this large, so only the near ones pull.
   aimbot->distanceCheck = 1000.0f;
+}
 
-  // The knife and the grenades: the hand models and templates, then their buttons and the stock.
+// The knife and the grenades: the hand models and templates, then their buttons and the stock.
+void RigKnifeAndGrenades(Engine& e, PlayerRig& rig, RigBuild& b) {
   BuildKnifeAndGrenades(e, rig);
-  Button* stab = MakeButton(e, tc, "KnifeButton", "KNIFE", {0, 0}, {24, 350}, {104, 104});
-  Bind(stab->onClick, p->knife.get(), "Usar", e);
-  Button* grenade = MakeButton(e, tc, "GrenadeButton", "GREN", {0, 0}, {140, 350}, {104, 104});
-  Bind(grenade->onClick, grenades, "Grenades", e);
-  Button* toss = MakeButton(e, tc, "ThrowButton", "THROW", {1, 0}, {-40, 406}, {104, 104});
-  Bind(toss->onPress, grenades, "activate", e);
-  Bind(toss->onRelease, grenades, "launch", e);
-  grenades->grenadeButton = grenade->gameObject;
+  Button* stab = MakeButton(e, b.tc, "KnifeButton", "KNIFE", {0, 0}, {24, 350}, {104, 104});
+  Bind(stab->onClick, rig.player->knife.get(), "Usar", e);
+  Button* grenade = MakeButton(e, b.tc, "GrenadeButton", "GREN", {0, 0}, {140, 350}, {104, 104});
+  Bind(grenade->onClick, b.grenades, "Grenades", e);
+  Button* toss = MakeButton(e, b.tc, "ThrowButton", "THROW", {1, 0}, {-40, 406}, {104, 104});
+  Bind(toss->onPress, b.grenades, "activate", e);
+  Bind(toss->onRelease, b.grenades, "launch", e);
+  b.grenades->grenadeButton = grenade->gameObject;
   rig.hud.grenades = MakeText(e, grenade->transform, "Stock", {1, 1}, {8, 8}, {40, 32}, 26, TextAnchor::UpperRight,
                               Color{0.9f, 0.95f, 0.6f, 1});
-  grenades->text = rig.hud.grenades;
-  rig.knife = p->knife.get();
-  rig.grenades = grenades;
+  b.grenades->text = rig.hud.grenades;
+  rig.knife = rig.player->knife.get();
+  rig.grenades = b.grenades;
+}
+
+}  // namespace
+
+PlayerRig BuildPlayer(Engine& e, Vector3 position, float yawDegrees) {
+  PlayerRig rig;
+  RigBuild b;
+  RigHud(e, rig, b);
+  RigBody(e, rig, b, position, yawDegrees);
+  RigView(e, rig, b);
+  RigGuns(e, rig, b);
+  RigTouchControls(e, rig, b);
+  RigRecord(e, rig, b, position);
+  RigButtons(e, rig, b);
+  RigAimAssist(rig, b);
+  RigKnifeAndGrenades(e, rig, b);
   rig.pause = BuildPauseMenu(e, rig);
   return rig;
 }

@@ -103,12 +103,12 @@ Button* QuestButton(Engine& e, Transform* canvas, const std::string& name, const
 GameObject* Volume(Engine& e, Transform* parent, const std::string& name, Vector3 at, Vector3 center, Vector3 size,
                    BoxCollider** box) {
   GameObject* go = e.CreateGameObject(name, parent);
-  go->layer = Layers::IgnoreRaycast;
+  go->SetLayer(Layers::IgnoreRaycast);
   go->transform.SetPosition(at);
   auto* b = go->AddComponent<BoxCollider>();
-  b->isTrigger = true;
-  b->center = center;
-  b->size = size;
+  b->SetIsTrigger(true);
+  b->SetCenter(center);
+  b->SetSize(size);
   if (box) *box = b;
   return go;
 }
@@ -116,9 +116,9 @@ GameObject* Volume(Engine& e, Transform* parent, const std::string& name, Vector
 GameObject* SolidPart(Engine& e, const char* name, Transform* parent, PrimitiveType type, Vector3 pos, Vector3 scale,
                       const MaterialPtr& m) {
   GameObject* go = Part(e, name, parent, type, pos, scale, m);
-  go->tag = "Enviroment";
+  go->SetTag("Enviroment");
   auto* box = go->AddComponent<BoxCollider>();
-  if (type == PrimitiveType::Cylinder) box->size = {1, 2, 1};
+  if (type == PrimitiveType::Cylinder) box->SetSize({1, 2, 1});
   return go;
 }
 
@@ -192,20 +192,23 @@ std::shared_ptr<AnimationClip> RitualClip() {
   return clip;
 }
 
-}  // namespace
+// What every part of the quest is built with.
+struct QuestBuild {
+  Engine& e;
+  const QuestDesign& d;
+  const Looks& l;
+  const Sounds& snd;
+  Transform* hud;
+  Transform* q;
+  AudioSource* audio;
+  QuestObjects& out;
+};
 
-QuestObjects BuildQuest(Engine& e, PlayerRig& rig, const QuestDesign& d, Component* extraSpawner) {
-  QuestObjects out;
-  const Looks l = MakeLooks();
-  const Sounds snd = MakeSounds();
-  Transform* hud = &rig.canvas->transform;
-  GameObject* root = e.CreateGameObject("Quest");
-  Transform* q = &root->transform;
-  auto* audio = root->AddComponent<AudioSource>();
-  audio->spatialBlend = 0.0f;
-  auto play = [audio](const AudioClipPtr& c) { audio->PlayOneShot(c); };
-
-  // HUD: the message across the top, the prompt under the crosshair, the counter by its icon.
+// HUD: the message across the top, the prompt under the crosshair, the counter by its icon.
+void QuestHud(QuestBuild& b) {
+  Engine& e = b.e;
+  Transform* hud = b.hud;
+  QuestObjects& out = b.out;
   out.message = HudText(e, hud, "RockText", {0.5f, 1}, {0, -150}, {900, 50}, 30, Color{0.85f, 0.7f, 1.0f, 1});
   // The slots' prompts under the crosshair, the pedestal's a line above: a player touching a slot's
   // volume and the pedestal's at once reads both. The desktop names the use key in front of each.
@@ -214,8 +217,8 @@ QuestObjects BuildQuest(Engine& e, PlayerRig& rig, const QuestDesign& d, Compone
         HudText(e, hud, ("RockSlotPrompt_" + std::to_string(i + 1)).c_str(), {0.5f, 0.5f}, {0, -90}, {700, 44}, 28,
                 Color::white());
   out.pedestalPrompt = HudText(e, hud, "PedestalPrompt", {0.5f, 0.5f}, {0, -44}, {700, 44}, 28, Color::white());
-  for (Text* t : out.slotPrompts) t->gameObject->tag = kPromptTag;
-  out.pedestalPrompt->gameObject->tag = kPromptTag;
+  for (Text* t : out.slotPrompts) t->gameObject->SetTag(kPromptTag);
+  out.pedestalPrompt->gameObject->SetTag(kPromptTag);
   out.warning = HudText(e, hud, "SphereWarning", {0.5f, 1}, {0, -200}, {900, 50}, 32, Color{1.0f, 0.3f, 0.25f, 1});
   GameObject* iconObj = e.CreateGameObject("RockIcon", hud);
   Place(iconObj, {0, 1}, {40, -150}, {44, 44});
@@ -226,8 +229,16 @@ QuestObjects BuildQuest(Engine& e, PlayerRig& rig, const QuestDesign& d, Compone
   iconObj->SetActive(false);
   out.counter = HudText(e, hud, "RockCounter", {0, 1}, {95, -150}, {90, 44}, 30, Color::white());
   out.counter->alignment = TextAnchor::MiddleLeft;
+}
 
-  // The rocks.
+// The four rocks, each with its take button.
+void Rocks(QuestBuild& b) {
+  Engine& e = b.e;
+  const QuestDesign& d = b.d;
+  const Looks& l = b.l;
+  Transform* q = b.q;
+  Transform* hud = b.hud;
+  QuestObjects& out = b.out;
   for (int i = 0; i < 4; ++i) {
     const std::string n = std::to_string(i + 1);
     BoxCollider* box = nullptr;
@@ -240,145 +251,180 @@ QuestObjects BuildQuest(Engine& e, PlayerRig& rig, const QuestDesign& d, Compone
     r->image = out.rockIcon;
     r->rock = RockModel(e, "RockModel", &vol->transform, {}, l);
     r->GrabButton = QuestButton(e, hud, "GrabRockButton_" + n, "TAKE", r, "grabRock", out);
-    r->GrabButton->AddListener([play, clip = snd.pickUp, r] {
-      if (r->rock && !r->rock->ActiveSelf()) play(clip);
+    r->GrabButton->AddListener([audio = b.audio, clip = b.snd.pickUp, r] {
+      if (r->rock && !r->rock->ActiveSelf()) audio->PlayOneShot(clip);
     });
     out.rocks[static_cast<std::size_t>(i)] = r;
   }
 
-  // The guarded sphere on its plinth, in a ring of rune stones that marks the guard's zone.
-  {
-    GameObject* site = e.CreateGameObject("SphereShrine", q);
-    site->transform.SetPosition(d.sphere);
-    SolidPart(e, "SpherePlinth", &site->transform, PrimitiveType::Box, {0, 0.35f, 0}, {0.7f, 0.7f, 0.7f}, l.darkStone);
-    for (int k = 0; k < 4; ++k) {
-      const float a = 0.7853982f + 1.5707964f * static_cast<float>(k);
-      const float r = d.guardHalf * 0.9f;
-      Part(e, "GuardStone", &site->transform, PrimitiveType::Box, {std::cos(a) * r, 0.45f, std::sin(a) * r},
-           {0.25f, 0.9f, 0.25f}, l.darkStone);
-      Part(e, "GuardRune", &site->transform, PrimitiveType::Box, {std::cos(a) * r, 0.95f, std::sin(a) * r},
-           {0.12f, 0.12f, 0.12f}, l.rune);
-    }
-    GameObject* sphere =
-        Part(e, "Sphere", q, PrimitiveType::Sphere, d.sphere + Vector3{0, 0.95f, 0}, {0.5f, 0.5f, 0.5f}, l.orb);
-    sphere->tag = "Sphere";
-    // A ball that shots and launched rounds throw off its plinth (the guard wakes once it leaves
-    // its place); it rolls out and comes to rest, and the pick-up volume follows it.
-    sphere->AddComponent<SphereCollider>();
-    auto* ball = sphere->AddComponent<Rigidbody>();
-    ball->mass = 3.0f;
-    ball->drag = 0.4f;
-    ball->angularDrag = 1.5f;
-    auto* glow = sphere->AddComponent<Light>();
-    glow->type = LightType::Point;
-    glow->color = {0.4f, 0.8f, 1.0f, 1};
-    glow->intensity = 1.2f;
-    glow->range = 5.0f;
-    glow->shadows = LightShadows::None;
-    out.sphereModel = sphere;
+}
 
-    BoxCollider* guardBox = nullptr;
-    GameObject* guardObj =
-        Volume(e, q, "DoNotTouch", d.sphere, {0, 1.5f, 0}, {2 * d.guardHalf, 3.0f, 2 * d.guardHalf}, &guardBox);
-    auto* guard = guardObj->AddComponent<DoNotTouch>();
-    guard->script = guard;  // the consequence comes once; the extra spawner repeats on its own
-    guard->text = out.warning;
-    guard->Sphere = sphere;
-    guard->spawn = extraSpawner;
-    out.guard = guard;
-
-    BoxCollider* grabBox = nullptr;
-    GameObject* grabObj =
-        Volume(e, q, "GrabSphere", sphere->transform.Position(), {0, -0.2f, 0}, {2.4f, 2.6f, 2.4f}, &grabBox);
-    auto* grab = grabObj->AddComponent<GrabSphere>();
-    grab->collider = grabBox;
-    grab->sphere = sphere;
-    grab->dnt = guard;
-    grab->GrabButton = QuestButton(e, hud, "GrabSphereButton", "TAKE", grab, "grabSphere", out);
-    grab->GrabButton->AddListener([play, clip = snd.sphere, sphere] {
-      if (!sphere->ActiveSelf()) play(clip);
-    });
-    out.sphere = grab;
+// The guarded sphere on its plinth, in a ring of rune stones that marks the guard's zone.
+void SphereShrine(QuestBuild& b, Component* extraSpawner) {
+  Engine& e = b.e;
+  const QuestDesign& d = b.d;
+  const Looks& l = b.l;
+  Transform* hud = b.hud;
+  Transform* q = b.q;
+  QuestObjects& out = b.out;
+  GameObject* site = e.CreateGameObject("SphereShrine", q);
+  site->transform.SetPosition(d.sphere);
+  SolidPart(e, "SpherePlinth", &site->transform, PrimitiveType::Box, {0, 0.35f, 0}, {0.7f, 0.7f, 0.7f}, l.darkStone);
+  for (int k = 0; k < 4; ++k) {
+    const float a = 0.7853982f + 1.5707964f * static_cast<float>(k);
+    const float r = d.guardHalf * 0.9f;
+    Part(e, "GuardStone", &site->transform, PrimitiveType::Box, {std::cos(a) * r, 0.45f, std::sin(a) * r},
+         {0.25f, 0.9f, 0.25f}, l.darkStone);
+    Part(e, "GuardRune", &site->transform, PrimitiveType::Box, {std::cos(a) * r, 0.95f, std::sin(a) * r},
+         {0.12f, 0.12f, 0.12f}, l.rune);
   }
+  GameObject* sphere =
+      Part(e, "Sphere", q, PrimitiveType::Sphere, d.sphere + Vector3{0, 0.95f, 0}, {0.5f, 0.5f, 0.5f}, l.orb);
+  sphere->SetTag("Sphere");
+  // A ball that shots and launched rounds throw off its plinth (the guard wakes once it leaves
+  // its place); it rolls out and comes to rest, and the pick-up volume follows it.
+  sphere->AddComponent<SphereCollider>();
+  auto* ball = sphere->AddComponent<Rigidbody>();
+  ball->mass = 3.0f;
+  ball->drag = 0.4f;
+  ball->angularDrag = 1.5f;
+  auto* glow = sphere->AddComponent<Light>();
+  glow->type = LightType::Point;
+  glow->color = {0.4f, 0.8f, 1.0f, 1};
+  glow->intensity = 1.2f;
+  glow->range = 5.0f;
+  glow->shadows = LightShadows::None;
+  out.sphereModel = sphere;
 
-  // The ritual site: the pedestal in the middle of its four slots.
-  {
-    GameObject* site = e.CreateGameObject("RitualSite", q);
-    site->transform.SetPosition(d.pedestal);
-    SolidPart(e, "PedestalColumn", &site->transform, PrimitiveType::Cylinder, {0, 0.55f, 0}, {0.7f, 0.55f, 0.7f},
-              l.darkStone);
-    Part(e, "PedestalBowl", &site->transform, PrimitiveType::Cylinder, {0, 1.14f, 0}, {1.0f, 0.05f, 1.0f}, l.gold);
-    GameObject* orb = Part(e, "Orb", &site->transform, PrimitiveType::Sphere, {0, 1.35f, 0}, {0.5f, 0.5f, 0.5f}, l.orb);
-    orb->SetActive(false);
-    GameObject* ring =
-        Part(e, "Ring", &site->transform, PrimitiveType::Cylinder, {0, 0.03f, 0}, {0.01f, 0.01f, 0.01f}, l.rune);
-    ring->GetComponent<MeshRenderer>()->shadowCasting = ShadowCastingMode::Off;
-    auto* anim = site->AddComponent<Animation>();
-    anim->clips.push_back(RitualClip());
-    anim->clip = anim->clips.back();
+  BoxCollider* guardBox = nullptr;
+  GameObject* guardObj =
+      Volume(e, q, "DoNotTouch", d.sphere, {0, 1.5f, 0}, {2 * d.guardHalf, 3.0f, 2 * d.guardHalf}, &guardBox);
+  auto* guard = guardObj->AddComponent<DoNotTouch>();
+  guard->script = guard;  // the consequence comes once; the extra spawner repeats on its own
+  guard->text = out.warning;
+  guard->Sphere = sphere;
+  guard->spawn = extraSpawner;
+  out.guard = guard;
 
-    BoxCollider* box = nullptr;
-    GameObject* vol = Volume(e, q, "PutTheSphere", d.pedestal, {0, 1.2f, 0}, {3.0f, 2.4f, 3.0f}, &box);
-    auto* ped = vol->AddComponent<PutTheSphere>();
-    ped->PutText = out.pedestalPrompt;
-    ped->putRock = orb;
-    ped->StartAnimation = anim;
-    ped->PutButton = QuestButton(e, hud, "PutSphereButton", "PLACE", ped, "PutRock", out);
-    ped->PutButton->AddListener([play, clip = snd.placeSphere, ped] {
-      if (ped->PutSphere) play(clip);
+  BoxCollider* grabBox = nullptr;
+  GameObject* grabObj =
+      Volume(e, q, "GrabSphere", sphere->transform.Position(), {0, -0.2f, 0}, {2.4f, 2.6f, 2.4f}, &grabBox);
+  auto* grab = grabObj->AddComponent<GrabSphere>();
+  grab->collider = grabBox;
+  grab->sphere = sphere;
+  grab->dnt = guard;
+  grab->GrabButton = QuestButton(e, hud, "GrabSphereButton", "TAKE", grab, "grabSphere", out);
+  grab->GrabButton->AddListener([audio = b.audio, clip = b.snd.sphere, sphere] {
+    if (!sphere->ActiveSelf()) audio->PlayOneShot(clip);
+  });
+  out.sphere = grab;
+}
+
+// The ritual site: the pedestal in the middle of its four slots.
+void RitualSite(QuestBuild& b) {
+  Engine& e = b.e;
+  const QuestDesign& d = b.d;
+  const Looks& l = b.l;
+  Transform* hud = b.hud;
+  Transform* q = b.q;
+  QuestObjects& out = b.out;
+  GameObject* site = e.CreateGameObject("RitualSite", q);
+  site->transform.SetPosition(d.pedestal);
+  SolidPart(e, "PedestalColumn", &site->transform, PrimitiveType::Cylinder, {0, 0.55f, 0}, {0.7f, 0.55f, 0.7f},
+            l.darkStone);
+  Part(e, "PedestalBowl", &site->transform, PrimitiveType::Cylinder, {0, 1.14f, 0}, {1.0f, 0.05f, 1.0f}, l.gold);
+  GameObject* orb = Part(e, "Orb", &site->transform, PrimitiveType::Sphere, {0, 1.35f, 0}, {0.5f, 0.5f, 0.5f}, l.orb);
+  orb->SetActive(false);
+  GameObject* ring =
+      Part(e, "Ring", &site->transform, PrimitiveType::Cylinder, {0, 0.03f, 0}, {0.01f, 0.01f, 0.01f}, l.rune);
+  ring->GetComponent<MeshRenderer>()->shadowCasting = ShadowCastingMode::Off;
+  auto* anim = site->AddComponent<Animation>();
+  anim->clips.push_back(RitualClip());
+  anim->clip = anim->clips.back();
+
+  BoxCollider* box = nullptr;
+  GameObject* vol = Volume(e, q, "PutTheSphere", d.pedestal, {0, 1.2f, 0}, {3.0f, 2.4f, 3.0f}, &box);
+  auto* ped = vol->AddComponent<PutTheSphere>();
+  ped->PutText = out.pedestalPrompt;
+  ped->putRock = orb;
+  ped->StartAnimation = anim;
+  ped->PutButton = QuestButton(e, hud, "PutSphereButton", "PLACE", ped, "PutRock", out);
+  ped->PutButton->AddListener([audio = b.audio, clip = b.snd.placeSphere, ped] {
+    if (ped->PutSphere) audio->PlayOneShot(clip);
+  });
+  ped->RitualButton = QuestButton(e, hud, "RitualButton", "RITUAL", ped, "StartRitual", out);
+  ped->RitualButton->AddListener([audio = b.audio, clip = b.snd.ritual, ped] {
+    if (ped->ritual) audio->PlayOneShot(clip);
+  });
+  out.pedestal = ped;
+
+  for (int i = 0; i < 4; ++i) {
+    const std::string n = std::to_string(i + 1);
+    const Vector3 at = d.slots[static_cast<std::size_t>(i)];
+    GameObject* base = e.CreateGameObject("RockSlot_" + n + "_Base", q);
+    base->transform.SetPosition(at);
+    SolidPart(e, "SlotStone", &base->transform, PrimitiveType::Box, {0, 0.25f, 0}, {0.8f, 0.5f, 0.8f}, l.darkStone);
+    Part(e, "SlotRune", &base->transform, PrimitiveType::Box, {0, 0.51f, 0}, {0.5f, 0.02f, 0.5f}, l.rune);
+    GameObject* placed = RockModel(e, "PlacedRock", &base->transform, {0, 0.5f, 0}, l);
+    placed->SetActive(false);
+
+    GameObject* slotVol = Volume(e, q, "RockSlot_" + n, at, {0, 1.1f, 0}, {2.0f, 2.2f, 2.0f}, nullptr);
+    auto* slot = slotVol->AddComponent<PutTheRock>();
+    slot->PutText = out.slotPrompts[static_cast<std::size_t>(i)];
+    slot->ct = out.counter;
+    slot->putRock = placed;
+    slot->putSphere = ped;
+    slot->rockImage = out.rockIcon;
+    slot->PutButton = QuestButton(e, hud, "PutRockButton_" + n, "PLACE", slot, "PutRock", out);
+    slot->PutButton->AddListener([audio = b.audio, clip = b.snd.placeRock, slot] {
+      if (slot->PutRockBool) audio->PlayOneShot(clip);
     });
-    ped->RitualButton = QuestButton(e, hud, "RitualButton", "RITUAL", ped, "StartRitual", out);
-    ped->RitualButton->AddListener([play, clip = snd.ritual, ped] {
-      if (ped->ritual) play(clip);
-    });
-    out.pedestal = ped;
-
-    for (int i = 0; i < 4; ++i) {
-      const std::string n = std::to_string(i + 1);
-      const Vector3 at = d.slots[static_cast<std::size_t>(i)];
-      GameObject* base = e.CreateGameObject("RockSlot_" + n + "_Base", q);
-      base->transform.SetPosition(at);
-      SolidPart(e, "SlotStone", &base->transform, PrimitiveType::Box, {0, 0.25f, 0}, {0.8f, 0.5f, 0.8f}, l.darkStone);
-      Part(e, "SlotRune", &base->transform, PrimitiveType::Box, {0, 0.51f, 0}, {0.5f, 0.02f, 0.5f}, l.rune);
-      GameObject* placed = RockModel(e, "PlacedRock", &base->transform, {0, 0.5f, 0}, l);
-      placed->SetActive(false);
-
-      GameObject* slotVol = Volume(e, q, "RockSlot_" + n, at, {0, 1.1f, 0}, {2.0f, 2.2f, 2.0f}, nullptr);
-      auto* slot = slotVol->AddComponent<PutTheRock>();
-      slot->PutText = out.slotPrompts[static_cast<std::size_t>(i)];
-      slot->ct = out.counter;
-      slot->putRock = placed;
-      slot->putSphere = ped;
-      slot->rockImage = out.rockIcon;
-      slot->PutButton = QuestButton(e, hud, "PutRockButton_" + n, "PLACE", slot, "PutRock", out);
-      slot->PutButton->AddListener([play, clip = snd.placeRock, slot] {
-        if (slot->PutRockBool) play(clip);
-      });
-      ped->putTheRocks.emplace_back(slot);
-      out.slots[static_cast<std::size_t>(i)] = slot;
-    }
+    ped->putTheRocks.emplace_back(slot);
+    out.slots[static_cast<std::size_t>(i)] = slot;
   }
+}
 
-  // The gift: a wrapped box tucked away somewhere.
-  {
-    GameObject* box = e.CreateGameObject("GiftBox", q);
-    box->transform.SetPosition(d.gift);
-    Part(e, "Box", &box->transform, PrimitiveType::Box, {0, 0.25f, 0}, {0.5f, 0.5f, 0.5f}, l.giftBox, {0, 25, 0});
-    Part(e, "Ribbon", &box->transform, PrimitiveType::Box, {0, 0.25f, 0}, {0.52f, 0.52f, 0.1f}, l.ribbon, {0, 25, 0});
-    Part(e, "Ribbon", &box->transform, PrimitiveType::Box, {0, 0.25f, 0}, {0.1f, 0.52f, 0.52f}, l.ribbon, {0, 25, 0});
-    BoxCollider* col = nullptr;
-    GameObject* vol = Volume(e, q, "messageGift", d.gift, {0, 1.0f, 0}, {2.0f, 2.0f, 2.0f}, &col);
-    auto* gift = vol->AddComponent<messageGift>();
-    gift->col = col;
-    gift->button = QuestButton(e, hud, "GiftButton", "GIFT", gift, "getGift", out);
-    gift->button->AddListener([play, clip = snd.gift, col] {
-      if (!col->IsEnabled()) play(clip);
-    });
-    out.gift = gift;
-  }
+// The gift: a wrapped box tucked away somewhere.
+void Gift(QuestBuild& b) {
+  Engine& e = b.e;
+  const QuestDesign& d = b.d;
+  const Looks& l = b.l;
+  Transform* hud = b.hud;
+  Transform* q = b.q;
+  QuestObjects& out = b.out;
+  GameObject* box = e.CreateGameObject("GiftBox", q);
+  box->transform.SetPosition(d.gift);
+  Part(e, "Box", &box->transform, PrimitiveType::Box, {0, 0.25f, 0}, {0.5f, 0.5f, 0.5f}, l.giftBox, {0, 25, 0});
+  Part(e, "Ribbon", &box->transform, PrimitiveType::Box, {0, 0.25f, 0}, {0.52f, 0.52f, 0.1f}, l.ribbon, {0, 25, 0});
+  Part(e, "Ribbon", &box->transform, PrimitiveType::Box, {0, 0.25f, 0}, {0.1f, 0.52f, 0.52f}, l.ribbon, {0, 25, 0});
+  BoxCollider* col = nullptr;
+  GameObject* vol = Volume(e, q, "messageGift", d.gift, {0, 1.0f, 0}, {2.0f, 2.0f, 2.0f}, &col);
+  auto* gift = vol->AddComponent<messageGift>();
+  gift->col = col;
+  gift->button = QuestButton(e, hud, "GiftButton", "GIFT", gift, "getGift", out);
+  gift->button->AddListener([audio = b.audio, clip = b.snd.gift, col] {
+    if (!col->IsEnabled()) audio->PlayOneShot(clip);
+  });
+  out.gift = gift;
+}
 
+}  // namespace
+
+QuestObjects BuildQuest(Engine& e, PlayerRig& rig, const QuestDesign& d, Component* extraSpawner) {
+  QuestObjects out;
+  const Looks l = MakeLooks();
+  const Sounds snd = MakeSounds();
+  GameObject* root = e.CreateGameObject("Quest");
+  auto* audio = root->AddComponent<AudioSource>();
+  audio->spatialBlend = 0.0f;
+  QuestBuild b{e, d, l, snd, &rig.canvas->transform, &root->transform, audio, out};
+  QuestHud(b);
+  Rocks(b);
+  SphereShrine(b, extraSpawner);
+  RitualSite(b);
+  Gift(b);
   if (auto* keys = rig.body->GetComponent<DesktopControls>())
-    for (Button* b : out.buttons) keys->useButtons.emplace_back(b);
+    for (Button* btn : out.buttons) keys->useButtons.emplace_back(btn);
   return out;
 }
 

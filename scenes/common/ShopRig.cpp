@@ -81,7 +81,7 @@ ShopRig BuildShopRig(Engine& e, PlayerRig& rig) {
   // The drinking arm, on the weapon layer under the weapon camera like the guns.
   Transform* weaponCam = &rig.weaponCamera->gameObject->transform;
   GameObject* arm = e.CreateGameObject("PerkArm", weaponCam);
-  arm->layer = Layers::Weapon;
+  arm->SetLayer(Layers::Weapon);
   arm->transform.SetLocalPosition({0.12f, -0.6f, 0.35f});
   MaterialPtr skin = Material::Make("arm skin", {0.78f, 0.58f, 0.45f, 1});
   MaterialPtr sleeve = Material::Make("arm sleeve", {0.2f, 0.24f, 0.3f, 1});
@@ -94,7 +94,7 @@ ShopRig BuildShopRig(Engine& e, PlayerRig& rig) {
                     glass);
   GameObject* neck = Part(e, "BottleNeck", &out.bottle->transform, PrimitiveType::Cylinder, {0, 1.3f, 0},
                           {0.45f, 0.5f, 0.45f}, glass);
-  for (GameObject* go : {forearm, hand, out.bottle, neck}) go->layer = Layers::Weapon;
+  for (GameObject* go : {forearm, hand, out.bottle, neck}) go->SetLayer(Layers::Weapon);
   auto* anim = arm->AddComponent<Animation>();
   anim->clips = {DrinkClip("drink", false), DrinkClip("drink_health", true)};
   anim->clip = anim->clips[0];
@@ -108,7 +108,7 @@ ShopRig BuildShopRig(Engine& e, PlayerRig& rig) {
 
 Text* MakeShopPrompt(Engine& e, PlayerRig& rig, const char* name, float raise) {
   GameObject* go = e.CreateGameObject(name, &rig.canvas->transform);
-  go->tag = kPromptTag;  // the desktop names the use key in front of it
+  go->SetTag(kPromptTag);  // the desktop names the use key in front of it
   Place(go, {0.5f, 0}, {0, 272 + raise}, {900, 44});
   auto* t = go->AddComponent<Text>();
   t->fontSize = 30;
@@ -121,7 +121,7 @@ Text* MakeShopPrompt(Engine& e, PlayerRig& rig, const char* name, float raise) {
 
 Button* MakeShopButton(Engine& e, PlayerRig& rig, const char* name, const char* label, float shiftX) {
   GameObject* go = e.CreateGameObject(name, &rig.canvas->transform);
-  go->tag = kShopButtonTag;
+  go->SetTag(kShopButtonTag);
   Place(go, {0.5f, 0}, {shiftX, 160}, {200, 100});
   auto* img = go->AddComponent<Image>();
   img->color = Color{0.95f, 0.75f, 0.2f, 0.55f};

@@ -253,13 +253,13 @@ MaterialPtr Glow(const char* name, Color c, float glow) {
 GameObject* StationRoot(Engine& e, const std::string& name, Vector3 at, float yaw, Vector3 volumeCenter,
                         Vector3 volumeSize) {
   GameObject* go = e.CreateGameObject(name);
-  go->layer = Layers::IgnoreRaycast;  // shots pass through the volume
+  go->SetLayer(Layers::IgnoreRaycast);  // shots pass through the volume
   go->transform.SetPosition(at);
   go->transform.SetRotation(Quaternion::Euler(0, yaw, 0));
   auto* box = go->AddComponent<BoxCollider>();
-  box->isTrigger = true;
-  box->center = volumeCenter;
-  box->size = volumeSize;
+  box->SetIsTrigger(true);
+  box->SetCenter(volumeCenter);
+  box->SetSize(volumeSize);
   return go;
 }
 
@@ -269,9 +269,9 @@ GameObject* SolidPart(Engine& e, const char* name, Transform* parent, PrimitiveT
   Vector3 scale = size;
   if (type == PrimitiveType::Cylinder || type == PrimitiveType::Capsule) scale.y *= 0.5f;
   GameObject* go = Part(e, name, parent, type, pos, scale, m);
-  go->tag = "Enviroment";
+  go->SetTag("Enviroment");
   auto* box = go->AddComponent<BoxCollider>();
-  if (type == PrimitiveType::Cylinder || type == PrimitiveType::Capsule) box->size = {1, 2, 1};
+  if (type == PrimitiveType::Cylinder || type == PrimitiveType::Capsule) box->SetSize({1, 2, 1});
   return go;
 }
 
@@ -343,11 +343,11 @@ ShopStations BeginShop(Engine& e, PlayerRig& rig) {
   return out;
 }
 
-void BuildStations(Engine& e, PlayerRig& rig, const StationsLayout& L, ShopStations& out) {
-  Player* p = rig.player;
-  Hud hud{e, rig};
+namespace {
+
+// Wall weapons: two touch boards and the keyboard's board.
+void WallGuns(Engine& e, PlayerRig& rig, const StationsLayout& L, ShopStations& out, Hud& hud) {
   const AudioClipPtr till = PurchaseSound();
-  // Wall weapons.
   const MaterialPtr board = Material::Make("gun board", {0.35f, 0.3f, 0.24f, 1}, TextureKind::Stripes, 3.0f);
   const MaterialPtr keyboardBoard = Material::Make("keyboard board", {0.16f, 0.22f, 0.34f, 1});
   const MaterialPtr chalk = Glow("chalk", {0.92f, 0.9f, 0.8f, 1}, 0.25f);
@@ -376,147 +376,158 @@ void BuildStations(Engine& e, PlayerRig& rig, const StationsLayout& L, ShopStati
     w->weaponCost = d.weaponCost;
     w->weaponObject = gun->gameObject;
     w->sr = gun;
-    w->pl = p;
+    w->pl = rig.player;
     w->wp = rig.weapons;
     w->buy = hud.Prompt(std::string("WallPrompt_") + d.gun);
-    w->buy->gameObject->tag = "Untagged";  // it names its own keys, F and T
+    w->buy->gameObject->SetTag("Untagged");  // it names its own keys, F and T
     // On a touch screen a button stands for the keys (the bot taps it too); E leaves it alone.
     w->buyButton = hud.Buy(std::string("Board_") + d.gun, "BUY");
-    w->buyButton->gameObject->tag = "Untagged";
+    w->buyButton->gameObject->SetTag("Untagged");
     Bind(w->buyButton->onClick, w, "TouchBuy", e);
     out.keyboardWall = w;
   }
+}
 
-  // The weapon box: a chest with a lid, the guns spinning above it, a glow while open.
-  {
-    GameObject* root = StationRoot(e, "WeaponBox", L.boxAt, L.boxYaw, {0, 1.2f, 1.5f}, {2.6f, 2.4f, 2.4f});
-    root->AddComponent<AudioSource>()->volume = 0.8f;
-    static const MaterialPtr chest = [] {
-      MaterialPtr m = Material::Make("box wood", {0.36f, 0.22f, 0.1f, 1}, TextureKind::Stripes, 5.0f);
-      m->textureContrast = 0.3f;
-      return m;
-    }();
-    static const MaterialPtr trim = Glow("box trim", {0.85f, 0.65f, 0.2f, 1}, 0.35f);
-    static const MaterialPtr mark = Glow("box mark", {0.3f, 0.75f, 1.0f, 1}, 1.2f);
-    SolidPart(e, "Chest", &root->transform, PrimitiveType::Box, {0, 0.4f, 0}, {1.8f, 0.8f, 0.9f}, chest);
-    Part(e, "Trim", &root->transform, PrimitiveType::Box, {0, 0.8f, 0}, {1.84f, 0.06f, 0.94f}, trim);
-    Part(e, "Mark", &root->transform, PrimitiveType::Box, {0, 0.45f, 0.46f}, {0.3f, 0.3f, 0.02f}, mark);
-    GameObject* hinge = e.CreateGameObject("Lid", &root->transform);
-    hinge->transform.SetLocalPosition({0, 0.83f, -0.45f});
-    Part(e, "LidBoards", &hinge->transform, PrimitiveType::Box, {0, 0.06f, 0.45f}, {1.8f, 0.12f, 0.9f}, chest);
-    auto* box = root->AddComponent<BoxController>();
-    box->anim = root->AddComponent<Animator>(BoxLidController());
-    box->weaponCost = L.boxCost;
-    box->ac = BoxSound();
-    box->wp = rig.weapons;
-    box->text = hud.Prompt("BoxPrompt");
-    box->buy = hud.Buy("Shop_Box_Buy", "BUY");
-    box->takeWeapon = hud.Buy("Shop_Box_Take", "TAKE");
-    Bind(box->buy->onClick, box, "ActionButton", e);
-    Bind(box->takeWeapon->onClick, box, "TakeWeaponButton", e);
-    static const MaterialPtr ghost = Glow("box gun", {0.75f, 0.85f, 1.0f, 1}, 0.9f);
-    for (const char* name : L.boxGuns) {
-      Shooter* gun = out.Named(name);
-      std::size_t i = 0;
-      while (out.base[i] != gun) ++i;
-      const Vector3 s = out.sizes[i] * 2.2f;
-      GameObject* model = Part(e, (std::string("BoxModel_") + name).c_str(), &root->transform, PrimitiveType::Box,
-                               {0, 1.25f, 0}, {s.z, s.y, s.x * 1.5f}, ghost);
-      Part(e, "Grip", &model->transform, PrimitiveType::Box, {-0.25f, -0.9f, 0}, {0.12f, 1.2f, 1}, ghost);
-      box->armas.emplace_back(model);
-      box->armasAConseguir.emplace_back(gun->gameObject);
-      box->shooters.emplace_back(gun);
-    }
-    GameObject* smoke = Part(e, "Smoke", &root->transform, PrimitiveType::Sphere, {0, 1.2f, 0}, {1.6f, 1.0f, 1.0f},
-                             [] {
-                               MaterialPtr m = Glow("box smoke", {0.55f, 0.75f, 1.0f, 0.35f}, 0.8f);
-                               m->blend = BlendMode::Transparent;
-                               return m;
-                             }());
-    smoke->GetComponent<MeshRenderer>()->shadowCasting = ShadowCastingMode::Off;
-    smoke->SetActive(false);
-    box->smoke = smoke;
-    out.box = box;
+// The weapon box: a chest with a lid, the guns spinning above it, a glow while open.
+void WeaponBox(Engine& e, PlayerRig& rig, const StationsLayout& L, ShopStations& out, Hud& hud) {
+  GameObject* root = StationRoot(e, "WeaponBox", L.boxAt, L.boxYaw, {0, 1.2f, 1.5f}, {2.6f, 2.4f, 2.4f});
+  root->AddComponent<AudioSource>()->volume = 0.8f;
+  static const MaterialPtr chest = [] {
+    MaterialPtr m = Material::Make("box wood", {0.36f, 0.22f, 0.1f, 1}, TextureKind::Stripes, 5.0f);
+    m->textureContrast = 0.3f;
+    return m;
+  }();
+  static const MaterialPtr trim = Glow("box trim", {0.85f, 0.65f, 0.2f, 1}, 0.35f);
+  static const MaterialPtr mark = Glow("box mark", {0.3f, 0.75f, 1.0f, 1}, 1.2f);
+  SolidPart(e, "Chest", &root->transform, PrimitiveType::Box, {0, 0.4f, 0}, {1.8f, 0.8f, 0.9f}, chest);
+  Part(e, "Trim", &root->transform, PrimitiveType::Box, {0, 0.8f, 0}, {1.84f, 0.06f, 0.94f}, trim);
+  Part(e, "Mark", &root->transform, PrimitiveType::Box, {0, 0.45f, 0.46f}, {0.3f, 0.3f, 0.02f}, mark);
+  GameObject* hinge = e.CreateGameObject("Lid", &root->transform);
+  hinge->transform.SetLocalPosition({0, 0.83f, -0.45f});
+  Part(e, "LidBoards", &hinge->transform, PrimitiveType::Box, {0, 0.06f, 0.45f}, {1.8f, 0.12f, 0.9f}, chest);
+  auto* box = root->AddComponent<BoxController>();
+  box->anim = root->AddComponent<Animator>(BoxLidController());
+  box->weaponCost = L.boxCost;
+  box->ac = BoxSound();
+  box->wp = rig.weapons;
+  box->text = hud.Prompt("BoxPrompt");
+  box->buy = hud.Buy("Shop_Box_Buy", "BUY");
+  box->takeWeapon = hud.Buy("Shop_Box_Take", "TAKE");
+  Bind(box->buy->onClick, box, "ActionButton", e);
+  Bind(box->takeWeapon->onClick, box, "TakeWeaponButton", e);
+  static const MaterialPtr ghost = Glow("box gun", {0.75f, 0.85f, 1.0f, 1}, 0.9f);
+  for (const char* name : L.boxGuns) {
+    Shooter* gun = out.Named(name);
+    std::size_t i = 0;
+    while (out.base[i] != gun) ++i;
+    const Vector3 s = out.sizes[i] * 2.2f;
+    GameObject* model = Part(e, (std::string("BoxModel_") + name).c_str(), &root->transform, PrimitiveType::Box,
+                             {0, 1.25f, 0}, {s.z, s.y, s.x * 1.5f}, ghost);
+    Part(e, "Grip", &model->transform, PrimitiveType::Box, {-0.25f, -0.9f, 0}, {0.12f, 1.2f, 1}, ghost);
+    box->armas.emplace_back(model);
+    box->armasAConseguir.emplace_back(gun->gameObject);
+    box->shooters.emplace_back(gun);
   }
+  GameObject* smoke = Part(e, "Smoke", &root->transform, PrimitiveType::Sphere, {0, 1.2f, 0}, {1.6f, 1.0f, 1.0f},
+                           [] {
+                             MaterialPtr m = Glow("box smoke", {0.55f, 0.75f, 1.0f, 0.35f}, 0.8f);
+                             m->blend = BlendMode::Transparent;
+                             return m;
+                           }());
+  smoke->GetComponent<MeshRenderer>()->shadowCasting = ShadowCastingMode::Off;
+  smoke->SetActive(false);
+  box->smoke = smoke;
+  out.box = box;
+}
 
-  // The upgrade station: a workbench with a press and the finished gun over it.
-  {
-    GameObject* root = StationRoot(e, "UpgradeStation", L.upgradeAt, L.upgradeYaw, {0, 1.2f, 1.5f}, {3.0f, 2.4f, 2.4f});
-    static const MaterialPtr steel = Material::Make("press steel", {0.3f, 0.32f, 0.36f, 1}, TextureKind::Stripes, 6.0f);
-    static const MaterialPtr hot = Glow("press glow", {1.0f, 0.45f, 0.1f, 1}, 1.3f);
-    SolidPart(e, "Bench", &root->transform, PrimitiveType::Box, {0, 0.45f, 0}, {2.4f, 0.9f, 1.0f}, steel);
-    SolidPart(e, "Press", &root->transform, PrimitiveType::Box, {0, 1.6f, -0.3f}, {1.4f, 1.4f, 0.4f}, steel);
-    Part(e, "PressGlow", &root->transform, PrimitiveType::Box, {0, 1.6f, -0.08f}, {1.0f, 0.2f, 0.02f}, hot);
-    auto* station = root->AddComponent<BuildWeapon>();
-    station->papText = hud.Prompt("UpgradePrompt");
-    station->buildButton = hud.Buy("Shop_Upgrade_Build", "UPGRADE");
-    station->takeButton = hud.Buy("Shop_Upgrade_Take", "TAKE");
-    Bind(station->buildButton->onClick, station, "Build", e);
-    Bind(station->takeButton->onClick, station, "Take", e);
-    static const MaterialPtr gold = Glow("upgraded gun", {0.95f, 0.75f, 0.25f, 1}, 0.7f);
-    for (std::size_t i = 0; i < out.base.size(); ++i) {
-      const Vector3 s = out.sizes[i] * 2.0f;
-      GameObject* model = Part(e, (std::string("UpgradeModel_") + out.up[i]->gameObject->name).c_str(),
-                               &root->transform, PrimitiveType::Box, {0, 1.1f, 0.1f}, {s.z, s.y, s.x * 1.5f}, gold);
-      model->SetActive(false);
-      station->weaponModels.emplace_back(model);
-    }
-    out.upgrade = station;
+// The upgrade station: a workbench with a press and the finished gun over it.
+void UpgradeStation(Engine& e, const StationsLayout& L, ShopStations& out, Hud& hud) {
+  GameObject* root = StationRoot(e, "UpgradeStation", L.upgradeAt, L.upgradeYaw, {0, 1.2f, 1.5f}, {3.0f, 2.4f, 2.4f});
+  static const MaterialPtr steel = Material::Make("press steel", {0.3f, 0.32f, 0.36f, 1}, TextureKind::Stripes, 6.0f);
+  static const MaterialPtr hot = Glow("press glow", {1.0f, 0.45f, 0.1f, 1}, 1.3f);
+  SolidPart(e, "Bench", &root->transform, PrimitiveType::Box, {0, 0.45f, 0}, {2.4f, 0.9f, 1.0f}, steel);
+  SolidPart(e, "Press", &root->transform, PrimitiveType::Box, {0, 1.6f, -0.3f}, {1.4f, 1.4f, 0.4f}, steel);
+  Part(e, "PressGlow", &root->transform, PrimitiveType::Box, {0, 1.6f, -0.08f}, {1.0f, 0.2f, 0.02f}, hot);
+  auto* station = root->AddComponent<BuildWeapon>();
+  station->papText = hud.Prompt("UpgradePrompt");
+  station->buildButton = hud.Buy("Shop_Upgrade_Build", "UPGRADE");
+  station->takeButton = hud.Buy("Shop_Upgrade_Take", "TAKE");
+  Bind(station->buildButton->onClick, station, "Build", e);
+  Bind(station->takeButton->onClick, station, "Take", e);
+  static const MaterialPtr gold = Glow("upgraded gun", {0.95f, 0.75f, 0.25f, 1}, 0.7f);
+  for (std::size_t i = 0; i < out.base.size(); ++i) {
+    const Vector3 s = out.sizes[i] * 2.0f;
+    GameObject* model = Part(e, (std::string("UpgradeModel_") + out.up[i]->gameObject->name).c_str(),
+                             &root->transform, PrimitiveType::Box, {0, 1.1f, 0.1f}, {s.z, s.y, s.x * 1.5f}, gold);
+    model->SetActive(false);
+    station->weaponModels.emplace_back(model);
   }
+  out.upgrade = station;
+}
 
-  // The perk machines: tall lit cabinets in the drink's colour.
-  {
-    const Color colors[4] = {{0.8f, 0.1f, 0.1f, 1}, {0.15f, 0.7f, 0.25f, 1}, {0.2f, 0.35f, 0.9f, 1}, {0.9f, 0.75f, 0.1f, 1}};
-    const char* ops[4] = {"BuyJuggernaut", "BuyVelocidadCola", "Powered", "chance"};
-    std::array<MaterialPtr, 4> drinks;
-    for (int i = 0; i < 4; ++i) drinks[static_cast<std::size_t>(i)] = Glow("drink", colors[i], 0.5f);
-    Text* info = hud.Prompt("PerkInfo", 46.0f);
-    info->fontSize = 24;
-    for (const PerkDesign& d : L.perks) {
-      const int k = static_cast<int>(d.drink);
-      GameObject* root = StationRoot(e, d.name, d.at, d.yaw, {0, 1.2f, 1.4f}, {2.2f, 2.4f, 2.2f});
-      MaterialPtr body = Material::Make(std::string("machine ") + d.name, colors[k], TextureKind::Stripes, 8.0f);
-      body->textureContrast = 0.12f;
-      SolidPart(e, "Cabinet", &root->transform, PrimitiveType::Box, {0, 1.1f, 0}, {1.2f, 2.2f, 0.8f}, body);
-      Part(e, "Front", &root->transform, PrimitiveType::Box, {0, 1.3f, 0.41f}, {0.9f, 1.2f, 0.02f},
-           Glow("machine front", colors[k], 1.1f));
-      Part(e, "Bottle", &root->transform, PrimitiveType::Cylinder, {0, 2.45f, 0}, {0.25f, 0.25f, 0.25f}, drinks[static_cast<std::size_t>(k)]);
-      auto* m = root->AddComponent<BebidasXD>();
-      m->cost = d.cost;
-      m->text = hud.Prompt(std::string("PerkPrompt_") + d.name);
-      m->infoText = info;
-      m->buyButton = hud.Buy(std::string("Shop_Perk_") + d.name, "DRINK");
-      Bind(m->buyButton->onClick, m, ops[k], e);
-      m->PerkArm = out.rig.perkArm;
-      m->toSetMaterial = out.rig.bottle;
-      m->drinkMaterial = drinks;
-      if (d.drink == Drink::Chance) p->revive = m;
-      out.perks.push_back(m);
-    }
-    info->gameObject->SetActive(false);
+// The perk machines: tall lit cabinets in the drink's colour.
+void PerkMachines(Engine& e, PlayerRig& rig, const StationsLayout& L, ShopStations& out, Hud& hud) {
+  const Color colors[4] = {{0.8f, 0.1f, 0.1f, 1}, {0.15f, 0.7f, 0.25f, 1}, {0.2f, 0.35f, 0.9f, 1}, {0.9f, 0.75f, 0.1f, 1}};
+  const char* ops[4] = {"BuyJuggernaut", "BuyVelocidadCola", "Powered", "chance"};
+  std::array<MaterialPtr, 4> drinks;
+  for (int i = 0; i < 4; ++i) drinks[static_cast<std::size_t>(i)] = Glow("drink", colors[i], 0.5f);
+  Text* info = hud.Prompt("PerkInfo", 46.0f);
+  info->fontSize = 24;
+  for (const PerkDesign& d : L.perks) {
+    const int k = static_cast<int>(d.drink);
+    GameObject* root = StationRoot(e, d.name, d.at, d.yaw, {0, 1.2f, 1.4f}, {2.2f, 2.4f, 2.2f});
+    MaterialPtr body = Material::Make(std::string("machine ") + d.name, colors[k], TextureKind::Stripes, 8.0f);
+    body->textureContrast = 0.12f;
+    SolidPart(e, "Cabinet", &root->transform, PrimitiveType::Box, {0, 1.1f, 0}, {1.2f, 2.2f, 0.8f}, body);
+    Part(e, "Front", &root->transform, PrimitiveType::Box, {0, 1.3f, 0.41f}, {0.9f, 1.2f, 0.02f},
+         Glow("machine front", colors[k], 1.1f));
+    Part(e, "Bottle", &root->transform, PrimitiveType::Cylinder, {0, 2.45f, 0}, {0.25f, 0.25f, 0.25f}, drinks[static_cast<std::size_t>(k)]);
+    auto* m = root->AddComponent<BebidasXD>();
+    m->cost = d.cost;
+    m->text = hud.Prompt(std::string("PerkPrompt_") + d.name);
+    m->infoText = info;
+    m->buyButton = hud.Buy(std::string("Shop_Perk_") + d.name, "DRINK");
+    Bind(m->buyButton->onClick, m, ops[k], e);
+    m->PerkArm = out.rig.perkArm;
+    m->toSetMaterial = out.rig.bottle;
+    m->drinkMaterial = drinks;
+    if (d.drink == Drink::Chance) rig.player->revive = m;
+    out.perks.push_back(m);
   }
+  info->gameObject->SetActive(false);
+}
 
-  // The grenade crate.
-  {
-    GameObject* root = StationRoot(e, "GrenadeStation", L.grenadeAt, L.grenadeYaw, {0, 1.2f, 1.2f}, {2.2f, 2.4f, 2.0f});
-    static const MaterialPtr crate = Material::Make("ammo crate", {0.28f, 0.34f, 0.2f, 1}, TextureKind::Stripes, 5.0f);
-    static const MaterialPtr shell = Material::Make("grenade shell", {0.22f, 0.32f, 0.16f, 1});
-    SolidPart(e, "Crate", &root->transform, PrimitiveType::Box, {0, 0.35f, 0}, {1.1f, 0.7f, 0.7f}, crate);
-    GameObject* shown = e.CreateGameObject("Grenade", &root->transform);
-    for (int i = 0; i < 4; ++i)
-      Part(e, "Shell", &shown->transform, PrimitiveType::Sphere, {-0.36f + 0.24f * static_cast<float>(i), 0.8f, 0},
-           {0.18f, 0.22f, 0.18f}, shell);
-    auto* g = root->AddComponent<BuyExplosive>();
-    g->GrenadeCost = L.grenadeCost;
-    g->pl = p;
-    g->gs = rig.grenades;
-    g->weaponObject = shown;
-    g->buy = hud.Prompt("GrenadePrompt");
-    g->buyButton = hud.Buy("Shop_Grenades", "BUY");
-    Bind(g->buyButton->onClick, g, "Comprar", e);
-    if (rig.grenades && rig.grenades->grenadeButton) g->grenadeButton = rig.grenades->grenadeButton->GetComponent<Button>();
-    out.grenades = g;
-  }
+// The grenade crate.
+void GrenadeCrate(Engine& e, PlayerRig& rig, const StationsLayout& L, ShopStations& out, Hud& hud) {
+  GameObject* root = StationRoot(e, "GrenadeStation", L.grenadeAt, L.grenadeYaw, {0, 1.2f, 1.2f}, {2.2f, 2.4f, 2.0f});
+  static const MaterialPtr crate = Material::Make("ammo crate", {0.28f, 0.34f, 0.2f, 1}, TextureKind::Stripes, 5.0f);
+  static const MaterialPtr shell = Material::Make("grenade shell", {0.22f, 0.32f, 0.16f, 1});
+  SolidPart(e, "Crate", &root->transform, PrimitiveType::Box, {0, 0.35f, 0}, {1.1f, 0.7f, 0.7f}, crate);
+  GameObject* shown = e.CreateGameObject("Grenade", &root->transform);
+  for (int i = 0; i < 4; ++i)
+    Part(e, "Shell", &shown->transform, PrimitiveType::Sphere, {-0.36f + 0.24f * static_cast<float>(i), 0.8f, 0},
+         {0.18f, 0.22f, 0.18f}, shell);
+  auto* g = root->AddComponent<BuyExplosive>();
+  g->GrenadeCost = L.grenadeCost;
+  g->pl = rig.player;
+  g->gs = rig.grenades;
+  g->weaponObject = shown;
+  g->buy = hud.Prompt("GrenadePrompt");
+  g->buyButton = hud.Buy("Shop_Grenades", "BUY");
+  Bind(g->buyButton->onClick, g, "Comprar", e);
+  if (rig.grenades && rig.grenades->grenadeButton) g->grenadeButton = rig.grenades->grenadeButton->GetComponent<Button>();
+  out.grenades = g;
+}
+
+}  // namespace
+
+void BuildStations(Engine& e, PlayerRig& rig, const StationsLayout& L, ShopStations& out) {
+  Hud hud{e, rig};
+  WallGuns(e, rig, L, out, hud);
+  WeaponBox(e, rig, L, out, hud);
+  UpgradeStation(e, L, out, hud);
+  PerkMachines(e, rig, L, out, hud);
+  GrenadeCrate(e, rig, L, out, hud);
 }
 
 }  // namespace scenes

@@ -1,5 +1,6 @@
 #include "scenes/menu/KeyBindingsRig.h"
 
+#include "flow/KeyListShown.h"
 #include "flow/KeyRebinder.h"
 #include "platform/input/KeyBindings.h"
 #include "platform/ui/Button.h"
@@ -45,6 +46,7 @@ KeyRebinder* BuildKeyBindings(Engine& e, Transform* parent, float x) {
   ask->SetActive(false);
   rebinder->swapButtons = ask;
   MakeButton(e, rt, "ResetKeysButton", "Reset keys", {1.0f, 0.0f}, {0, -70}, {200, 56}, rebinder, "ResetKeys", 24);
+  parent->gameObject->AddComponent<KeyListShown>()->keys = root;
   return rebinder;
 }
 

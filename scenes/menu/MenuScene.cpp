@@ -178,7 +178,7 @@ void Backdrop(Engine& e) {
   rs.skyColor = {0.18f, 0.04f, 0.05f, 1};
   rs.ambientLight = {0.3f, 0.22f, 0.22f, 1};
   GameObject* camObj = e.CreateGameObject("MenuCamera");
-  camObj->tag = "MainCamera";
+  camObj->SetTag("MainCamera");
   camObj->transform.SetPosition({0, 1.6f, -6});
   camObj->transform.SetEulerAngles({4, 0, 0});
   auto* cam = camObj->AddComponent<Camera>();
@@ -242,7 +242,7 @@ MenuObjects BuildMenu(Engine& e, const MenuLinks& links) {
   Canvas* canvas = MakeCanvas(e, "MenuCanvas", 0);
   Transform* root = &canvas->gameObject->transform;
   GameObject* menuObj = e.CreateGameObject("Menu", root);
-  menuObj->tag = "Menu";
+  menuObj->SetTag("Menu");
   menuObj->AddComponent<UIRect>()->Stretch();
   auto* m = menuObj->AddComponent<Menu>();
   out.menu = m;

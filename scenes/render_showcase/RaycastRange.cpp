@@ -66,7 +66,7 @@ struct RangeScore : Behaviour {
 
 GameObject* Block(Engine& e, const char* name, Vector3 pos, Vector3 size, const MaterialPtr& mat) {
   GameObject* go = Part(e, name, nullptr, PrimitiveType::Box, pos, size, mat);
-  go->tag = "Enviroment";
+  go->SetTag("Enviroment");
   go->AddComponent<BoxCollider>();
   return go;
 }
@@ -115,13 +115,13 @@ void Build(Engine& e) {
 
   // The shooter: walks with W A S D, looks with the captured mouse.
   GameObject* body = e.CreateGameObject("Player");
-  body->tag = "Player";
-  body->layer = Layers::Player;
+  body->SetTag("Player");
+  body->SetLayer(Layers::Player);
   body->transform.SetPosition({0, 0.05f, 0});
   auto* controller = body->AddComponent<CharacterController>();
-  controller->height = 1.8f;
-  controller->radius = 0.35f;
-  controller->center = {0, 0.9f, 0};
+  controller->SetHeight(1.8f);
+  controller->SetRadius(0.35f);
+  controller->SetCenter({0, 0.9f, 0});
   auto* move = body->AddComponent<MovementInput>();
   body->AddComponent<PlayerInput>()->movement = move;
   body->AddComponent<InputSetup>();
@@ -130,7 +130,7 @@ void Build(Engine& e) {
   GameObject* eye = e.CreateGameObject("Eye", &body->transform);
   eye->transform.SetLocalPosition({0, 1.6f, 0});
   GameObject* camObj = e.CreateGameObject("PlayerCamera", &eye->transform);
-  camObj->tag = "MainCamera";
+  camObj->SetTag("MainCamera");
   auto* cam = camObj->AddComponent<Camera>();
   cam->fieldOfView = ShooterRaycast::kHipFov;
   cam->farClipPlane = 200.0f;
@@ -157,14 +157,14 @@ void Build(Engine& e) {
   muzzle->transform.SetLocalPosition({0, 0.01f, 0.15f});
   GameObject* flash = e.CreateGameObject("MuzzleFlash", &gunObj->transform);
   Part(e, "Burst", &flash->transform, PrimitiveType::Sphere, {}, {0.08f, 0.08f, 0.12f}, glow);
-  for (GameObject* go : {gunObj, model, muzzle, flash}) go->layer = Layers::Weapon;
+  for (GameObject* go : {gunObj, model, muzzle, flash}) go->SetLayer(Layers::Weapon);
   for (auto* r : gunObj->GetComponentsInChildren<MeshRenderer>(true)) {
-    r->gameObject->layer = Layers::Weapon;
+    r->gameObject->SetLayer(Layers::Weapon);
     r->shadowCasting = ShadowCastingMode::Off;
   }
   // The beam itself is drawn by the world camera, so it lives on the eye, just under the view axis.
   GameObject* beam = e.CreateGameObject("Laser", &camObj->transform);
-  beam->layer = Layers::IgnoreRaycast;
+  beam->SetLayer(Layers::IgnoreRaycast);
   beam->transform.SetLocalPosition({0.06f, -0.06f, 0.3f});
   auto* line = beam->AddComponent<LineRenderer>();
   line->startWidth = 0.006f;

@@ -139,7 +139,7 @@ GameObject* Limb(Engine& e, const char* name, Transform* parent, Vector3 pivot, 
 
 void Zombie(Engine& e, const Palette& p, int index) {
   GameObject* root = e.CreateGameObject("Zombie");
-  root->tag = "TargetFollow";
+  root->SetTag("TargetFollow");
   // Twelve limbs: pelvis, torso, head, jaw, two arms and two legs of two parts each.
   Part(e, "pelvis", &root->transform, PrimitiveType::Box, {0, 0.95f, 0}, {0.38f, 0.2f, 0.22f}, p.pants);
   Part(e, "torso", &root->transform, PrimitiveType::Box, {0, 1.32f, 0.03f}, {0.44f, 0.55f, 0.25f}, p.shirt, {8, 0, 0});
@@ -160,7 +160,7 @@ void Zombie(Engine& e, const Palette& p, int index) {
 
 GameObject* UiElement(Engine& e, const char* name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
   GameObject* go = e.CreateGameObject(name, parent);
-  go->layer = Layers::UI;
+  go->SetLayer(Layers::UI);
   auto* r = go->AddComponent<UIRect>();
   r->anchorMin = r->anchorMax = anchor;
   r->pivot = anchor;
@@ -190,7 +190,7 @@ Text* UiText(Engine& e, const char* name, Transform* parent, Vector2 anchor, Vec
 // The HUD as the maps will have it: health, points, ammunition, zombies left, round, touch controls.
 void Hud(Engine& e) {
   GameObject* canvasObject = e.CreateGameObject("Canvas");
-  canvasObject->layer = Layers::UI;
+  canvasObject->SetLayer(Layers::UI);
   canvasObject->AddComponent<UIRect>()->Stretch();
   auto* canvas = canvasObject->AddComponent<Canvas>();
   canvas->scaleWithScreenSize = true;
@@ -235,7 +235,7 @@ void Build(Engine& e) {
 
   // The yard: ground, brick walls around, crates, pillars, a glass pane and a lamp post.
   GameObject* level = e.CreateGameObject("Level");
-  level->tag = "Enviroment";
+  level->SetTag("Enviroment");
   Part(e, "Ground", &level->transform, PrimitiveType::Plane, {0, 0, 10}, {6, 1, 6}, p.ground);
   const float half = 20.0f;
   Part(e, "WallN", &level->transform, PrimitiveType::Box, {0, 2, 10 + half}, {2 * half, 4, 0.6f}, p.wall);
@@ -293,10 +293,10 @@ void Build(Engine& e) {
 
   // The player's eye with the world camera, and the gun's own camera drawn after a depth clear.
   GameObject* player = e.CreateGameObject("Player");
-  player->tag = "Player";
+  player->SetTag("Player");
   player->transform.SetPosition({0, 1.7f, -6});
   GameObject* eye = e.CreateGameObject("Main Camera", &player->transform);
-  eye->tag = "MainCamera";
+  eye->SetTag("MainCamera");
   eye->transform.SetLocalEulerAngles({6, 0, 0});
   auto* cam = eye->AddComponent<Camera>();
   player->AddComponent<ShowcaseLook>()->eye = eye;
@@ -317,10 +317,10 @@ void Build(Engine& e) {
   wcam->cullingMask = Layers::Mask(kWeaponLayer);
 
   GameObject* gun = e.CreateGameObject("Gun", &weaponEye->transform);
-  gun->layer = kWeaponLayer;
+  gun->SetLayer(kWeaponLayer);
   gun->transform.SetLocalPosition({0.2f, -0.19f, 0.78f});
   auto onWeapon = [&](GameObject* go) {
-    go->layer = kWeaponLayer;
+    go->SetLayer(kWeaponLayer);
     return go;
   };
   onWeapon(Part(e, "Body", &gun->transform, PrimitiveType::Box, {0, 0, 0}, {0.07f, 0.09f, 0.42f}, p.gunMetal));

@@ -36,7 +36,7 @@ constexpr Vector3 kPen{0.0f, 0.0f, -kHalf - 3.5f};
 
 GameObject* Block(Engine& e, const char* name, Vector3 centre, Vector3 size, const MaterialPtr& mat) {
   GameObject* go = e.CreateGameObject(name);
-  go->tag = "Enviroment";
+  go->SetTag("Enviroment");
   go->transform.SetPosition(centre);
   go->transform.SetLocalScale(size);
   go->AddComponent<BoxCollider>();

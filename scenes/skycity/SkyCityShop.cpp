@@ -98,7 +98,7 @@ SkyCityShop BuildSkyCityShop(Engine& e, SkyCityObjects& map) {
   {
     static const MaterialPtr fence = Material::Make("stair fence", {0.25f, 0.26f, 0.28f, 1}, TextureKind::Grid, 0.15f);
     GameObject* go = e.CreateGameObject("StairFence");
-    go->tag = "Enviroment";
+    go->SetTag("Enviroment");
     go->transform.SetPosition({-19.5f, kDeckHeight + 1.1f, kDeckFront + 0.3f});
     go->transform.SetLocalScale({3.4f, 2.2f, 0.12f});
     go->AddComponent<BoxCollider>();

@@ -27,9 +27,9 @@ constexpr Vector3 kPen{0.0f, 0.0f, 70.0f};
 
 GameObject* Slab(Engine& e, const char* name, Vector3 centre, Vector3 size, Color color) {
   GameObject* go = e.CreateGameObject(name);
-  go->tag = "Enviroment";
+  go->SetTag("Enviroment");
   go->transform.SetPosition(centre);
-  go->AddComponent<BoxCollider>()->size = size;
+  go->AddComponent<BoxCollider>()->SetSize(size);
   GameObject* mesh = e.CreateGameObject("Mesh", &go->transform);
   mesh->transform.SetLocalScale(size);
   auto* r = mesh->AddComponent<MeshRenderer>();

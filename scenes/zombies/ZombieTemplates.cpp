@@ -141,10 +141,10 @@ void Shape(Engine& engine, GameObject* bone, PrimitiveType type, Vector3 centre,
 }
 
 Rigidbody* Limb(GameObject* bone, Vector3 centre, Vector3 size, float mass) {
-  bone->tag = "Ragdoll";
+  bone->SetTag("Ragdoll");
   auto* box = bone->AddComponent<BoxCollider>();
-  box->center = centre;
-  box->size = size;
+  box->SetCenter(centre);
+  box->SetSize(size);
   auto* body = bone->AddComponent<Rigidbody>();
   body->mass = mass;
   body->angularDrag = 0.5f;
@@ -310,9 +310,9 @@ ZombieAssets MakeZombieAssets(Engine& engine) {
 Enemy* BuildZombie(Engine& engine, const ZombieDesign& design, const ZombieAssets& assets, bool asTemplate,
                    Vector3 position) {
   GameObject* root = asTemplate ? engine.CreateTemplate(design.name) : engine.CreateGameObject(design.name);
-  root->tag = "TargetFollow";
+  root->SetTag("TargetFollow");
   // The solid capsule only keeps the player out of the body; rays pass it for the hit zones.
-  root->layer = Layers::IgnoreRaycast;
+  root->SetLayer(Layers::IgnoreRaycast);
   root->transform.SetPosition(position);
   root->transform.SetLocalScale({design.scale, design.scale, design.scale});
 
@@ -327,9 +327,9 @@ Enemy* BuildZombie(Engine& engine, const ZombieDesign& design, const ZombieAsset
   agent->stoppingDistance = 1.1f;
   agent->angularSpeed = 540.0f;
   auto* blocker = root->AddComponent<CapsuleCollider>();
-  blocker->radius = 0.3f;
-  blocker->height = 1.8f;
-  blocker->center = {0.0f, 0.9f, 0.0f};
+  blocker->SetRadius(0.3f);
+  blocker->SetHeight(1.8f);
+  blocker->SetCenter({0.0f, 0.9f, 0.0f});
 
   auto* enemy = root->AddComponent<Enemy>();
   enemy->velocidad = design.velocidad;
@@ -357,10 +357,10 @@ Enemy* BuildZombie(Engine& engine, const ZombieDesign& design, const ZombieAsset
   Joint(torso, pelvis, 30.0f, 20.0f);
   Shape(engine, torso, PrimitiveType::Box, {0.0f, 0.25f, 0.0f}, {0.42f, 0.5f, 0.24f}, clothes);
   GameObject* head = Part(engine, torso, "Head", kHead);
-  head->tag = "Ragdoll";
+  head->SetTag("Ragdoll");
   auto* skull = head->AddComponent<SphereCollider>();
-  skull->center = {0.0f, 0.1f, 0.0f};
-  skull->radius = 0.13f;
+  skull->SetCenter({0.0f, 0.1f, 0.0f});
+  skull->SetRadius(0.13f);
   head->AddComponent<Rigidbody>()->mass = 4.0f;
   Joint(head, chest, 35.0f, 30.0f);
   Shape(engine, head, PrimitiveType::Sphere, {0.0f, 0.1f, 0.0f}, {0.26f, 0.28f, 0.26f}, skin);
@@ -379,11 +379,11 @@ Enemy* BuildZombie(Engine& engine, const ZombieDesign& design, const ZombieAsset
 
   // Hit zones ride on the bones (the placement rule of EnemyCollider).
   GameObject* hitHead = Part(engine, head, "HitHead", {});
-  hitHead->tag = "Enemy";
+  hitHead->SetTag("Enemy");
   auto* headZone = hitHead->AddComponent<SphereCollider>();
-  headZone->isTrigger = true;
-  headZone->center = {0.0f, 0.1f, 0.0f};
-  headZone->radius = 0.16f;
+  headZone->SetIsTrigger(true);
+  headZone->SetCenter({0.0f, 0.1f, 0.0f});
+  headZone->SetRadius(0.16f);
   auto* headDamage = hitHead->AddComponent<GetDamage>();
   headDamage->en = enemy;
   headDamage->blood = assets.blood;
@@ -395,11 +395,11 @@ Enemy* BuildZombie(Engine& engine, const ZombieDesign& design, const ZombieAsset
   // too, and one zone means one hit per zombie for a ray. It reaches forward for the lean and the
   // swing of the attacks and the legs.
   GameObject* hitBody = Part(engine, hips, "HitBody", {});
-  hitBody->tag = "Enemy";
+  hitBody->SetTag("Enemy");
   auto* bodyZone = hitBody->AddComponent<BoxCollider>();
-  bodyZone->isTrigger = true;
-  bodyZone->center = {0.0f, (kBodyTop - kHips.y) / 2.0f, 0.05f};
-  bodyZone->size = {0.5f, kBodyTop + kHips.y, 0.5f};
+  bodyZone->SetIsTrigger(true);
+  bodyZone->SetCenter({0.0f, (kBodyTop - kHips.y) / 2.0f, 0.05f});
+  bodyZone->SetSize({0.5f, kBodyTop + kHips.y, 0.5f});
   auto* bodyDamage = hitBody->AddComponent<GetDamage>();
   bodyDamage->en = enemy;
   bodyDamage->blood = assets.blood;
@@ -473,10 +473,10 @@ struct PickUp {
 
 PickUp MakePickUp(Engine& engine, const char* name, Color glow) {
   GameObject* t = engine.CreateTemplate(name);
-  t->layer = Layers::IgnoreRaycast;
+  t->SetLayer(Layers::IgnoreRaycast);
   auto* zone = t->AddComponent<SphereCollider>();
-  zone->isTrigger = true;
-  zone->radius = 0.7f;
+  zone->SetIsTrigger(true);
+  zone->SetRadius(0.7f);
   auto* source = t->AddComponent<AudioSource>();
   auto* orb = t->AddComponent<MeshRenderer>();
   orb->SetPrimitive(PrimitiveType::Sphere);
@@ -488,7 +488,7 @@ PickUp MakePickUp(Engine& engine, const char* name, Color glow) {
   orb->shadowCasting = ShadowCastingMode::Off;
   orb->receiveShadows = false;
   GameObject* model = engine.CreateGameObject("Model", &t->transform);
-  model->layer = Layers::IgnoreRaycast;
+  model->SetLayer(Layers::IgnoreRaycast);
 
   auto idle = std::make_shared<AnimationClip>("PowerUpIdle", 2.4f, true);
   for (int i = 0; i <= 4; ++i) {
@@ -508,7 +508,7 @@ PickUp MakePickUp(Engine& engine, const char* name, Color glow) {
 void ModelPart(Engine& engine, GameObject* model, PrimitiveType type, Vector3 at, Vector3 size,
                const MaterialPtr& material, Vector3 euler = {}) {
   GameObject* go = engine.CreateGameObject("Part", &model->transform);
-  go->layer = Layers::IgnoreRaycast;
+  go->SetLayer(Layers::IgnoreRaycast);
   go->transform.SetLocalPosition(at);
   go->transform.SetLocalScale(size);
   go->transform.SetLocalRotation(Quaternion::Euler(euler.x, euler.y, euler.z));

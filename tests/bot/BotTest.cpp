@@ -20,13 +20,13 @@ namespace {
 // A stand-in zombie: a root tagged "TargetFollow" with a body box tagged "Enemy" at chest height.
 GameObject* Dummy(Engine& e, Vector3 at) {
   GameObject* root = e.CreateGameObject("Dummy");
-  root->tag = "TargetFollow";
-  root->layer = Layers::IgnoreRaycast;
+  root->SetTag("TargetFollow");
+  root->SetLayer(Layers::IgnoreRaycast);
   root->transform.SetPosition(at);
   GameObject* body = e.CreateGameObject("DummyBody", &root->transform);
-  body->tag = "Enemy";
+  body->SetTag("Enemy");
   body->transform.SetLocalPosition({0, 1.2f, 0});
-  body->AddComponent<BoxCollider>()->size = {0.5f, 0.9f, 0.3f};
+  body->AddComponent<BoxCollider>()->SetSize({0.5f, 0.9f, 0.3f});
   return root;
 }
 
@@ -104,9 +104,9 @@ TEST(Bot, BacksAlongAWallNotIntoIt) {
   PlayerScene s([](Engine& e, scenes::PlayerRig&) {
     Dummy(e, {0, 0, 3});
     GameObject* back = e.CreateGameObject("BackWall");
-    back->tag = "Enviroment";
+    back->SetTag("Enviroment");
     back->transform.SetPosition({0, 1.5f, -1.5f});
-    back->AddComponent<BoxCollider>()->size = {20, 3, 1};
+    back->AddComponent<BoxCollider>()->SetSize({20, 3, 1});
   });
   Bot bot(s.engine, 7);
   const Vector3 zombie{0, 0, 3};

@@ -136,7 +136,7 @@ TEST(GoogleAds, LateAnswersAfterItsSceneEndedAreDropped) {
 TEST(GoogleAds, ActivatorConnectsTheMenuAtSixSeconds) {
   AdsScene s;
   GameObject* menuObject = s.engine.CreateGameObject("MenuObject");
-  menuObject->tag = "Menu";
+  menuObject->SetTag("Menu");
   auto* menu = menuObject->AddComponent<MenuStandIn>();
   GameObject* shown = s.engine.CreateGameObject("Play");
   shown->SetActive(false);

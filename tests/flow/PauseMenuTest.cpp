@@ -338,6 +338,21 @@ TEST(PauseMenu, OptionsPlayedWithTapsOnAPhone) {
   ASSERT_TRUE(pm->control->ActiveInHierarchy());
   EXPECT_FALSE(pm->graphics->ActiveInHierarchy());
   tallEnough("controls");
+  // The key list is for keyboards: a phone shows none of its small rows, so every control the
+  // tab shows is a finger's height. A key brings the list back; the next tap hides it again.
+  GameObject* keys = pm->control->transform.Find("KeyBindings")->gameObject;
+  EXPECT_FALSE(keys->ActiveInHierarchy());
+  for (const Button* b : pm->control->GetComponentsInChildren<Button>())
+    EXPECT_GE(b->GetComponent<UIRect>()->ScreenRect().height, minimum) << b->gameObject->name;
+  Input& in = e.Service<Input>();
+  in.FeedKey(KeyCode::K, true);
+  s.Steps(1);
+  in.FeedKey(KeyCode::K, false);
+  s.Steps(1);
+  EXPECT_TRUE(keys->ActiveInHierarchy());
+  EXPECT_TRUE(pm->control->transform.Find("KeyBindings/Key_Reload")->gameObject->ActiveInHierarchy());
+  Tap(s, CentreOf(e, "ControlsTab"));
+  EXPECT_FALSE(keys->ActiveInHierarchy());
   EXPECT_EQ(scenes::ui::SliderValueText(pm->hipSen.get())->text, "9.0");
   Tap(s, At(pm->hipSen.get(), 0.999f));
   EXPECT_EQ(scenes::ui::SliderValueText(pm->hipSen.get())->text, "20.0");

@@ -24,7 +24,7 @@ struct PlayerFixture {
   PlayerFixture() {
     e.scenes.Register("t", [this](Engine& en) {
       body = en.CreateGameObject("Hero");
-      body->tag = "Player";
+      body->SetTag("Player");
       GameObject* hud = en.CreateGameObject("Canvas");
       auto text = [&](const char* name) { return en.CreateGameObject(name, &hud->transform)->AddComponent<Text>(); };
       auto controller = std::make_shared<AnimatorController>("camera");

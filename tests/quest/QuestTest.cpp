@@ -169,7 +169,7 @@ TEST(Quest, AWokenGuardStartsTheExtraSpawnerWhichThenKeepsToItsInterval) {
   scenes::QuestObjects quest;
   PlayerScene s{[&](Engine& e, scenes::PlayerRig& rig) {
     GameObject* giant = e.CreateTemplate("Giant");
-    giant->tag = "TargetFollow";
+    giant->SetTag("TargetFollow");
     extra = e.CreateGameObject("Spawner2")->AddComponent<Spawner2>();
     extra->enemy = giant;
     for (float x : {-10.0f, 10.0f}) {

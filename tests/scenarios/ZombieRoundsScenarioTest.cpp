@@ -87,11 +87,11 @@ class ZombieRoundsScenario : public ::testing::Test {
       for (Enemy* e : Alive()) {
         if (Vector3::Distance(e->transform->Position(), arena.rig.body->transform.Position()) > 2.0f) continue;
         GameObject* k = engine.CreateGameObject("KnifeHit");
-        k->tag = "knife";
+        k->SetTag("knife");
         k->transform.SetPosition(e->body->WorldCenter());
         auto* blade = k->AddComponent<SphereCollider>();
-        blade->isTrigger = true;
-        blade->radius = 0.1f;
+        blade->SetIsTrigger(true);
+        blade->SetRadius(0.1f);
         k->AddComponent<Rigidbody>()->isKinematic = true;
         engine.Destroy(k, 0.4f);
         knifeUsed = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -14,6 +15,7 @@
 #include "platform/render/ParticleBurst.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIRect.h"
 #include "player/DamageDirection.h"
 #include "player/FirstPersonController2.h"
 #include "player/HitMarker.h"
@@ -86,6 +88,18 @@ struct Yard {
       if (t && t->gameObject->ActiveSelf()) out = t->text;
     return out;
   }
+  // No two floating figures shown over each other.
+  bool FiguresApart() {
+    std::vector<Rect> shown;
+    for (const Ref<Text>& t : arena.rig.body->GetComponent<PointsFloat>()->slots)
+      if (t && t->gameObject->ActiveSelf()) shown.push_back(t->GetComponent<UIRect>()->ScreenRect());
+    for (std::size_t i = 0; i < shown.size(); ++i)
+      for (std::size_t j = i + 1; j < shown.size(); ++j)
+        if (shown[i].x < shown[j].x + shown[j].width && shown[j].x < shown[i].x + shown[i].width &&
+            shown[i].y < shown[j].y + shown[j].height && shown[j].y < shown[i].y + shown[i].height)
+          return false;
+    return true;
+  }
   int Count(const std::string& prefix) {
     int n = 0;
     for (GameObject* go : engine.AllObjects())
@@ -122,18 +136,26 @@ TEST(BlowFeedback, HitsShowTheirMarkerThePointsEarnedAndBlood) {
   y.Steps(20);
   EXPECT_FALSE(marker->marker->gameObject->ActiveSelf()) << "a marker is a flick";
 
-  // A head hit: the yellow marker.
+  // A head hit: the yellow marker. Its points, coming so soon, add to the figure still rising.
   y.ShootAt(z->head->WorldCenter());
   y.Steps(1);
   EXPECT_EQ(marker->last, HitMarker::Kind::Head);
   EXPECT_GT(marker->marker->color.g, 0.6f);
   EXPECT_LT(marker->marker->color.b, 0.5f);
+  EXPECT_EQ(y.Floating(), "+20");
 
-  // Head shots until it falls: the red kill marker and the kill's points.
-  for (int i = 0; i < 10 && z->vida > 0.0f; ++i) {
-    y.Steps(8);
+  // Quick head shots while one more would not kill: their figures never lie over each other.
+  const float headBlow = y.arena.rig.pistol->damage * 1.7f;
+  for (int i = 0; i < 10 && z->vida > headBlow; ++i) {
+    for (int k = 0; k < 8; ++k) {
+      y.Steps(1);
+      ASSERT_TRUE(y.FiguresApart()) << "shot " << i << ", frame " << k;
+    }
     y.ShootAt(z->head->WorldCenter());
   }
+  // A pause, then the last head shot: the red kill marker and the kill's points.
+  y.Steps(40);
+  y.ShootAt(z->head->WorldCenter());
   ASSERT_LE(z->vida, 0.0f);
   y.Steps(1);
   EXPECT_EQ(marker->last, HitMarker::Kind::Kill);

@@ -238,7 +238,7 @@ TEST(DesktopControls, EPressesTheShownShopButton) {
   DesktopScene s;
   int clicks = 0;
   GameObject* go = s.engine.CreateGameObject("Shop_Test", &s.rig.canvas->transform);
-  go->tag = "ShopButton";
+  go->SetTag("ShopButton");
   auto* b = go->AddComponent<Button>();
   b->AddListener([&] { ++clicks; });
   go->SetActive(false);

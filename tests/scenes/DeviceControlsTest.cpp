@@ -14,6 +14,7 @@
 #include "platform/ui/UIRect.h"
 #include "flow/PauseMenu.h"
 #include "player/ControlActions.h"
+#include "player/PromptKeys.h"
 #include "player/Player.h"
 #include "scenes/skycity/SkyCity.h"
 #include "shop/BuyWeapon.h"
@@ -45,7 +46,7 @@ struct MapScene {
   }
   void StandAt(const Component* station) {
     const auto* box = station->gameObject->GetComponent<BoxCollider>();
-    Vector3 c = station->gameObject->transform.TransformPoint(box->center);
+    Vector3 c = station->gameObject->transform.TransformPoint(box->Center());
     c.y = station->gameObject->transform.Position().y;
     map.rig.body->transform.SetPosition(c);
     engine.Service<Physics>().SyncTransforms();
@@ -122,6 +123,39 @@ TEST(PromptKeys, PromptsNameTheBoundKeyOfTheDeviceInUse) {
   EXPECT_EQ(s.map.shop.keyboardWall->buy->text, "Presione F para comprar M14 (1500)");
 }
 
+TEST(PromptKeys, PromptsMadeWokenOrRemovedLaterAreAnsweredAsTheFirstOnes) {
+  MapScene s;
+  s.Use(InputDevice::KeyboardMouse);
+  auto prompt = [&](const char* name, const char* text) {
+    GameObject* go = s.engine.CreateGameObject(name);
+    go->SetTag(kPromptTag);
+    auto* t = go->AddComponent<Text>();
+    t->text = text;
+    return t;
+  };
+  Text* late = prompt("LatePrompt", "Press to open");
+  s.Steps(1);
+  EXPECT_EQ(late->text, "[E] Press to open");
+  // Asleep it is left alone; awake again it gets its key.
+  late->gameObject->SetActive(false);
+  late->text = "Press to close";
+  s.Steps(1);
+  EXPECT_EQ(late->text, "Press to close");
+  late->gameObject->SetActive(true);
+  s.Steps(1);
+  EXPECT_EQ(late->text, "[E] Press to close");
+  // One removed while another comes in the same frame.
+  s.engine.Destroy(late->gameObject);
+  Text* next = prompt("NextPrompt", "Press to climb");
+  s.Steps(2);
+  EXPECT_EQ(next->text, "[E] Press to climb");
+  GameObject* plain = s.engine.CreateGameObject("NotAPrompt");
+  Text* other = plain->AddComponent<Text>();
+  other->text = "Round 3";
+  s.Steps(1);
+  EXPECT_EQ(other->text, "Round 3");
+}
+
 TEST(KeyboardBoard, OnATouchScreenItsButtonDoesWhatFAndTDo) {
   MapScene s;
   BuyWeapon_Old* board = s.map.shop.keyboardWall;
@@ -157,6 +191,8 @@ TEST(KeyboardBoard, OnATouchScreenItsButtonDoesWhatFAndTDo) {
 
 TEST(KeyHelp, ThePauseTabAndTheHelpListEveryActionWithItsBoundKey) {
   MapScene s;
+  // The key list is the keyboard's (a touch screen hides it).
+  s.Use(InputDevice::KeyboardMouse);
   PauseMenu* pause = s.map.rig.pause;
   pause->Pause();
   pause->ShowOptionsPanel();

@@ -48,7 +48,7 @@ struct HangarScene {
     for (puerta* d : map.doors) {
       d->isBought = true;
       for (Collider* c : d->gameObject->GetComponentsInChildren<Collider>())
-        if (!c->isTrigger) c->gameObject->SetActive(false);
+        if (!c->IsTrigger()) c->gameObject->SetActive(false);
     }
   }
   bool Reaches(Vector3 from, Vector3 to) {

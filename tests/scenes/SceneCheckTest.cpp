@@ -65,7 +65,7 @@ TEST(SceneCheck, CheckerReportsWhatIsMissing) {
   e.log.StartCapture();
   e.scenes.Register("Broken", [](Engine& s) {
     GameObject* body = s.CreateGameObject("Body");
-    body->tag = "Player";
+    body->SetTag("Player");
     body->AddComponent<FirstPersonController2>();
     auto* weapons = body->AddComponent<WeaponController>();
     GameObject* gun = s.CreateGameObject("Gun", &body->transform);
@@ -97,9 +97,9 @@ TEST(SceneCheck, CheckerReportsWhatThePlayerCannotReach) {
     e.scenes.Register("Islands", [marked](Engine& s) {
       auto solid = [&s](const char* name, Vector3 at, Vector3 size) {
         GameObject* go = s.CreateGameObject(name);
-        go->tag = "Enviroment";
+        go->SetTag("Enviroment");
         go->transform.SetPosition(at);
-        go->AddComponent<BoxCollider>()->size = size;
+        go->AddComponent<BoxCollider>()->SetSize(size);
         return go;
       };
       solid("Floor", {0, -0.5f, 0}, {20, 1, 20});
@@ -115,7 +115,7 @@ TEST(SceneCheck, CheckerReportsWhatThePlayerCannotReach) {
         panel->transform.SetParent(&sale->transform);
       }
       GameObject* body = s.CreateGameObject("Body");
-      body->tag = "Player";
+      body->SetTag("Player");
       auto* gate = s.CreateGameObject("Gate")->AddComponent<SpawnActivator>();
       for (auto [name, at] :
            {std::pair{"BehindTheDoor", Vector3{5, 0, 8}}, std::pair{"OnTheIsland", Vector3{40, 0, 0}}}) {
@@ -127,9 +127,9 @@ TEST(SceneCheck, CheckerReportsWhatThePlayerCannotReach) {
         GameObject* go = s.CreateGameObject(name);
         go->transform.SetPosition(at);
         auto* box = go->AddComponent<BoxCollider>();
-        box->isTrigger = true;
-        box->center = {0, 1, 0};
-        box->size = {2, 2, 2};
+        box->SetIsTrigger(true);
+        box->SetCenter({0, 1, 0});
+        box->SetSize({2, 2, 2});
         return go;
       };
       volume("GiftBehindTheDoor", {0, 0, 8})->AddComponent<messageGift>();

@@ -271,7 +271,7 @@ void CheckAnimation(Engine& e, std::vector<std::string>& out) {
 // The trigger volume a quest piece answers in.
 const Collider* VolumeOf(const Component& c) {
   for (Collider* col : c.gameObject->GetComponents<Collider>())
-    if (col->isTrigger) return col;
+    if (col->IsTrigger()) return col;
   return nullptr;
 }
 
@@ -286,7 +286,7 @@ void CheckReach(Engine& e, std::vector<std::string>& out) {
     // A door for sale opens by sinking its solid parts: count them gone.
     if (go->GetComponent<puerta>())
       for (Collider* c : go->GetComponentsInChildren<Collider>())
-        if (!c->isTrigger && c->gameObject != go && c->gameObject->ActiveSelf()) doors.push_back(c->gameObject);
+        if (!c->IsTrigger() && c->gameObject != go && c->gameObject->ActiveSelf()) doors.push_back(c->gameObject);
   }
   for (GameObject* d : doors) d->SetActive(false);
   nav.Build();

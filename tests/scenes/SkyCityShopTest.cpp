@@ -51,7 +51,7 @@ struct MapScene {
   // Where the player stands in front of a station: the middle of its volume, on the floor.
   void StandAt(const Component* station) {
     const auto* box = station->gameObject->GetComponent<BoxCollider>();
-    Vector3 c = station->gameObject->transform.TransformPoint(box->center);
+    Vector3 c = station->gameObject->transform.TransformPoint(box->Center());
     c.y = station->gameObject->transform.Position().y;
     Teleport(c);
   }

@@ -189,7 +189,7 @@ TEST(BuyWeaponOld, AZombieInTheVolumeBuysNothing) {
   s.Press(KeyCode::F, s.PlayerCollider());
   s.shotgun->ReservaOculto = 0;
   GameObject* zombie = s.engine.CreateGameObject("ZombieBody");
-  zombie->tag = "Enemy";
+  zombie->SetTag("Enemy");
   auto* box = zombie->AddComponent<BoxCollider>();
   s.Press(KeyCode::T, *box);
   EXPECT_EQ(s.P().points, 2000);

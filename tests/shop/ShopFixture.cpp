@@ -11,8 +11,8 @@ GameObject* ShopScene::Station(const char* name) {
   GameObject* go = engine.CreateGameObject(name);
   go->transform.SetPosition({0, 1, -40});
   auto* box = go->AddComponent<BoxCollider>();
-  box->isTrigger = true;
-  box->size = {2, 2, 2};
+  box->SetIsTrigger(true);
+  box->SetSize({2, 2, 2});
   return go;
 }
 

@@ -9,13 +9,13 @@ namespace testing_support {
 PlayerScene::PlayerScene(std::function<void(Engine&, scenes::PlayerRig&)> extra) {
   engine.scenes.Register("PlayerTest", [this, extra](Engine& e) {
     GameObject* floor = e.CreateGameObject("Floor");
-    floor->tag = "Enviroment";
+    floor->SetTag("Enviroment");
     floor->transform.SetPosition({0, -0.5f, 0});
-    floor->AddComponent<BoxCollider>()->size = {60, 1, 60};
+    floor->AddComponent<BoxCollider>()->SetSize({60, 1, 60});
     GameObject* wall = e.CreateGameObject("Wall");
-    wall->tag = "Enviroment";
+    wall->SetTag("Enviroment");
     wall->transform.SetPosition({0, 1.5f, 12});
-    wall->AddComponent<BoxCollider>()->size = {20, 3, 1};
+    wall->AddComponent<BoxCollider>()->SetSize({20, 3, 1});
     rig = scenes::BuildPlayer(e, {0, 0, 0}, 0.0f);
     if (extra) extra(e, rig);
   });

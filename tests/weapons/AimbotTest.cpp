@@ -31,7 +31,7 @@ struct AimFixture {
       image = en.CreateGameObject("Indicator")->AddComponent<Image>();
       image->color = Color{0, 1, 0, 1};  // neither red nor white: shows when nothing wrote it
       GameObject* z = en.CreateGameObject("Zombie");
-      z->tag = "TargetFollow";
+      z->SetTag("TargetFollow");
       const float rad = bearing * kPi / 180.0f;
       z->transform.SetPosition({std::sin(rad) * distance, 0, std::cos(rad) * distance});
       zombie = z->AddComponent<Enemy>();
@@ -137,7 +137,7 @@ TEST(Laser, EndsOnTheFirstSurfaceOr5000MetresAhead) {
     e.scenes.Register("t", [&](Engine& en) {
       GameObject* wall = en.CreateGameObject("Wall");
       wall->transform.SetPosition({0, 1, 10});
-      wall->AddComponent<BoxCollider>()->size = {4, 4, 1};
+      wall->AddComponent<BoxCollider>()->SetSize({4, 4, 1});
       GameObject* sight = en.CreateGameObject("Laser");
       sight->transform.SetPosition({0, 1, 0});
       sight->transform.SetEulerAngles({0, c.yaw, 0});

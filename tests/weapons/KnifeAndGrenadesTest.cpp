@@ -38,7 +38,7 @@ Enemy* StillZombie(Engine& e, Player* player, Vector3 at, float vida) {
     sp->zrt = e.CreateGameObject("ZombiesLeft")->AddComponent<Text>();
   }
   GameObject* root = e.CreateGameObject("Zombie");
-  root->tag = "TargetFollow";
+  root->SetTag("TargetFollow");
   root->transform.SetPosition(at);
   root->AddComponent<AudioSource>();
   auto* agent = root->AddComponent<NavMeshAgent>();
@@ -52,19 +52,19 @@ Enemy* StillZombie(Engine& e, Player* player, Vector3 at, float vida) {
   z->timeToDestroy = 5.0f;
   z->s = spawnerObject->GetComponent<Spawneador>();
   GameObject* body = e.CreateGameObject("Body", &root->transform);
-  body->tag = "Enemy";
+  body->SetTag("Enemy");
   body->transform.SetLocalPosition({0.0f, 0.8f, 0.0f});
   auto* box = body->AddComponent<BoxCollider>();
-  box->isTrigger = true;
-  box->size = {0.5f, 1.6f, 0.3f};
+  box->SetIsTrigger(true);
+  box->SetSize({0.5f, 1.6f, 0.3f});
   auto* zone = body->AddComponent<GetDamage>();
   zone->en = z;
   GameObject* head = e.CreateGameObject("Head", &root->transform);
-  head->tag = "Enemy";
+  head->SetTag("Enemy");
   head->transform.SetLocalPosition({0.0f, 1.8f, 0.0f});
   auto* sphere = head->AddComponent<SphereCollider>();
-  sphere->isTrigger = true;
-  sphere->radius = 0.2f;
+  sphere->SetIsTrigger(true);
+  sphere->SetRadius(0.2f);
   head->AddComponent<GetDamage>()->en = z;
   z->bodyGet = zone;
   z->body = box;

@@ -22,18 +22,18 @@ class LauncherWorld : public ::testing::Test {
   void SetUp() override {
     engine.log.echoLevel = LogLevel::Error;
     GameObject* floor = engine.CreateGameObject("Floor");
-    floor->tag = "Enviroment";
+    floor->SetTag("Enviroment");
     floor->transform.SetPosition({0, -50, 0});
-    floor->AddComponent<BoxCollider>()->size = {200, 1, 200};
+    floor->AddComponent<BoxCollider>()->SetSize({200, 1, 200});
   }
 
   GameObject* Block(const char* tag, Vector3 at, Vector3 size, bool trigger = false) {
     GameObject* b = engine.CreateGameObject(tag);
-    b->tag = tag;
+    b->SetTag(tag);
     b->transform.SetPosition(at);
     auto* box = b->AddComponent<BoxCollider>();
-    box->size = size;
-    box->isTrigger = trigger;
+    box->SetSize(size);
+    box->SetIsTrigger(trigger);
     return b;
   }
 

@@ -35,17 +35,17 @@ struct RaycastFixture {
       zombie->vida = 100.0f;
       // Hit zones on children, as on the zombies' bones.
       GameObject* head = en.CreateGameObject("HitHead", &z->transform);
-      head->tag = "Enemy";
+      head->SetTag("Enemy");
       head->transform.SetLocalPosition({0, 1.7f, 0});
-      head->AddComponent<SphereCollider>()->radius = 0.2f;
+      head->AddComponent<SphereCollider>()->SetRadius(0.2f);
       GameObject* body = en.CreateGameObject("HitBody", &z->transform);
-      body->tag = "Enemy";
+      body->SetTag("Enemy");
       body->transform.SetLocalPosition({1.0f, 1.7f, 0});
-      body->AddComponent<BoxCollider>()->size = {0.5f, 1.0f, 0.3f};
+      body->AddComponent<BoxCollider>()->SetSize({0.5f, 1.0f, 0.3f});
       wall = en.CreateGameObject("Wall");
-      wall->tag = "Enviroment";
+      wall->SetTag("Enviroment");
       wall->transform.SetPosition({-1.0f, 0, 10});
-      wall->AddComponent<BoxCollider>()->size = {0.5f, 4, 0.5f};
+      wall->AddComponent<BoxCollider>()->SetSize({0.5f, 4, 0.5f});
       hole = en.CreateTemplate("Hole");
       GameObject* g = en.CreateGameObject("Gun", &camObj->transform);
       g->AddComponent<AudioSource>();

@@ -48,7 +48,7 @@ class EventsTest : public ZombieWorld {
     limbBody = arm->AddComponent<Rigidbody>();
     GameObject* hitZone = engine.CreateGameObject("Zone", &arm->transform);
     zone = hitZone->AddComponent<SphereCollider>();
-    zone->isTrigger = true;
+    zone->SetIsTrigger(true);
     mesh = engine.CreateGameObject("Mesh", &arm->transform)->AddComponent<MeshRenderer>();
     events = model->AddComponent<Events>();
     events->enemy = enemy;
@@ -62,7 +62,7 @@ TEST_F(EventsTest, LivingSetUp) {
   EXPECT_TRUE(limbBody->isKinematic);
   EXPECT_FALSE(limbBody->useGravity);
   EXPECT_FALSE(limb->IsEnabled());
-  EXPECT_EQ(limb->gameObject->layer, Layers::IgnoreRaycast);
+  EXPECT_EQ(limb->gameObject->Layer(), Layers::IgnoreRaycast);
   EXPECT_TRUE(zone->IsEnabled());
   EXPECT_EQ(events->ragdollLayer, Layers::NameToLayer("Ragdoll"));
   EXPECT_EQ(events->colliders.size(), 2u);
@@ -140,8 +140,8 @@ TEST_F(EventsTest, DeathStagesThenFreezeAndShadowsAfterTwoPointFiveSeconds) {
   const int ragdoll = Layers::NameToLayer("Ragdoll");
   EXPECT_FALSE(limb->IsEnabled());
   EXPECT_FALSE(zone->IsEnabled());
-  EXPECT_EQ(limb->gameObject->layer, ragdoll);
-  EXPECT_EQ(zone->gameObject->layer, ragdoll);
+  EXPECT_EQ(limb->gameObject->Layer(), ragdoll);
+  EXPECT_EQ(zone->gameObject->Layer(), ragdoll);
 
   events->DeadEvent();
   EXPECT_FALSE(enemy->body->IsEnabled()) << "the designer's collider goes off at death";
@@ -158,9 +158,9 @@ TEST_F(EventsTest, DeathStagesThenFreezeAndShadowsAfterTwoPointFiveSeconds) {
   EXPECT_TRUE(limbBody->isKinematic);
   EXPECT_FALSE(limbBody->useGravity);
   EXPECT_FALSE(limb->IsEnabled());
-  EXPECT_EQ(limb->gameObject->layer, Layers::IgnoreRaycast);
+  EXPECT_EQ(limb->gameObject->Layer(), Layers::IgnoreRaycast);
   EXPECT_TRUE(zone->IsEnabled()) << "trigger colliders are left as they are";
-  EXPECT_EQ(zone->gameObject->layer, ragdoll);
+  EXPECT_EQ(zone->gameObject->Layer(), ragdoll);
   EXPECT_FALSE(animator->IsEnabled());
   EXPECT_EQ(mesh->shadowCasting, ShadowCastingMode::Off);
 }

@@ -20,11 +20,11 @@ class GetDamageTest : public ZombieWorld {
   // A small moving volume with a tag that enters whatever it is placed on.
   GameObject* Volume(const char* tag, Vector3 at, float radius = 0.1f) {
     GameObject* v = engine.CreateGameObject(tag);
-    v->tag = tag;
+    v->SetTag(tag);
     v->transform.SetPosition(at);
     auto* c = v->AddComponent<SphereCollider>();
-    c->isTrigger = true;
-    c->radius = radius;
+    c->SetIsTrigger(true);
+    c->SetRadius(radius);
     return v;
   }
 };
@@ -214,12 +214,12 @@ TEST_F(GetDamageTest, BlastVolumeHurtsZombieAndPlayerThenGoesAtTheEndOfTheFrame)
   gun->damage = 30.0f;
   auto z = MakeZombie({0, 0, 2}, 1.0f, 100.0f);
   auto* capsule = playerObject->AddComponent<BoxCollider>();
-  capsule->size = {0.6f, 1.8f, 0.6f};
+  capsule->SetSize({0.6f, 1.8f, 0.6f});
   Step();
   player->d = 3.0f;
   // One volume covering both: placed between them, wide enough to touch each.
   GameObject* blast = Volume("Blast", {0, 1, 1}, 1.8f);
-  blast->tag = "Untagged";
+  blast->SetTag("Untagged");
   blast->AddComponent<DamageRange>();
   Ref<GameObject> alive = blast;
   Step();

@@ -44,7 +44,7 @@ struct PowerUpWorld {
     static int n = 0;
     s.engine.log.echoLevel = LogLevel::Error;
     GameObject* root = s.engine.CreateGameObject(principal ? "Zombie_Fixed" : "Zombie");
-    root->tag = "TargetFollow";
+    root->SetTag("TargetFollow");
     root->transform.SetPosition({static_cast<float>(++n % 20) - 10.0f, 0, 40});
     root->transform.SetLocalScale({scale, scale, scale});
     auto* e = root->AddComponent<Enemy>();

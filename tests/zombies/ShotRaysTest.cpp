@@ -41,9 +41,9 @@ class ShotRaysTest : public ZombieWorld {
 
   GameObject* Block(const char* tag, Vector3 at, Vector3 size = {4, 4, 0.2f}) {
     GameObject* go = engine.CreateGameObject(tag);
-    go->tag = tag;
+    go->SetTag(tag);
     go->transform.SetPosition(at);
-    go->AddComponent<BoxCollider>()->size = size;
+    go->AddComponent<BoxCollider>()->SetSize(size);
     return go;
   }
 
@@ -140,7 +140,7 @@ TEST_F(ShotRaysTest, HolesOnlyFromACleanRay) {
 TEST_F(ShotRaysTest, OtherTagsAreSeenThroughAndRagdollsStopTheRay) {
   // A clean ray passes a volume of another tag and still marks the wall behind it.
   GameObject* shop = Block("Untagged", {0, 1, 3});
-  shop->GetComponent<BoxCollider>()->isTrigger = true;
+  shop->GetComponent<BoxCollider>()->SetIsTrigger(true);
   Block("Enviroment", {0, 1, 60});
   Step();
   Shoot(kBodyHeight);
@@ -169,9 +169,9 @@ TEST_F(ShotRaysTest, TheSphereIsThrownTowardTheOrigin) {
   for (bool pellet : {false, true}) {
     SCOPED_TRACE(pellet);
     GameObject* sphere = engine.CreateGameObject("RitualSphere");
-    sphere->tag = "Sphere";
+    sphere->SetTag("Sphere");
     sphere->transform.SetPosition({0, kBodyHeight, 6});
-    sphere->AddComponent<SphereCollider>()->radius = 0.5f;
+    sphere->AddComponent<SphereCollider>()->SetRadius(0.5f);
     auto* body = sphere->AddComponent<Rigidbody>();
     body->isKinematic = true;
     Step();

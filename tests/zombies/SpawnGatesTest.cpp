@@ -24,8 +24,8 @@ struct GateScene {
     s = std::make_unique<PlayerScene>([&](Engine& e, scenes::PlayerRig&) {
       GameObject* go = e.CreateGameObject("Gate");
       auto* box = go->AddComponent<BoxCollider>();
-      box->isTrigger = true;
-      box->size = {6, 4, 6};
+      box->SetIsTrigger(true);
+      box->SetSize({6, 4, 6});
       gate = go->AddComponent<SpawnActivator>();
       for (int i = 0; i < 2; ++i) gate->spawnPoint.emplace_back(e.CreateGameObject("Point"));
       if (withDoor) {
@@ -84,7 +84,7 @@ struct ExtraSpawnerScene {
     engine.log.echoLevel = LogLevel::Error;
     engine.scenes.Register("Extra", [this](Engine& e) {
       GameObject* zombie = e.CreateTemplate("Giant");
-      zombie->tag = "TargetFollow";
+      zombie->SetTag("TargetFollow");
       s2 = e.CreateGameObject("Spawner2")->AddComponent<Spawner2>();
       s2->enemy = zombie;
       for (int i = 0; i < 4; ++i) {

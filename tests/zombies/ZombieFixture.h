@@ -29,7 +29,7 @@ class ZombieWorld : public ::testing::Test {
   void SetUp() override {
     engine.log.echoLevel = platform::LogLevel::Error;
     playerObject = engine.CreateGameObject("Player");
-    playerObject->tag = "Player";
+    playerObject->SetTag("Player");
     player = playerObject->AddComponent<Player>();
     platform::GameObject* gunObject = engine.CreateGameObject("Gun", &playerObject->transform);
     gun = gunObject->AddComponent<Shooter>();
@@ -53,7 +53,7 @@ class ZombieWorld : public ::testing::Test {
   /// A zombie facing +z at a position; its body box spans 0.4..1.4 m and its head sphere 1.7..2.1 m.
   Zombie MakeZombie(platform::Vector3 at, float scale = 1.0f, float vida = 100.0f) {
     platform::GameObject* root = engine.CreateGameObject("Zombie");
-    root->tag = "TargetFollow";
+    root->SetTag("TargetFollow");
     root->transform.SetPosition(at);
     root->transform.SetLocalScale({scale, scale, scale});
     root->AddComponent<platform::AudioSource>();
@@ -71,19 +71,19 @@ class ZombieWorld : public ::testing::Test {
     e->timeToDestroy = 5.0f;
     e->s = spawner;
     platform::GameObject* body = engine.CreateGameObject("Body", &root->transform);
-    body->tag = "Enemy";
+    body->SetTag("Enemy");
     body->transform.SetLocalPosition({0.0f, 0.9f, 0.0f});
     auto* box = body->AddComponent<platform::BoxCollider>();
-    box->isTrigger = true;
-    box->size = {0.5f, 1.0f, 0.3f};
+    box->SetIsTrigger(true);
+    box->SetSize({0.5f, 1.0f, 0.3f});
     auto* bodyDamage = body->AddComponent<GetDamage>();
     bodyDamage->en = e;
     platform::GameObject* head = engine.CreateGameObject("Head", &root->transform);
-    head->tag = "Enemy";
+    head->SetTag("Enemy");
     head->transform.SetLocalPosition({0.0f, 1.9f, 0.0f});
     auto* sphere = head->AddComponent<platform::SphereCollider>();
-    sphere->isTrigger = true;
-    sphere->radius = 0.2f;
+    sphere->SetIsTrigger(true);
+    sphere->SetRadius(0.2f);
     head->AddComponent<GetDamage>()->en = e;
     e->bodyGet = bodyDamage;
     e->body = box;

@@ -19,9 +19,9 @@ class ZombieHitZonesTest : public ZombieWorld {
     ZombieWorld::SetUp();
     assets = scenes::MakeZombieAssets(engine);
     GameObject* wall = engine.CreateGameObject("Wall");
-    wall->tag = "Enviroment";
+    wall->SetTag("Enviroment");
     wall->transform.SetPosition({0, 2, 12});
-    wall->AddComponent<BoxCollider>()->size = {10, 6, 0.2f};
+    wall->AddComponent<BoxCollider>()->SetSize({10, 6, 0.2f});
     hole = engine.CreateTemplate("Hole");
     gun->hole = hole;
   }

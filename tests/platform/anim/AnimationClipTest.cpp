@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace platform;
 
@@ -34,6 +35,30 @@ TEST(AnimationClipSampling, RotationsFollowTheSphericalPathBetweenKeysNearAndFar
     }
     // The keys themselves are met exactly.
     EXPECT_LT(Quaternion::Angle(*clip.Sample(0, 0.8f).rotation, b), 1e-3f);
+  }
+}
+
+TEST(AnimationClipSampling, AHintedSampleIsTheSearchedOneWhereverTheTimeGoes) {
+  // Uneven keys, two at one time (a jump), and a big turn that gets in-between keys.
+  AnimationClip clip("uneven", 2.0f, true);
+  clip.PositionKey("Arm", 0.0f, {0, 0, 0}).PositionKey("Arm", 0.1f, {1, 0, 0}).PositionKey("Arm", 0.7f, {1, 2, 0});
+  clip.PositionKey("Arm", 0.7f, {5, 2, 0}).PositionKey("Arm", 0.75f, {5, 3, 0}).PositionKey("Arm", 2.0f, {0, 0, 0});
+  clip.RotationKey("Arm", 0.0f, Quaternion::identity()).RotationKey("Arm", 1.5f, Quaternion::Euler(0, 170, 0));
+  clip.ScaleKey("Arm", 0.5f, {1, 1, 1}).ScaleKey("Arm", 1.0f, {2, 2, 2});
+  // Small steps forward, a wrap, steps back, big jumps both ways, the keys' own times, outside.
+  std::vector<float> times;
+  for (int i = 0; i <= 90; ++i) times.push_back(static_cast<float>(i) * 0.025f);
+  for (float t : {0.05f, 1.9f, 1.2f, 0.7f, 0.7f, 0.1f, 0.72f, 0.0f, -1.0f, 3.0f, 0.75f, 0.74f, 1.5f, 0.3f})
+    times.push_back(t);
+  CurveHint hint;
+  for (float t : times) {
+    const SampledPose want = clip.Sample(0, t);
+    const SampledPose got = clip.Sample(0, t, hint);
+    EXPECT_EQ(*got.position, *want.position) << t;
+    EXPECT_EQ(got.rotation->x, want.rotation->x) << t;
+    EXPECT_EQ(got.rotation->y, want.rotation->y) << t;
+    EXPECT_EQ(got.rotation->w, want.rotation->w) << t;
+    EXPECT_EQ(*got.scale, *want.scale) << t;
   }
 }
 

@@ -272,6 +272,39 @@ TEST_F(AnimatorFixture, TemplateCopyStartsFreshAndPosesItsOwnChildren) {
   EXPECT_NE(body->transform.LocalPosition(), originalPose);
 }
 
+TEST_F(AnimatorFixture, AnimatorsOfOneClipEachGetThePoseOfTheirOwnTime) {
+  // Copies that start together share their samples; one at another speed, one that started later
+  // and one on another clip of the same shape must not be handed those.
+  GameObject* same = engine.Instantiate(*zombie, Vector3{}, Quaternion::identity());
+  GameObject* slow = engine.Instantiate(*zombie, Vector3{}, Quaternion::identity());
+  slow->GetComponent<Animator>()->speed = 0.5f;
+  Frames(1);
+  GameObject* late = engine.Instantiate(*zombie, Vector3{}, Quaternion::identity());
+  auto other = std::make_shared<AnimatorController>("other");
+  auto walk = std::make_shared<AnimationClip>("walk", 0.5f, true);
+  walk->PositionKey("Body", 0.0f, {0, 0, 0}).PositionKey("Body", 0.5f, {2, 0, 0});
+  other->AddState("Walk", walk);
+  GameObject* elsewhere = engine.Instantiate(*zombie, Vector3{}, Quaternion::identity());
+  elsewhere->GetComponent<Animator>()->controller = other;
+  Frames(2);
+  auto y = [](GameObject* go) { return go->transform.Find("Body")->LocalPosition(); };
+  EXPECT_EQ(body->transform.LocalPosition(), (Vector3{0, 0.75f, 0}));  // 0.375 s of 0.5
+  EXPECT_EQ(y(same), (Vector3{0, 0.75f, 0}));
+  EXPECT_EQ(y(slow), (Vector3{0, 0.375f, 0}));
+  EXPECT_EQ(y(late), (Vector3{0, 0.5f, 0}));  // 0.25 s
+  EXPECT_EQ(y(elsewhere), (Vector3{1, 0, 0}));
+  // A new controller whose clip may take a freed clip's place starts from its own curves.
+  for (int round = 0; round < 3; ++round) {
+    auto c = std::make_shared<AnimatorController>("again");
+    auto clip = std::make_shared<AnimationClip>("walk", 0.5f, true);
+    clip->PositionKey("Body", 0.0f, {0, 0, static_cast<float>(round + 1)});
+    c->AddState("Walk", clip);
+    elsewhere->GetComponent<Animator>()->controller = c;
+    Frames(1);
+    EXPECT_EQ(y(elsewhere), (Vector3{0, 0, static_cast<float>(round + 1)}));
+  }
+}
+
 }  // namespace
 
 namespace {

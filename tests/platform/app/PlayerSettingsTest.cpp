@@ -86,6 +86,8 @@ TEST_F(SettingsFixture, AFileThatCannotBeUsedGivesTheDefaultsWithOneWarningAndIs
       {"huge volume", "version 1\nvolume master 1e30\n", "corrupt"},
       {"nan", "version 1\nvolume music nan\n", "corrupt"},
       {"hex", "version 1\nvolume music 0x1p-1\n", "corrupt"},
+      {"plus sign", "version 1\nvolume music +0.5\n", "corrupt"},
+      {"no digits", "version 1\nvolume effects .e1\n", "corrupt"},
       {"huge offset", "version 1\ncontrol FireButton 1e9 0 1 1\n", "corrupt"},
       {"scale too big", "version 1\ncontrol FireButton 0 0 2.5 1\n", "corrupt"},
       {"invisible", "version 1\ncontrol FireButton 0 0 1 0\n", "corrupt"},

@@ -213,7 +213,7 @@ TEST(TemplateCopy, RemapsInsideReferencesKeepsOutsideOnes) {
   GameObject* world = e.CreateGameObject("world");
   GameObject* tpl = e.CreateTemplate("Zombie");
   GameObject* head = e.CreateGameObject("head", &tpl->transform);
-  head->tag = "Enemy";
+  head->SetTag("Enemy");
   Linker* l = tpl->AddComponent<Linker>();
   l->inside = head;
   l->outside = world;
@@ -234,7 +234,7 @@ TEST(TemplateCopy, RemapsInsideReferencesKeepsOutsideOnes) {
   ASSERT_TRUE(cl->inside);
   EXPECT_NE(cl->inside.get(), head);
   EXPECT_EQ(cl->inside->transform.Parent(), &copy->transform);
-  EXPECT_EQ(cl->inside->tag, "Enemy");
+  EXPECT_EQ(cl->inside->Tag(), "Enemy");
   EXPECT_EQ(cl->outside.get(), world);
   ASSERT_EQ(cl->list.size(), 2u);
   EXPECT_EQ(cl->list[0].get(), cl->inside->GetComponent<Linker>());
@@ -351,11 +351,11 @@ TEST(Lookups, ByNameTagTypeParentsAndChildren) {
   GameObject* root = e.CreateGameObject("root");
   GameObject* mid = e.CreateGameObject("mid", &root->transform);
   GameObject* leaf = e.CreateGameObject("leaf", &mid->transform);
-  leaf->tag = "Enemy";
+  leaf->SetTag("Enemy");
   Linker* onLeaf = leaf->AddComponent<Linker>();
   Linker* onRoot = root->AddComponent<Linker>();
   GameObject* hidden = e.CreateGameObject("hidden");
-  hidden->tag = "Enemy";
+  hidden->SetTag("Enemy");
   hidden->SetActive(false);
   Linker* onHidden = hidden->AddComponent<Linker>();
 

@@ -86,20 +86,20 @@ TEST(NavMeshBake, ShapesGiveTheSameCellsAsThePhysicsProbeOnAwkwardShapes) {
     go->transform.SetRotation(Quaternion::Euler(euler));
     return go;
   };
-  add({0, -0.5f, 0}, {})->AddComponent<BoxCollider>()->size = {30, 1, 30};
-  add({-6, 0.2f, -6}, {0, 33, 0})->AddComponent<BoxCollider>()->size = {3, 1.5f, 0.7f};
-  add({-2, 0.4f, -6}, {20, 45, 10})->AddComponent<BoxCollider>()->size = {2, 0.6f, 2};
-  add({7, 2.2f, -6}, {})->AddComponent<BoxCollider>()->size = {2, 0.2f, 2};             // head height
-  add({-6, 0.5f, 2}, {})->AddComponent<SphereCollider>()->radius = 1.3f;
-  add({-2, 2.25f, 2}, {})->AddComponent<SphereCollider>()->radius = 0.8f;
+  add({0, -0.5f, 0}, {})->AddComponent<BoxCollider>()->SetSize({30, 1, 30});
+  add({-6, 0.2f, -6}, {0, 33, 0})->AddComponent<BoxCollider>()->SetSize({3, 1.5f, 0.7f});
+  add({-2, 0.4f, -6}, {20, 45, 10})->AddComponent<BoxCollider>()->SetSize({2, 0.6f, 2});
+  add({7, 2.2f, -6}, {})->AddComponent<BoxCollider>()->SetSize({2, 0.2f, 2});             // head height
+  add({-6, 0.5f, 2}, {})->AddComponent<SphereCollider>()->SetRadius(1.3f);
+  add({-2, 2.25f, 2}, {})->AddComponent<SphereCollider>()->SetRadius(0.8f);
   auto* cap = add({3, 0.3f, 2}, {0, 40, 0})->AddComponent<CapsuleCollider>();
-  cap->direction = 0;
-  cap->height = 4;
-  cap->radius = 0.6f;
+  cap->SetDirection(0);
+  cap->SetHeight(4);
+  cap->SetRadius(0.6f);
   auto* post = add({7, 1, 3}, {15, 0, 0})->AddComponent<CapsuleCollider>();
-  post->radius = 0.35f;
+  post->SetRadius(0.35f);
   // Exactly a probe's reach from a column centre.
-  add({0.25f + 0.4f + 0.25f, 1, 8.25f}, {})->AddComponent<BoxCollider>()->size = {0.5f, 2, 0.5f};
+  add({0.25f + 0.4f + 0.25f, 1, 8.25f}, {})->AddComponent<BoxCollider>()->SetSize({0.5f, 2, 0.5f});
   NavMesh& nav = engine.Service<NavMesh>();
   Surface reference = Bake(nav, true);
   ExpectSame(Bake(nav, false), reference, "shapes");
@@ -125,7 +125,7 @@ struct Yard {
   GameObject* Box(Vector3 p, Vector3 size) {
     GameObject* go = engine.CreateGameObject("Box");
     go->transform.SetPosition(p);
-    go->AddComponent<BoxCollider>()->size = size;
+    go->AddComponent<BoxCollider>()->SetSize(size);
     return go;
   }
   bool Through() {
@@ -153,11 +153,11 @@ TEST(NavMeshBake, KeptBakeIsTakenForTheSameGeometryOnly) {
   } changes[] = {
       {"door moved 1 cm", [&] { y.door->transform.SetPosition({0.01f, 1.5f, 0}); },
        [&] { y.door->transform.SetPosition({0, 1.5f, 0}); }},
-      {"door resized", [&] { y.door->GetComponent<BoxCollider>()->size = {2, 3, 0.4f}; },
-       [&] { y.door->GetComponent<BoxCollider>()->size = {2, 3, 0.5f}; }},
+      {"door resized", [&] { y.door->GetComponent<BoxCollider>()->SetSize({2, 3, 0.4f}); },
+       [&] { y.door->GetComponent<BoxCollider>()->SetSize({2, 3, 0.5f}); }},
       {"door turned", [&] { y.door->transform.SetRotation(Quaternion::Euler(0, 1, 0)); },
        [&] { y.door->transform.SetRotation(Quaternion::identity()); }},
-      {"door on another layer", [&] { y.door->layer = Layers::IgnoreRaycast; }, [&] { y.door->layer = 0; }},
+      {"door on another layer", [&] { y.door->SetLayer(Layers::IgnoreRaycast); }, [&] { y.door->SetLayer(0); }},
       {"agent radius", [&] { y.nav.agentRadius = 0.3f; }, [&] { y.nav.agentRadius = 0.4f; }},
   };
   for (const Change& c : changes) {
@@ -171,10 +171,10 @@ TEST(NavMeshBake, KeptBakeIsTakenForTheSameGeometryOnly) {
   }
   // A door made a trigger, or switched off, is the same geometry as the door on an unwalked layer:
   // that bake is shared.
-  y.door->GetComponent<BoxCollider>()->isTrigger = true;
+  y.door->GetComponent<BoxCollider>()->SetIsTrigger(true);
   y.nav.Build();
   EXPECT_TRUE(y.nav.LastBuildReused());
-  y.door->GetComponent<BoxCollider>()->isTrigger = false;
+  y.door->GetComponent<BoxCollider>()->SetIsTrigger(false);
   y.door->SetActive(false);
   y.nav.Build();
   EXPECT_TRUE(y.nav.LastBuildReused());

@@ -23,7 +23,7 @@ struct Ground {
   void Box(Vector3 p, Vector3 size) {
     GameObject* go = engine.CreateGameObject("Box");
     go->transform.SetPosition(p);
-    go->AddComponent<BoxCollider>()->size = size;
+    go->AddComponent<BoxCollider>()->SetSize(size);
   }
   NavMeshAgent* Agent(Vector3 p, Vector3 to) {
     GameObject* go = engine.CreateGameObject("Agent");

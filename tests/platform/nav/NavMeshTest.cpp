@@ -24,7 +24,7 @@ struct Level {
   GameObject* Box(const std::string& name, Vector3 pos, Vector3 size) {
     GameObject* go = engine.CreateGameObject(name);
     go->transform.SetPosition(pos);
-    go->AddComponent<BoxCollider>()->size = size;
+    go->AddComponent<BoxCollider>()->SetSize(size);
     return go;
   }
   NavMeshAgent* Agent(Vector3 pos) {

@@ -136,7 +136,7 @@ TEST(Rigidbody, RagdollLifeCycle) {
       g->GetComponent<Rigidbody>()->isKinematic = true;
       g->GetComponent<Rigidbody>()->useGravity = false;
       g->GetComponent<Collider>()->SetEnabled(false);
-      g->layer = Layers::IgnoreRaycast;
+      g->SetLayer(Layers::IgnoreRaycast);
     }
   };
   auto ragdoll = [&](bool on) {
@@ -144,7 +144,7 @@ TEST(Rigidbody, RagdollLifeCycle) {
       g->GetComponent<Rigidbody>()->isKinematic = !on;
       g->GetComponent<Rigidbody>()->useGravity = on;
       g->GetComponent<Collider>()->SetEnabled(true);
-      g->layer = Layers::Ragdoll;
+      g->SetLayer(Layers::Ragdoll);
     }
   };
   living();
@@ -206,11 +206,11 @@ TEST(Rigidbody, ItsCollidersCanChangeWhileItFlies) {
   crate->AddComponent<Rigidbody>();
   auto* box = crate->GetComponent<BoxCollider>();
   f.Steps(5);
-  box->size = {0.5f, 0.5f, 0.5f};  // rebuilt shape under a moving body
+  box->SetSize({0.5f, 0.5f, 0.5f});  // rebuilt shape under a moving body
   f.Steps(5);
-  box->isTrigger = true;  // a trigger rides along but no longer lands
+  box->SetIsTrigger(true);  // a trigger rides along but no longer lands
   f.Steps(5);
-  box->isTrigger = false;
+  box->SetIsTrigger(false);
   f.Steps(100);
   EXPECT_NEAR(crate->transform.Position().y, 0.25f, 0.05f);
   box->SetEnabled(false);  // without a solid collider it falls through the floor

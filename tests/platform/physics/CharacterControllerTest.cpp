@@ -14,11 +14,11 @@ struct Walker : PhysicsFixture {
   Walker() {
     Box("Floor", {0, -0.5f, 0}, {60, 1, 60});
     player = engine.CreateGameObject("Player");
-    player->layer = Layers::Player;
+    player->SetLayer(Layers::Player);
     cc = player->AddComponent<CharacterController>();
-    cc->height = 1.8f;
-    cc->radius = 0.35f;
-    cc->center = {0, 0.9f, 0};
+    cc->SetHeight(1.8f);
+    cc->SetRadius(0.35f);
+    cc->SetCenter({0, 0.9f, 0});
   }
   /// Moves for n fixed steps at a horizontal velocity with a steady fall, as the movement controller does.
   void Walk(Vector3 v, int n) {
@@ -64,7 +64,7 @@ TEST(CharacterController, NotBlockedByTriggersOrItsOwnChildren) {
   w.Box("ShopVolume", {0, 1, 3}, {4, 2, 1}, true);
   GameObject* gun = w.engine.CreateGameObject("Gun", &w.player->transform);
   gun->transform.SetLocalPosition({0, 1.4f, 0.6f});
-  gun->AddComponent<BoxCollider>()->size = {0.1f, 0.1f, 0.5f};
+  gun->AddComponent<BoxCollider>()->SetSize({0.1f, 0.1f, 0.5f});
   w.Walk({0, 0, 4}, 50);
   EXPECT_NEAR(w.Pos().z, 4.0f, 0.05f);
 }
@@ -119,11 +119,11 @@ TEST(CharacterController, RoundObstaclesStopItAtTheirSurfaceOrDeflectIt) {
     GameObject* go = w.engine.CreateGameObject("Obstacle");
     go->transform.SetPositionAndRotation(c.at, Quaternion::Euler(c.euler));
     if (c.sphere) {
-      go->AddComponent<SphereCollider>()->radius = c.radius;
+      go->AddComponent<SphereCollider>()->SetRadius(c.radius);
     } else {
       auto* cap = go->AddComponent<CapsuleCollider>();
-      cap->radius = c.radius;
-      cap->height = 1.8f;
+      cap->SetRadius(c.radius);
+      cap->SetHeight(1.8f);
     }
     w.Walk({0, 0, 4}, 60);
     if (c.blocks) {

@@ -17,20 +17,20 @@ struct PhysicsFixture {
 
   GameObject* Box(const std::string& name, Vector3 pos, Vector3 size, bool trigger = false, int layer = 0) {
     GameObject* go = engine.CreateGameObject(name);
-    go->layer = layer;
+    go->SetLayer(layer);
     go->transform.SetPosition(pos);
     auto* c = go->AddComponent<BoxCollider>();
-    c->size = size;
-    c->isTrigger = trigger;
+    c->SetSize(size);
+    c->SetIsTrigger(trigger);
     return go;
   }
   GameObject* Sphere(const std::string& name, Vector3 pos, float radius, bool trigger = false, int layer = 0) {
     GameObject* go = engine.CreateGameObject(name);
-    go->layer = layer;
+    go->SetLayer(layer);
     go->transform.SetPosition(pos);
     auto* c = go->AddComponent<SphereCollider>();
-    c->radius = radius;
-    c->isTrigger = trigger;
+    c->SetRadius(radius);
+    c->SetIsTrigger(trigger);
     return go;
   }
   /// Runs n frames of exactly one fixed step each.

@@ -57,7 +57,7 @@ Deliveries PlaySkyCity(const Play& play) {
   Deliveries d;
   physics.deliveryObserver = [&](Hook h, Component& receiver, Collider& other) {
     const TagFilter* wants = receiver.TriggerTags();
-    if (!play.recordAll && wants && !wants->Accepts(other.gameObject->tag)) return;
+    if (!play.recordAll && wants && !wants->Accepts(other.gameObject->Tag())) return;
     if (h == Hook::OnTriggerEnter && receiver.transform->Root() == other.transform->Root()) ++d.ownRootEnters;
     if (dynamic_cast<GetDamage*>(&receiver)) ++d.zoneBlows;
     d.Add(std::to_string(static_cast<int>(h)) + " " + std::to_string(engine.time.frameCount) + " " +

@@ -91,9 +91,9 @@ TEST(Raycast, StartingInsideAColliderSkipsIt) {
   PhysicsFixture f;
   GameObject* player = f.engine.CreateGameObject("Player");
   auto* cc = player->AddComponent<CharacterController>();
-  cc->height = 1.8f;
-  cc->radius = 0.35f;
-  cc->center = {0, 0.9f, 0};
+  cc->SetHeight(1.8f);
+  cc->SetRadius(0.35f);
+  cc->SetCenter({0, 0.9f, 0});
   f.Box("Wall", {0, 1.5f, 5}, {4, 3, 1});
   f.Sphere("Ball", {0, 1.5f, 8}, 0.5f);
   RaycastHit hit;
@@ -153,7 +153,7 @@ TEST(Overlap, SphereByShapeMaskAndTriggerOption) {
   f.Box("Limb", {-3, 0, 0}, {1, 1, 1}, false, Layers::Ragdoll);
   GameObject* cap = f.engine.CreateGameObject("Capsule");
   cap->transform.SetPosition({0, 0, -3});
-  cap->AddComponent<CapsuleCollider>()->direction = 0;  // lying along x, 2 m long
+  cap->AddComponent<CapsuleCollider>()->SetDirection(0);  // lying along x, 2 m long
   struct Case {
     Vector3 c;
     float r;

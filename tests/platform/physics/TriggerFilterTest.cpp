@@ -29,7 +29,7 @@ struct GateScene : PhysicsFixture {
   Log log;
   GameObject* gate = Box("Gate", {0, 0, 0}, {2, 2, 2}, true);
   GameObject* visitor = Sphere("Visitor", {0.5f, 0, 0}, 0.5f);
-  explicit GateScene(const char* tag) { visitor->tag = tag; }
+  explicit GateScene(const char* tag) { visitor->SetTag(tag); }
   template <class P>
   void Listen(GameObject* go) {
     go->AddComponent<P>()->log = &log;
@@ -79,14 +79,14 @@ TEST(TriggerFilters, PairsAreDecidedAgainWhenATagAHandlerOrActivityChanges) {
     GateScene s("Dog");
     s.Listen<PlayerProbe>(s.gate);
     EXPECT_EQ(s.Step(), Log{});
-    s.visitor->tag = "Player";
+    s.visitor->SetTag("Player");
     EXPECT_EQ(s.Step(), Log{"Gate.Enter:Visitor"});
     EXPECT_EQ(s.Step(), Log{"Gate.Stay:Visitor"});
     // Unwanted again: the pair goes, and the exit names a tag the gate does not listen to.
-    s.visitor->tag = "Dog";
+    s.visitor->SetTag("Dog");
     EXPECT_EQ(s.Step(), Log{});
     EXPECT_EQ(s.physics.TriggerPairCount(), 0u);
-    s.visitor->tag = "Player";
+    s.visitor->SetTag("Player");
     EXPECT_EQ(s.Step(), Log{"Gate.Enter:Visitor"});
   }
   {
@@ -94,7 +94,7 @@ TEST(TriggerFilters, PairsAreDecidedAgainWhenATagAHandlerOrActivityChanges) {
     GateScene s("Dog");
     s.Listen<PlayerProbe>(s.visitor);
     EXPECT_EQ(s.Step(), Log{});
-    s.gate->tag = "Player";
+    s.gate->SetTag("Player");
     EXPECT_EQ(s.Step(), Log{"Visitor.Enter:Gate"});
   }
   {
@@ -117,7 +117,7 @@ TEST(TriggerFilters, PairsAreDecidedAgainWhenATagAHandlerOrActivityChanges) {
     s.Listen<PlayerProbe>(s.gate);
     EXPECT_EQ(s.Step(), Log{});
     s.visitor->SetActive(false);
-    s.visitor->tag = "Player";
+    s.visitor->SetTag("Player");
     EXPECT_EQ(s.Step(), Log{});
     s.visitor->SetActive(true);
     EXPECT_EQ(s.Step(), Log{"Gate.Enter:Visitor"});
@@ -139,9 +139,9 @@ TEST(TriggerFilters, PairsAreDecidedAgainWhenATagAHandlerOrActivityChanges) {
     PhysicsFixture f;
     Log log;
     GameObject* cat = f.engine.CreateGameObject("Cat");
-    cat->tag = "Cat";
+    cat->SetTag("Cat");
     cat->AddComponent<CatProbe>();
-    cat->AddComponent<SphereCollider>()->radius = 0.5f;
+    cat->AddComponent<SphereCollider>()->SetRadius(0.5f);
     f.Steps(1);
     GameObject* gate = f.Box("Gate", {0, 0, 0}, {2, 2, 2}, true);
     gate->AddComponent<CatProbe>()->log = &log;

@@ -53,10 +53,10 @@ TEST(Triggers, RestingPairsStayUntilAShapeOrAParentChanges) {
   EXPECT_EQ(s.Take(), (Log{"Shop.Enter:Player", "Player.Enter:Shop"}));
   s.Steps(20);
   EXPECT_EQ(s.Take().size(), 40u);
-  s.player->GetComponent<SphereCollider>()->radius = 0.1f;  // 1.1 .. 1.3: clear of the box
+  s.player->GetComponent<SphereCollider>()->SetRadius(0.1f);  // 1.1 .. 1.3: clear of the box
   s.Steps(1);
   EXPECT_EQ(s.Take(), (Log{"Shop.Exit:Player", "Player.Exit:Shop"}));
-  s.player->GetComponent<SphereCollider>()->radius = 0.5f;
+  s.player->GetComponent<SphereCollider>()->SetRadius(0.5f);
   s.Steps(1);
   EXPECT_EQ(s.Take(), (Log{"Shop.Enter:Player", "Player.Enter:Shop"}));
   rack->transform.SetPosition({0, 5, 0});
@@ -167,9 +167,9 @@ TEST(Triggers, ControllerTakesPartAndMovedObjectsAreSeen) {
   GameObject* gate = f.Box("Gate", {0, 1.1f, 5}, {4, 2, 2}, true);
   gate->AddComponent<TriggerProbe>()->log = &log;
   GameObject* player = f.engine.CreateGameObject("Player");
-  player->tag = "Player";
+  player->SetTag("Player");
   auto* cc = player->AddComponent<CharacterController>();
-  cc->center = {0, 1, 0};
+  cc->SetCenter({0, 1, 0});
   for (int i = 0; i < 50; ++i) {
     cc->Move({0, -0.1f, 0.2f});
     f.Steps(1);
@@ -216,8 +216,8 @@ TEST(Triggers, ExactShapeOverlapDecidesThePair) {
       if (k == Sphere) col = go->AddComponent<SphereCollider>();
       if (k == Box) col = go->AddComponent<BoxCollider>();
       if (k == Capsule) col = go->AddComponent<CapsuleCollider>();  // radius 0.5, 2 m tall
-      if (k == Box) static_cast<BoxCollider*>(col)->size = {2, 2, 2};  // 2 m cube
-      col->isTrigger = trigger;
+      if (k == Box) static_cast<BoxCollider*>(col)->SetSize({2, 2, 2});  // 2 m cube
+      col->SetIsTrigger(trigger);
     };
     make("A", c.a, c.aPos, c.aEuler, true);
     make("B", c.b, c.bPos, c.bEuler, false);

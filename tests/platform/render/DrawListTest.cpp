@@ -69,7 +69,7 @@ TEST_F(DrawFixture, TwoDozenZombiesAndAMapCostAHandfulOfCalls) {
 
 TEST_F(DrawFixture, PassesRespectLayersShadowCastingAndBlending) {
   MeshRenderer* gun = Add(PrimitiveType::Box, {0, 1.5f, -9}, skin);
-  gun->gameObject->layer = kWeaponLayer;
+  gun->gameObject->SetLayer(kWeaponLayer);
   MeshRenderer* shadowOnly = Add(PrimitiveType::Capsule, {0, 1, 0}, skin);
   shadowOnly->shadowCasting = ShadowCastingMode::ShadowsOnly;
   MeshRenderer* noShadow = Add(PrimitiveType::Sphere, {1, 1, 0}, skin);
@@ -170,7 +170,7 @@ TEST_F(DrawFixture, LinesFaceTheEyeWithTheirWidth) {
   EXPECT_NEAR(Vector3::Distance(p(0), p(5)), 0.1f, 1e-5f);
   EXPECT_NEAR(std::fabs(p(0).x - p(5).x), 0.1f, 1e-5f);
   EXPECT_NEAR(p(0).y, 1.0f, 1e-5f);
-  go->layer = kWeaponLayer;
+  go->SetLayer(kWeaponLayer);
   BuildLineQuads(scene, eye, ~Layers::Mask(kWeaponLayer), quads);
   EXPECT_TRUE(quads.empty());
 }

@@ -25,7 +25,7 @@ struct PlanFixture : ::testing::Test {
 
   void SetUp() override {
     GameObject* eye = e.CreateGameObject("eye");
-    eye->tag = "MainCamera";
+    eye->SetTag("MainCamera");
     eye->transform.SetPosition({0, 1.7f, 0});
     world = eye->AddComponent<Camera>();
     world->cullingMask = ~Layers::Mask(10);
@@ -44,7 +44,7 @@ struct PlanFixture : ::testing::Test {
       r->transform->SetPosition({static_cast<float>(i), 0.5f, 6});
     }
     auto* held = e.CreateGameObject("gun", &g->transform)->AddComponent<MeshRenderer>();
-    held->gameObject->layer = 10;
+    held->gameObject->SetLayer(10);
     held->SetPrimitive(PrimitiveType::Capsule);
     held->transform->SetLocalPosition({0.2f, -0.2f, 0.5f});
   }
@@ -120,7 +120,7 @@ TEST_F(PlanFixture, AKeptPlanFollowsEveryChangeAsAFreshOne) {
   const std::function<void()> changes[] = {
       [&] { boxes[1]->transform->SetPosition({1, 2.5f, 6}); },
       [&] { boxes[2]->material = red; },
-      [&] { boxes[3]->gameObject->layer = 10; },
+      [&] { boxes[3]->gameObject->SetLayer(10); },
       [&] { boxes[4]->gameObject->SetActive(false); },
       [&] { world->transform->SetPosition({0, 1.7f, -1}); },
       [&] {
@@ -128,12 +128,29 @@ TEST_F(PlanFixture, AKeptPlanFollowsEveryChangeAsAFreshOne) {
         r->SetPrimitive(PrimitiveType::Sphere);
         r->transform->SetPosition({-1, 0.5f, 6});
       },
+      // What moves a renderer to another batch or pass, with no transform change.
+      [&] { red->blend = BlendMode::Transparent; },
+      [&] { boxes[0]->shadowCasting = ShadowCastingMode::ShadowsOnly; },
+      [&] { boxes[1]->shadowCasting = ShadowCastingMode::Off; },
+      [&] { boxes[1]->SetPrimitive(PrimitiveType::Sphere); },
+      [&] { boxes[3]->transform->SetLocalScale({-1, 1, 1}); },
+      [&] { red->blend = BlendMode::Additive; },
+      [&] { boxes[0]->shadowCasting = ShadowCastingMode::On; },
+      // A renderer with nothing to draw shifts the placements after it.
+      [&] { boxes[0]->mesh = nullptr; },
+      [&] { boxes[2]->transform->SetPosition({2, 1.5f, -6}); },  // behind the eye: culled
+      [&] { boxes[0]->SetPrimitive(PrimitiveType::Box); },
   };
   auto same = [](const DrawList& a, const DrawList& b) {
     if (a.instances.size() != b.instances.size() || a.batches.size() != b.batches.size()) return false;
     for (std::size_t i = 0; i < a.instances.size(); ++i)
       if (std::memcmp(&a.instances[i], &b.instances[i], sizeof(InstanceData)) != 0) return false;
-    return true;
+    for (std::size_t i = 0; i < a.batches.size(); ++i) {
+      const DrawBatch &x = a.batches[i], &y = b.batches[i];
+      if (x.mesh != y.mesh || x.blend != y.blend || x.mirrored != y.mirrored || x.first != y.first || x.count != y.count)
+        return false;
+    }
+    return a.triangles == b.triangles;
   };
   for (std::size_t c = 0; c < std::size(changes); ++c) {
     SCOPED_TRACE(c);

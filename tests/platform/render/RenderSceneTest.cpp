@@ -15,7 +15,7 @@ namespace {
 
 Camera* AddCamera(Engine& e, const char* name, float depth, const char* tag = "Untagged") {
   GameObject* go = e.CreateGameObject(name);
-  go->tag = tag;
+  go->SetTag(tag);
   Camera* c = go->AddComponent<Camera>();
   c->depth = depth;
   return c;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/app/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "tests/platform/ui/UITestScene.h"
 
 namespace platform {
@@ -52,11 +55,14 @@ std::string Fresh(KeptScene& s) {
   return Answers(fresh);
 }
 
-TEST(KeptLayout, EveryKindOfChangeIsSeenAndHitsMatchAFreshLayout) {
-  struct Case {
-    const char* name;
-    std::function<void(KeptScene&)> change;
-  } cases[] = {
+struct Change {
+  const char* name;
+  std::function<void(KeptScene&)> change;
+};
+
+// Every kind of change a kept layout must see.
+std::vector<Change> LayoutChanges() {
+  return {
       {"object deactivated", [](KeptScene& s) { s.left->SetActive(false); }},
       {"parent deactivated", [](KeptScene& s) { s.panel->SetActive(false); }},
       {"graphic disabled", [](KeptScene& s) { s.leftImage->SetEnabled(false); }},
@@ -84,7 +90,10 @@ TEST(KeptLayout, EveryKindOfChangeIsSeenAndHitsMatchAFreshLayout) {
       {"child moved to another parent", [](KeptScene& s) { s.left->transform.SetParent(&s.right->transform, false); }},
       {"screen size", [](KeptScene& s) { s.engine.Service<Application>().screen = {640, 360, 96}; }},
   };
-  for (const Case& c : cases) {
+}
+
+TEST(KeptLayout, EveryKindOfChangeIsSeenAndHitsMatchAFreshLayout) {
+  for (const Change& c : LayoutChanges()) {
     KeptScene s;
     const std::string before = Answers(s.ui);
     ASSERT_EQ(before, Fresh(s)) << c.name;
@@ -111,6 +120,67 @@ TEST(KeptLayout, HeldFingerDragsWithoutRebuildingAndFollowsAMovingRectangle) {
     EXPECT_EQ(s.ui.HitAt({100.0f + 10.0f * static_cast<float>(i), 100}), s.left) << i;
   }
   EXPECT_EQ(s.ui.LayoutBuilds(), builds);
+}
+
+
+// Everything the draw list says about its items, in order.
+std::string Drawn(const std::vector<UIDrawItem>& items) {
+  std::ostringstream out;
+  for (const UIDrawItem& it : items)
+    out << static_cast<int>(it.kind) << ' ' << it.rect.x << ',' << it.rect.y << ',' << it.rect.width << ','
+        << it.rect.height << ' ' << it.color.r << ',' << it.color.g << ',' << it.color.b << ',' << it.color.a << " ["
+        << it.sprite << "] " << it.fillAmount << " [" << it.text << "] " << it.fontSize << ' '
+        << static_cast<int>(it.alignment) << ' ' << it.outline.r << ',' << it.outline.a << '\n';
+  return out.str();
+}
+
+std::string FreshDrawn(KeptScene& s) {
+  UISystem fresh(s.engine);
+  fresh.Register(s.canvas);
+  fresh.Register(s.overlay);
+  return Drawn(fresh.DrawList());
+}
+
+// The draw list comes from the kept layout, into kept storage: after any change it lists what a
+// layout made afresh lists, item for item.
+TEST(KeptLayout, TheDrawListFollowsEveryChangeAsAFreshOne) {
+  std::vector<Change> changes = LayoutChanges();
+  auto label = [](KeptScene& s) { return s.right->GetComponent<Text>(); };
+  const std::vector<Change> looks = {
+      {"text", [&](KeptScene& s) { label(s)->text = "A longer caption than before"; }},
+      {"text emptied", [&](KeptScene& s) { label(s)->text.clear(); }},
+      {"font size", [&](KeptScene& s) { label(s)->fontSize = 40; }},
+      {"alignment", [&](KeptScene& s) { label(s)->alignment = TextAnchor::LowerRight; }},
+      {"outline", [&](KeptScene& s) { label(s)->outline = Color{1, 1, 1, 0.5f}; }},
+      {"text disabled", [&](KeptScene& s) { label(s)->SetEnabled(false); }},
+      {"colour", [](KeptScene& s) { s.leftImage->color = Color{0.2f, 0.4f, 0.6f, 0.5f}; }},
+      {"sprite", [](KeptScene& s) { s.panelImage->sprite = "rounded"; }},
+      {"fill", [](KeptScene& s) { s.leftImage->fillAmount = 0.25f; }},
+      {"button not interactable", [](KeptScene& s) { s.button->interactable = false; }},
+      {"button target", [&](KeptScene& s) { s.button->targetGraphic = label(s); }},
+      {"button disabled", [](KeptScene& s) { s.button->SetEnabled(false); }},
+      {"second image", [](KeptScene& s) { s.right->AddComponent<Image>()->sprite = "circle"; }},
+  };
+  const std::size_t firstLook = changes.size();
+  changes.insert(changes.end(), looks.begin(), looks.end());
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    const Change& c = changes[i];
+    KeptScene s;
+    s.button->normalColor = Color{0.9f, 0.8f, 0.7f, 1.0f};  // a tint that shows
+    s.right->AddComponent<Image>();
+    Text* caption = s.right->AddComponent<Text>();
+    caption->text = "Buy";
+    caption->fontSize = 20;
+    const std::string before = Drawn(s.ui.DrawList());
+    ASSERT_EQ(before, FreshDrawn(s)) << c.name;
+    c.change(s);
+    const std::string after = Drawn(s.ui.DrawList());
+    // Some layout changes (a graphic that stops taking hits) draw the same.
+    if (i >= firstLook) {
+      EXPECT_NE(after, before) << c.name << ": the case must change some item";
+    }
+    EXPECT_EQ(after, FreshDrawn(s)) << c.name;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Ref.h"
+
+/// What Engine::Find (or FindWithTag) gives for one name (or tag), asked for every frame: the
+/// objects of that name, active or not, are looked for again only when objects come or go (names
+/// and tags are given as objects are made), and each ask picks the first active one among them.
+class KeptFind {
+ public:
+  enum class By { Name, Tag };
+
+  KeptFind(platform::Engine& engine, By by, std::string key) : engine_(engine), by_(by), key_(std::move(key)) {}
+
+  /// The first active object of the name or tag, or null.
+  platform::GameObject* Get();
+
+ private:
+  bool Matches(const platform::GameObject& go) const { return (by_ == By::Name ? go.name : go.Tag()) == key_; }
+
+  platform::Engine& engine_;
+  By by_;
+  std::string key_;
+  std::vector<platform::Ref<platform::GameObject>> found_;
+  std::uint64_t version_ = 0;
+  bool searched_ = false;
+};
