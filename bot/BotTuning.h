@@ -20,6 +20,11 @@ struct BotTuning {
   /// ...whose nearest is between these distances (the blast also hurts the thrower).
   float grenadeMin = 6.0f;
   float grenadeMax = 14.0f;
+  /// A launcher is not fired at a zombie closer than this (its blast reaches the thrower), metres.
+  float blastKeepOff = 5.0f;
+  /// A magazine under a third full is reloaded while the nearest zombie in sight is farther than
+  /// this, metres.
+  float reloadBeyond = 16.0f;
   /// Fastest turn per frame the bot's finger gives, degrees.
   float maxTurnPerFrame = 7.0f;
   /// Errands (doors, ammunition, a gun, perks) wait while a zombie is in sight closer than this.

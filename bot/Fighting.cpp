@@ -34,7 +34,8 @@ Fighting::Aim Fighting::Figures(const Moment& m) const {
   Aim a;
   a.aligned = sight.seen && std::fabs(m.yawErr) < tolerance && std::fabs(m.pitchErr) < tolerance;
   a.roughlyAligned = sight.seen && std::fabs(m.yawErr) < 2.0f * tolerance && std::fabs(m.pitchErr) < 2.0f * tolerance;
-  a.canShoot = m.gun && m.gun->CargadorOculto > 0 && !m.gun->isReloading && !m.gun->rr && !m.knifeWait;
+  a.canShoot = m.gun && m.gun->CargadorOculto > 0 && !m.gun->isReloading && !m.gun->rr && !m.knifeWait &&
+                !(m.gun->typeOfWeapon == Shooter::Explosive && sight.seen && sight.distance < tuning_.blastKeepOff);
   a.canPress = m.lookWasReady && hands_.look.down;
   a.automaticGun = m.gun && m.gun->typeOfWeapon == Shooter::Auto;
   return a;
@@ -69,8 +70,12 @@ Fighting::Want Fighting::GunTap(const Moment& m) const {
              HasRounds(other)) {
     w.button = "SwitchButton";
     w.takesAuto = true;
-  } else if (!sight.seen && m.lostFor > 2.0f && gun->CargadorOculto * 2 < gun->balas && gun->ReservaOculto > 0) {
-    w.button = "ReloadButton";
+  } else if (gun->typeOfWeapon == Shooter::Explosive && sight.seen && sight.distance < tuning_.blastKeepOff &&
+             HasRounds(other)) {
+    w.button = "SwitchButton";  // a launcher's round would burst on the thrower too
+  } else if (gun->ReservaOculto > 0 && ((!sight.seen && m.lostFor > 2.0f && gun->CargadorOculto * 2 < gun->balas) ||
+                                        (sight.seen && sight.distance > tuning_.reloadBeyond && gun->CargadorOculto * 3 < gun->balas))) {
+    w.button = "ReloadButton";  // topped up while none is near
   } else if (!gun->aim && sight.seen && sight.distance > tuning_.aimBeyond) {
     w.button = "AimButton";  // down the sights for a far zombie: a tighter spread
   } else if (gun->aim && ((sight.seen && sight.distance < tuning_.aimBeyond * 0.6f) || (!sight.seen && m.lostFor > 1.5f))) {
