@@ -1,5 +1,6 @@
 #include "bot/Errands.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -23,11 +24,14 @@ const char* KindName(Errand::Kind k) {
 
 // Seconds a paid station may take to show its take button before the bot gives up on it.
 constexpr float kCollectWait = 12.0f;
+// Seconds a station the bot could not get to is left alone (the way there may be blocked).
+constexpr float kShunSeconds = 60.0f;
 
 }  // namespace
 
 void Errands::Reset() {
   errand_ = Errand{};
+  shunned_.clear();
   path_.clear();
   cooldown_ = 0.0f;
 }
@@ -42,10 +46,11 @@ void Errands::Trace(const Errand& e, std::string_view what) {
   engine_.log.Info(line);
 }
 
-void Errands::GiveUp(std::string_view why, float rest) {
+void Errands::GiveUp(std::string_view why, float rest, bool shun) {
   Trace(errand_, why);
   errand_.active = false;
   cooldown_ = rest;
+  if (shun && errand_.station) shunned_.emplace_back(errand_.station, kShunSeconds);
 }
 
 const Shooter* Errands::BoxOffer() const {
@@ -93,8 +98,11 @@ void Errands::Tapped(const char* tapped) {
 
 void Errands::Update(GameObject& body, bool lull, long frame, float dt, bool questBlocked) {
   if (cooldown_ > 0.0f) cooldown_ -= dt;
+  for (auto& shun : shunned_) shun.second -= dt;
+  shunned_.erase(std::remove_if(shunned_.begin(), shunned_.end(), [](const auto& s) { return s.second <= 0.0f; }),
+                 shunned_.end());
   // An errand that fights keep interrupting is given up after a while all the same.
-  if (errand_.active && !errand_.collecting && (age_ += dt) > 60.0f) GiveUp("gives up (too long) on", 4.0f);
+  if (errand_.active && !errand_.collecting && (age_ += dt) > 60.0f) GiveUp("gives up (too long) on", 4.0f, true);
   if (frame % 15 != 0) return;
   const WeaponController* w = body.GetComponent<WeaponController>();
   // Dry guns cannot wait for a lull, nor for the rest after the last errand, nor for another errand.
@@ -102,7 +110,9 @@ void Errands::Update(GameObject& body, bool lull, long frame, float dt, bool que
   if (errand_.active && !dry) errand_.urgent = false;
   if (errand_.active && (errand_.collecting || !(dry && !errand_.urgent))) return;
   if (cooldown_ <= 0.0f && (lull || dry)) {
-    Errand next = shopping_.Choose(body, questBlocked);
+    std::vector<const GameObject*> avoid;
+    for (const auto& [station, left] : shunned_) avoid.push_back(station.get());
+    Errand next = shopping_.Choose(body, questBlocked, avoid);
     if (!next.active) return;
     // The same errand again (now urgent, say) keeps its walk.
     if (errand_.active && next.station == errand_.station && next.kind == errand_.kind) {
@@ -151,7 +161,7 @@ bool Errands::Heading(const Transform& body, float dt, long frame, float& yawErr
   }
   // Lost or stuck: give it up for a while.
   if (stuck_ > 4.0f) {
-    GiveUp("gives up (stuck) on", errand_.urgent ? 1.0f : 8.0f);
+    GiveUp("gives up (stuck) on", errand_.urgent ? 1.0f : 8.0f, true);
     return false;
   }
   if (left < 0.7f) {

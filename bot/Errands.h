@@ -1,5 +1,6 @@
 #pragma once
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "bot/BotTuning.h"
@@ -55,8 +56,9 @@ class Errands {
   const Shooter* BoxOffer() const;
   /// A developer trace line: "bot: KIND WHAT STATION".
   void Trace(const Errand& e, std::string_view what);
-  /// Ends the errand (with a trace line) and rests before the next.
-  void GiveUp(std::string_view why, float rest);
+  /// Ends the errand (with a trace line) and rests before the next; a station not got to is left
+  /// alone for a while (shun).
+  void GiveUp(std::string_view why, float rest, bool shun = false);
 
   platform::Engine& engine_;
   Shopping shopping_;
@@ -65,6 +67,8 @@ class Errands {
   std::vector<platform::Vector3> path_;
   float repathIn_ = 0.0f, stuck_ = 0.0f, best_ = 1e9f, cooldown_ = 0.0f, age_ = 0.0f;
   long taps_ = 0;
+  // Stations the bot could not get to, and the seconds they are still left alone.
+  std::vector<std::pair<platform::Ref<platform::GameObject>, float>> shunned_;
   // The last frame the errand was walked (a fight in between restarts its progress check).
   long walkedFrame_ = -1000;
 };

@@ -136,7 +136,7 @@ std::optional<Shopping::Needs> Shopping::Assess(GameObject& body, bool questBloc
   return Needs{engine_.Service<NavMesh>(), *p, *w, body.transform.Position(), dry, worse, better, saveFor};
 }
 
-Errand Shopping::Choose(GameObject& body, bool questBlocked) const {
+Errand Shopping::Choose(GameObject& body, bool questBlocked, const std::vector<const GameObject*>& avoid) const {
   const std::optional<Needs> needs = Assess(body, questBlocked);
   if (!needs) return {};
   const Needs& n = *needs;
@@ -147,6 +147,10 @@ Errand Shopping::Choose(GameObject& body, bool questBlocked) const {
   Upgrade(n, options);
   Box(n, options);
   Grenades(n, body, options);
+  const auto avoided = [&](const Option& o) {
+    return std::find(avoid.begin(), avoid.end(), o.errand.station.get()) != avoid.end();
+  };
+  options.erase(std::remove_if(options.begin(), options.end(), avoided), options.end());
   std::stable_sort(options.begin(), options.end(), [](const Option& x, const Option& y) {
     return x.rank != y.rank ? x.rank < y.rank : x.dist < y.dist;
   });
@@ -162,6 +166,7 @@ Errand Shopping::Choose(GameObject& body, bool questBlocked) const {
   }
   std::vector<Option> doors;
   Doors(n, wanted, doors);
+  doors.erase(std::remove_if(doors.begin(), doors.end(), avoided), doors.end());
   for (const Option& d : doors)
     if (!best || d.rank < best->rank || (d.rank == best->rank && d.dist < best->dist)) best = &d;
   return best ? best->errand : Errand{};

@@ -27,7 +27,9 @@ class Shopping {
 
   /// The errand most worth walking now (not active when there is none). While the quest waits on a
   /// door (questBlocked), other purchases come only from what that door leaves over.
-  Errand Choose(platform::GameObject& body, bool questBlocked) const;
+  /// Stations in avoid are left out (the bot could not get to them lately).
+  Errand Choose(platform::GameObject& body, bool questBlocked,
+                const std::vector<const platform::GameObject*>& avoid = {}) const;
 
   /// How much a gun is worth holding: its damage per second, less as its rounds run out (a full load
   /// counts for the damage a late round takes), more when a wall on the map sells its ammunition.
