@@ -375,6 +375,26 @@ test('the game plays with touch in a phone browser', async (t) => {
     s = await frames(2);
     await page.screenshot({ path: path.join(shotDir, 'e2e-options-low.png') });
     await tapControl('normal quality', /^Normal$/);
+    // The render scale by a tap on its track: its left end is 25 %, then back near 100 %.
+    s = await frames(1);
+    const track = control(s, /^Track$/);
+    await tap(track.page.x + 1, track.page.cy);
+    s = await frames(2);
+    const percent = Math.round(s.screen.renderScale * 100);
+    assert.ok(s.screen.renderScale < 0.3, `render scale ${s.screen.renderScale} after a tap at the track's left end`);
+    assert.ok(s.texts.some((x) => Math.abs(Number(x.text) - percent) <= 1 && x.text !== ''),
+      `the slider shows its ${percent} %`);
+    await tap(track.page.x + track.page.w * 0.4286, track.page.cy);
+    s = await frames(2);
+    assert.ok(Math.abs(s.screen.renderScale - 1) < 0.05, `render scale ${s.screen.renderScale} after a tap near 100 %`);
+    // The master volume by a tap a quarter along its track; its value shows.
+    await tapControl('sound tab', /^SoundTab$/);
+    s = await frames(2);
+    const volume = s.controls.filter((c) => c.name === 'Track').sort((a, b) => a.page.y - b.page.y)[0];
+    await tap(volume.page.x + volume.page.w * 0.25, volume.page.cy);
+    s = await frames(2);
+    assert.ok(s.texts.some((x) => x.text === '25%'), `the master volume reads 25% (${s.texts.map((x) => x.text).join(', ')})`);
+    await tap(volume.page.x + volume.page.w - 1, volume.page.cy);
     await tapControl('back button', /^BackButton$/);
     await tapControl('continue button', /^ContinueButton$/);
     s = await until('play again', (x) => control(x, /^FireButton$/));
@@ -483,6 +503,15 @@ test('the game plays with touch in a phone browser', async (t) => {
     await tapControl('main menu', /^MainMenuButton$/);
     s = await until('the menu', (x) => x.scene === 'Menu' && control(x, /^PlayMenuButton$/));
     assert.ok(!control(s, /^ExitButton$/));
+  });
+
+  await t.test('back in the menu, the other map starts', async () => {
+    await tapControl('play', /^PlayMenuButton$/);
+    await tapControl('hangar card', /^HangarButton$/);
+    s = await play();
+    assert.equal(s.scene, 'Map_v2');
+    await frames(3);
+    await page.screenshot({ path: shot('hangar') });
   });
 
   if (figures) {

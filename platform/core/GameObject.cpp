@@ -21,6 +21,7 @@ void GameObject::SetTag(std::string tag) {
   if (tag == tag_) return;
   tag_ = std::move(tag);
   transform.NotifyWatchers(ObjectWatcher::Listeners);
+  if (engine) ++engine->objectsVersion_;
 }
 
 void GameObject::SetLayer(int layer) {

@@ -8,6 +8,7 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Subsystem.h"
 #include "platform/math/Vector3.h"
+#include "platform/nav/CrowdGrid.h"
 #include "platform/physics/Bounds.h"
 
 namespace platform {
@@ -62,6 +63,9 @@ class NavMesh final : public Subsystem {
   bool probeWithPhysics = false;
   /// How far ahead agents look for one another, seconds.
   float avoidanceHorizon = 1.0f;
+  /// Works out the velocities an agent tries one at a time instead of four at once (slower; the
+  /// reference the fast way is checked against: both choose the same velocities).
+  bool scalarAvoidance = false;
 
   int Order() const override { return 90; }
   void FixedStep(float fixedDeltaTime) override;
@@ -129,6 +133,8 @@ class NavMesh final : public Subsystem {
   int NearestCell(Vector3 p, float maxDistance, float maxRise = Mathf::Infinity) const;
   // The cell an agent (or a path's start) at p stands on: near it, and not a floor above or below.
   int FeetCell(Vector3 p) const;
+  // FeetCell for an agent each step: one off the surface asks again only once it or the surface moved.
+  int AgentFeetCell(NavMeshAgent& a, Vector3 p) const;
   int CellAt(Vector3 p) const;
   Vector3 CellCenter(int cell) const;
   float HeightAt(int cell, float x, float z) const;
@@ -196,13 +202,11 @@ class NavMesh final : public Subsystem {
   struct Steer {
     NavMeshAgent* agent;
     Vector3 from, to, velocity, preferred, chosen;
-    std::int32_t nearest[6];  // neighbours, nearest first
-    int nearestCount;
   };
   std::vector<Steer> steer_;
-  std::vector<std::int32_t> crowdHead_, crowdNext_, crowdCell_;
-  float crowdCellSize_ = 2.0f;
-  int crowdNx_ = 0, crowdNz_ = 0;
+  std::vector<CrowdGrid::Neighbours> nearest_;  // per agent, nearest first
+  std::vector<float> crowdX_, crowdZ_;
+  CrowdGrid crowd_;
 
   // Search scratch, reused so a query allocates nothing once warm.
   std::vector<float> g_;

@@ -67,6 +67,12 @@ class NavMeshAgent : public Component {
   std::size_t next_ = 0;
   int cell_ = -1;
   std::uint32_t builtFor_ = 0;
+  // Where it last stood off the surface, for which build and head room: asked again there, the
+  // answer is the same.
+  bool lost_ = false;
+  Vector3 lostAt_{};
+  std::uint32_t lostFor_ = 0;
+  float lostHeight_ = 0.0f;
   bool registered_ = false;
   // The heading last turned to, reached, with the pose's version after that turn.
   Vector3 facing_{};

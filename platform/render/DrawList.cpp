@@ -34,10 +34,6 @@ std::uint64_t DrawOrder(BlendMode b) {
   return 0;
 }
 
-}  // namespace
-
-namespace {
-
 // Four lanes at a time: GCC and Clang lower these to SSE (or WebAssembly SIMD), else to scalar code.
 using Floats = float __attribute__((vector_size(16)));
 using Ints = std::int32_t __attribute__((vector_size(16)));
@@ -50,9 +46,9 @@ Floats Load(const float* p) {
 Floats Splat(float f) { return Floats{f, f, f, f}; }
 
 // Draw keys: drawing order in the top bits (opaque, decals on it, then see-through work), then the
-// look and the mesh id, which groups. The colour pass draws what casts no shadow but not what only
-// casts one; the shadow pass leaves out what casts none and the additive and decal looks, which
-// throw no shadow.
+// look and the mesh id, which groups; all ones for a pass that does not draw the renderer. The
+// colour pass draws what casts no shadow but not what only casts one; the shadow pass leaves out
+// what casts none and the additive and decal looks, which throw no shadow.
 void Keys(const PlacedRenderer& p, std::uint64_t& color, std::uint64_t& shadow) {
   const std::uint64_t base = (static_cast<std::uint64_t>(p.blend) << 48) | (std::uint64_t{p.mirrored} << 47) |
                              (p.mesh->Id() & 0x00007FFFFFFFFFFFull);

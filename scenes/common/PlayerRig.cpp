@@ -344,7 +344,8 @@ void BuildDeathScreens(Engine& e, PlayerRig& rig, Vector3 start) {
   }
   panel->SetActive(false);
   p->panel = panel;
-  p->revivingText = MakeText(e, &stats->transform, "RevivingText", {0.5f, 0.5f}, {0, 200}, {600, 60}, 40,
+  // Below the frame counter at the top and above the crosshair, clear of both.
+  p->revivingText = MakeText(e, &stats->transform, "RevivingText", {0.5f, 0.5f}, {0, 120}, {600, 60}, 40,
                              TextAnchor::MiddleCenter, Color{0.3f, 0.9f, 0.4f, 1});
   p->revivingText->gameObject->SetActive(false);
   // The reviving text comes up with an accepted advert: the game is back at normal speed 0.2 s later.
@@ -662,6 +663,11 @@ void RigKnifeAndGrenades(Engine& e, PlayerRig& rig, RigBuild& b) {
   rig.hud.grenades = MakeText(e, grenade->transform, "Stock", {1, 1}, {8, 8}, {40, 32}, 26, TextAnchor::UpperRight,
                               Color{0.9f, 0.95f, 0.6f, 1});
   b.grenades->text = rig.hud.grenades;
+  // With the touch controls hidden (keys, a pad) the stock shows above the ammunition.
+  Text* standIn = MakeText(e, &b.texts->transform, "GrenadeStock", {1, 0}, {-40, 104}, {260, 36}, 26, TextAnchor::LowerRight,
+                           Color{0.9f, 0.95f, 0.6f, 1});
+  standIn->gameObject->SetActive(false);
+  b.canvas->GetComponent<TouchHud>()->standIns.push_back({rig.hud.grenades, standIn, "Grenades: "});
   rig.knife = rig.player->knife.get();
   rig.grenades = b.grenades;
 }

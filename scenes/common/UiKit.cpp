@@ -60,6 +60,8 @@ Text* MakeText(Engine& e, Transform* parent, const char* name, const std::string
   t->fontSize = fontSize;
   t->alignment = align;
   t->color = color;
+  // Dark letters stand on a light plate (a lit tab, a dropdown): a dark rim would only smudge them.
+  if (0.3f * color.r + 0.59f * color.g + 0.11f * color.b < 0.2f) t->outline = Color{0, 0, 0, 0};
   return t;
 }
 

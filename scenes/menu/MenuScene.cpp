@@ -7,6 +7,7 @@
 
 #include "flow/DataCatcherController.h"
 #include "flow/GoogleAds.h"
+#include "flow/KeyListShown.h"
 #include "flow/MapCard.h"
 #include "flow/Menu.h"
 #include "flow/activator.h"
@@ -97,7 +98,7 @@ struct Modal {
 };
 
 Modal MakeModal(Engine& e, Transform* parent, const char* name, Vector2 size) {
-  GameObject* panel = MakeBackdrop(e, parent, name, Color{0, 0, 0, 0.7f});
+  GameObject* panel = MakeBackdrop(e, parent, name, Color{0, 0, 0, 0.85f});
   GameObject* box = MakePanel(e, &panel->transform, "Box", kCentre, {0, 0}, size, Color{0.07f, 0.05f, 0.05f, 1.0f});
   panel->SetActive(false);
   return {panel, &box->transform};
@@ -315,8 +316,13 @@ MenuObjects BuildMenu(Engine& e, const MenuLinks& links) {
       // The first page lists every key and pad button as bound, in two columns under the text.
       pt->Find("Body")->gameObject->GetComponent<UIRect>()->anchoredPosition = {0, 150};
       pt->Find("Body")->gameObject->GetComponent<UIRect>()->sizeDelta = {900, 90};
+      // Keys mean nothing to a phone player, and the list is too small to read there: a touch
+      // screen hides it, a key or a click brings it back.
+      GameObject* list = e.CreateGameObject("KeyList", pt);
+      list->AddComponent<UIRect>()->Stretch();
+      pt->gameObject->AddComponent<KeyListShown>()->keys = list;
       for (int column = 0; column < 2; ++column) {
-        Text* keys = MakeText(e, pt, column == 0 ? "KeysLeft" : "KeysRight", "", kCentre,
+        Text* keys = MakeText(e, &list->transform, column == 0 ? "KeysLeft" : "KeysRight", "", kCentre,
                               {column == 0 ? -225.0f : 225.0f, -50}, {440, 230}, 20, TextAnchor::UpperLeft);
         keys->gameObject->AddComponent<KeyHelpText>()->column = column;
       }

@@ -425,3 +425,26 @@ TEST(Menu, MusicPlaysInTheMusicGroup) {
   audio.musicVolume = 0.0f;
   EXPECT_EQ(loudness(), 0.0f);
 }
+
+// The tutorial's key list is the keyboard's: a phone (the touch screen in use) does not show it,
+// a key brings it back and a touch takes it away again.
+TEST(Menu, TheTutorialKeyListShowsForTheKeyboardOnly) {
+  MenuFixture f;
+  Menu* m = f.menu();
+  m->TutorialP1();
+  f.e.Run(0.05);
+  GameObject* list = m->TutorialPanel1->transform.Find("Box/KeyList")->gameObject;
+  EXPECT_FALSE(list->ActiveInHierarchy());
+  Input& in = f.e.Service<Input>();
+  in.FeedKey(KeyCode::K, true);
+  f.e.Run(0.05);
+  in.FeedKey(KeyCode::K, false);
+  f.e.Run(0.05);
+  EXPECT_TRUE(list->ActiveInHierarchy());
+  EXPECT_NE(list->transform.Find("KeysLeft")->gameObject->GetComponent<Text>()->text.find("Reload"), std::string::npos);
+  in.FeedTouch(3, TouchAction::Down, {5, 5});
+  f.e.Run(0.05);
+  in.FeedTouch(3, TouchAction::Up, {5, 5});
+  f.e.Run(0.05);
+  EXPECT_FALSE(list->ActiveInHierarchy());
+}

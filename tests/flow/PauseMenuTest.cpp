@@ -264,6 +264,10 @@ TEST(PauseMenu, OptionsPanelAndTabs) {
   EXPECT_FALSE(pm->graphics->ActiveSelf());
   pm->ShowGraphicsSettings();
   EXPECT_FALSE(pm->control->ActiveSelf());
+  // The lit tab's dark letters carry no dark rim (it smudged them); the HUD's red round keeps its.
+  const Text* lit = pm->graphics->transform.Find("SelectedTab/Label")->gameObject->GetComponent<Text>();
+  EXPECT_EQ(lit->outline.a, 0.0f);
+  EXPECT_GT(s.rig.hud.round->outline.a, 0.5f);
   pm->HideOptionsPanel();
   EXPECT_TRUE(pm->Panel->ActiveSelf());
   EXPECT_FALSE(pm->OptionsPanel->ActiveSelf());

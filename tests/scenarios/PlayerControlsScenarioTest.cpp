@@ -192,8 +192,11 @@ TEST(PlayerControls, HudFitsEveryAspectRatio) {
       if (go->GetComponent<Button>() || go->GetComponent<OnScreenJoystick>())
         controls.push_back({go->name, go->GetComponent<UIRect>()});
     }
-  for (Transform* child : e.Find("Texts")->transform.Children())
+  for (Transform* child : e.Find("Texts")->transform.Children()) {
+    // The grenade stock's stand-in shows only while the touch controls are hidden.
+    if (child->gameObject->name == "GrenadeStock") continue;
     texts.push_back({child->gameObject->name, child->gameObject->GetComponent<UIRect>()});
+  }
   ASSERT_GE(controls.size(), 8u);
   ASSERT_EQ(texts.size(), 6u);
 
@@ -219,6 +222,9 @@ TEST(PlayerControls, HudFitsEveryAspectRatio) {
       for (const Item& t : texts)
         EXPECT_TRUE(apart(r, t.rect->ScreenRect(), 0.0f)) << controls[i].name << " covers " << t.name;
     }
+    // "Reviving Player" comes up over the HUD: it clears the frame counter.
+    const Rect reviving = s.rig.player->revivingText->GetComponent<UIRect>()->ScreenRect();
+    EXPECT_TRUE(apart(reviving, e.Find("FPSText")->GetComponent<UIRect>()->ScreenRect(), 0.0f));
     for (const Item& t : texts) {
       const Rect r = t.rect->ScreenRect();
       EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= screen.width && r.y + r.height <= screen.height)

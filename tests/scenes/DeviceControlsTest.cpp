@@ -82,6 +82,13 @@ TEST(TouchHud, KeysAndThePadHideTheTouchControlsAndATouchBringsThemBack) {
   EXPECT_FALSE(controls->ActiveInHierarchy());
   EXPECT_EQ(s.map.rig.input->move.sqrMagnitude(), 0.0f);
   EXPECT_TRUE(points->ActiveInHierarchy());  // counters and texts stay
+  // The grenade stock, which lives on GREN, is shown on the HUD meanwhile and follows the stock.
+  const Text* stock = s.engine.Find("GrenadeStock")->GetComponent<Text>();
+  EXPECT_TRUE(stock->gameObject->ActiveInHierarchy());
+  EXPECT_EQ(stock->text, "Grenades: " + s.map.rig.hud.grenades->text);
+  s.map.rig.hud.grenades->text = "3";
+  s.Steps(1);
+  EXPECT_EQ(stock->text, "Grenades: 3");
   s.in.FeedTouch(0, TouchAction::Up, stick);
   s.in.FeedKey(KeyCode::R, false);
   s.Steps(2);
@@ -89,6 +96,7 @@ TEST(TouchHud, KeysAndThePadHideTheTouchControlsAndATouchBringsThemBack) {
   // The first touch brings them back, where it fell on nothing; a pad button hides them again.
   s.Tap({640, 360}, 1);
   EXPECT_TRUE(controls->ActiveInHierarchy());
+  EXPECT_FALSE(stock->gameObject->ActiveInHierarchy()) << "on a touch screen GREN carries the count";
   s.in.FeedKey(KeyCode::PadA, true);
   s.Steps(2);
   EXPECT_FALSE(controls->ActiveInHierarchy());
@@ -154,6 +162,14 @@ TEST(PromptKeys, PromptsMadeWokenOrRemovedLaterAreAnsweredAsTheFirstOnes) {
   other->text = "Round 3";
   s.Steps(1);
   EXPECT_EQ(other->text, "Round 3");
+  // Tagged later it is a prompt; untagged it is left as it is.
+  plain->SetTag(kPromptTag);
+  s.Steps(1);
+  EXPECT_EQ(other->text, "[E] Round 3");
+  plain->SetTag("Untagged");
+  other->text = "Round 4";
+  s.Steps(1);
+  EXPECT_EQ(other->text, "Round 4");
 }
 
 TEST(KeyboardBoard, OnATouchScreenItsButtonDoesWhatFAndTDo) {

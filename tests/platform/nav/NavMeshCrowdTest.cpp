@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -117,6 +119,43 @@ TEST(NavMeshCrowd, SameStartSameSteps) {
     ASSERT_EQ(first[i].x, second[i].x) << i;
     ASSERT_EQ(first[i].z, second[i].z) << i;
   }
+}
+
+TEST(NavMeshCrowd, TriesWorkedOutFourAtOnceChooseAsOneAtATime) {
+  // Thirty-two crossing a ring through its middle, where four stand without a destination (they
+  // step aside from standing still): every agent meets six neighbours and most weigh the tries.
+  auto run = [](bool scalar) {
+    Ground g;
+    g.nav.scalarAvoidance = scalar;
+    for (int i = 0; i < 32; ++i) {
+      const float a = static_cast<float>(i) * 0.19635f;
+      g.Agent({9 * std::cos(a), 0, 9 * std::sin(a)}, {-9 * std::cos(a), 0, -9 * std::sin(a)});
+    }
+    g.Go();
+    for (int i = 0; i < 4; ++i) g.Agent({static_cast<float>(i % 2) - 0.5f, 0, static_cast<float>(i / 2) - 0.5f}, {});
+    std::vector<Vector3> trace;
+    float aside = 0.0f;  // the farthest any crosser strays from its straight line
+    for (int s = 0; s < 500; ++s) {
+      g.Steps(1);
+      for (std::size_t k = 0; k < g.agents.size(); ++k) {
+        const Vector3 p = g.agents[k]->transform->Position();
+        trace.push_back(p);
+        if (k < 32) {
+          const float a = static_cast<float>(k) * 0.19635f;
+          aside = std::max(aside, std::fabs(p.x * std::sin(a) - p.z * std::cos(a)));
+        }
+      }
+    }
+    return std::make_pair(trace, aside);
+  };
+  const auto [fast, fastAside] = run(false);
+  const auto [scalar, scalarAside] = run(true);
+  ASSERT_EQ(fast.size(), scalar.size());
+  for (std::size_t i = 0; i < fast.size(); ++i) {
+    ASSERT_EQ(fast[i].x, scalar[i].x) << i;
+    ASSERT_EQ(fast[i].z, scalar[i].z) << i;
+  }
+  EXPECT_GT(fastAside, 1.0f);
 }
 
 }  // namespace
