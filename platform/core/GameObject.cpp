@@ -27,7 +27,7 @@ void GameObject::SetTag(std::string tag) {
 void GameObject::SetLayer(int layer) {
   if (layer == layer_) return;
   layer_ = layer;
-  transform.NotifyWatchers(ObjectWatcher::Layer);
+  transform.NotifyWatchers(ObjectWatcher::Values);
 }
 
 void GameObject::ComponentsChanged() { transform.NotifyWatchers(ObjectWatcher::Listeners); }
