@@ -16,9 +16,17 @@ export PYTHON=$python BUILD=$(dirname "$(dirname "$headless")")
 export REPORT_CONNECT_SECONDS=3 REPORT_WORKER_SECONDS=30
 tmp=$(mktemp -d)
 pids=()
+# Workers first, then the scheduler: a worker whose scheduler went first can hang in its own close
+# for ever. Whatever has not ended 10 s after being asked is killed.
 stop_all() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  for p in "${pids[@]}"; do wait "$p" 2>/dev/null; done
+  local order=() p
+  for ((k = ${#pids[@]} - 1; k >= 0; k--)); do order+=("${pids[k]}"); done
+  for p in "${order[@]}"; do
+    kill "$p" 2>/dev/null
+    for _ in $(seq 100); do kill -0 "$p" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$p" 2>/dev/null
+    wait "$p" 2>/dev/null
+  done
   pids=()
 }
 trap 'stop_all; rm -rf "$tmp"' EXIT
