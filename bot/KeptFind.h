@@ -7,8 +7,8 @@
 #include "platform/core/Ref.h"
 
 /// What Engine::Find (or FindWithTag) gives for one name (or tag), asked for every frame: the
-/// objects of that name, active or not, are looked for again only when objects come or go (names
-/// and tags are given as objects are made), and each ask picks the first active one among them.
+/// objects of that name, active or not, are looked for again only when objects come, go or change
+/// tags (names are given as objects are made), and each ask picks the first active one among them.
 class KeptFind {
  public:
   enum class By { Name, Tag };

@@ -25,7 +25,7 @@ class PromptKeys : public platform::Behaviour {
 
  private:
   // The objects tagged as prompts, active or not, in the scene's order: found again only when
-  // objects come or go (prompts are tagged as they are made).
+  // objects come, go or change tags.
   std::vector<platform::Ref<platform::GameObject>> tagged_;
   std::uint64_t taggedVersion_ = 0;
   bool found_ = false;

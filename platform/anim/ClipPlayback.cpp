@@ -25,11 +25,22 @@ void Collect(const AnimationClip& clip, double from, double to, bool inclusiveFr
 }
 }  // namespace
 
+double WrappedTime(double elapsed, double len) {
+  // fmod's exact remainder without its long division: with the whole passes n right, elapsed - n x len
+  // is representable, so one fused multiply-add gives it exactly; a quotient rounded up to the
+  // next whole pass shows as a negative remainder.
+  if (std::signbit(elapsed) || !(elapsed < 0x1p52 * len)) return std::fmod(elapsed, len);
+  double passes = std::floor(elapsed / len);
+  double r = std::fma(-passes, len, elapsed);
+  if (r < 0.0) r = std::fma(-(passes - 1.0), len, elapsed);
+  return r;
+}
+
 double ClipTimeAt(const AnimationClip& clip, double elapsed) {
   double len = clip.length;
   if (len <= 0.0) return 0.0;
   if (!Loops(clip)) return std::min(elapsed, len);
-  return std::fmod(elapsed, len);
+  return WrappedTime(elapsed, len);
 }
 
 double NormalizedAt(const AnimationClip& clip, double elapsed) {

@@ -27,6 +27,8 @@ struct FiredEvent {
   const AnimationEvent* event;
 };
 
+/// std::fmod(elapsed, len) for a positive length, bit for bit, in fewer steps.
+double WrappedTime(double elapsed, double len);
 /// Clip time of an unwrapped position: wrapped for loops, held at the end otherwise.
 double ClipTimeAt(const AnimationClip& clip, double elapsed);
 /// Passes played so far (1 at the end of a non-looping clip).

@@ -113,7 +113,9 @@ SoundSynth& SoundSynth::Envelope(const Adsr& env) & {
   const std::size_t hold = std::min(FirstAtOrAfter(a + d, n), release);
   float* p = samples_.data();
   auto ramp = [&](std::size_t from, std::size_t to, double level, double perSecond) {
-    if (to > from) synth::ScaleRamp(p + from, to - from, static_cast<float>(level), static_cast<float>(perSecond / kSampleRate));
+    if (to > from) {
+      synth::ScaleRamp(p + from, to - from, static_cast<float>(level), static_cast<float>(perSecond / kSampleRate));
+    }
   };
   if (decay > 0) ramp(0, decay, 0.0, 1.0 / a);
   if (hold > decay && sustain != 1.0) ramp(decay, hold, before(time(decay)), -(1.0 - sustain) / d);
@@ -130,7 +132,8 @@ SoundSynth& SoundSynth::Gain(float factor) & {
 
 SoundSynth& SoundSynth::ExpDecay(float halfLife) & {
   Settle();
-  synth::ExpDecay(samples_.data(), samples_.size(), std::exp(-std::log(2.0) / (std::max(1e-5f, halfLife) * kSampleRate)));
+  const double perSample = std::exp(-std::log(2.0) / (std::max(1e-5f, halfLife) * kSampleRate));
+  synth::ExpDecay(samples_.data(), samples_.size(), perSample);
   return *this;
 }
 

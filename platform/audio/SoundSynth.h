@@ -12,7 +12,8 @@ namespace platform {
 /// A mono sound under construction at 44.1 kHz, for the game's synthesized effects (shots, reloads,
 /// groans, round jingles). Makers start a sound; the shaping steps change it in place and chain:
 ///   SoundSynth::Noise(0.3f, 7).LowPass(1800).Envelope({0.002f, 0.06f, 0.25f, 0.2f}).ToClip("shot")
-/// Everything is deterministic: noise comes from the seed it is given.
+/// A chain on a temporary moves the sound along, never copying it. Everything is deterministic:
+/// noise comes from the seed it is given.
 class SoundSynth {
  public:
   static constexpr int kSampleRate = 44100;
@@ -70,7 +71,9 @@ class SoundSynth {
   SoundSynth&& Saturate(float drive) && { return std::move(Saturate(drive)); }
   /// Adds another sound starting at a time, lengthening this one if needed.
   SoundSynth& Mix(const SoundSynth& other, float atSeconds = 0.0f, float gain = 1.0f) &;
-  SoundSynth&& Mix(const SoundSynth& other, float atSeconds = 0.0f, float gain = 1.0f) && { return std::move(Mix(other, atSeconds, gain)); }
+  SoundSynth&& Mix(const SoundSynth& other, float atSeconds = 0.0f, float gain = 1.0f) && {
+    return std::move(Mix(other, atSeconds, gain));
+  }
   /// Plays another sound after this one.
   SoundSynth& Append(const SoundSynth& other) &;
   SoundSynth&& Append(const SoundSynth& other) && { return std::move(Append(other)); }

@@ -186,7 +186,8 @@ template <SoundSynth::Wave W, bool kBelow2To31, class Phase>
 
 // maxPhase bounds the phase (cycles) over the run: below 2^31 a phase's whole part is an int.
 template <class Phase>
-[[gnu::always_inline]] inline void ShapeAny(float* p, std::size_t n, SoundSynth::Wave wave, float amplitude, double maxPhase, Phase phase) {
+[[gnu::always_inline]] inline void ShapeAny(float* p, std::size_t n, SoundSynth::Wave wave, float amplitude,
+                                            double maxPhase, Phase phase) {
   using W = SoundSynth::Wave;
   if (wave == W::Sine) {
     Shape<W::Sine, false>(p, n, amplitude, phase);

@@ -99,8 +99,8 @@ class Engine {
   std::vector<GameObject*> AllObjects() const;
   /// Scene objects alive now (templates excluded).
   std::size_t LiveObjectCount() const;
-  /// Changes whenever an object (or template) is made or removed, so a component may keep what it
-  /// found among the objects until then.
+  /// Changes whenever an object (or template) is made, removed or given another tag, so a
+  /// component may keep what it found among the objects until then.
   std::uint64_t ObjectsVersion() const { return objectsVersion_; }
 
   // --- scenes ---

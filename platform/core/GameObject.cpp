@@ -21,12 +21,13 @@ void GameObject::SetTag(std::string tag) {
   if (tag == tag_) return;
   tag_ = std::move(tag);
   transform.NotifyWatchers(ObjectWatcher::Listeners);
+  if (engine) ++engine->objectsVersion_;
 }
 
 void GameObject::SetLayer(int layer) {
   if (layer == layer_) return;
   layer_ = layer;
-  transform.NotifyWatchers(ObjectWatcher::Layer);
+  transform.NotifyWatchers(ObjectWatcher::Values);
 }
 
 void GameObject::ComponentsChanged() { transform.NotifyWatchers(ObjectWatcher::Listeners); }

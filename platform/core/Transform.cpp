@@ -19,16 +19,16 @@ Vector3 SafeDivide(Vector3 a, Vector3 b) {
 }
 }  // namespace
 
-void Transform::MarkDirty() {
-  ++version_;
-  // A dirty node's subtree is already dirty: a child is only cleaned after its parent.
-  if (dirty_) return;
+void Transform::DirtySubtree() {
   dirty_ = true;
   // A watcher drops its mark only while its node is clean, so the watchers of a node already dirty
   // have been told.
-  if (watchers_) NotifyWatchers(ObjectWatcher::Pose);
+  if (watchers_) TellMoved();
   for (Transform* c : children_) c->MarkDirty();
 }
+
+// Apart, so that the walk over the many unwatched bones stays a leaf without saved registers.
+[[gnu::noinline]] void Transform::TellMoved() const { NotifyWatchers(ObjectWatcher::Pose); }
 
 void Transform::UpdateWorld() const {
   if (!dirty_) return;

@@ -11,13 +11,24 @@ namespace platform {
 class GameObject;
 
 /// A facility outside the core that mirrors an object (physics: its colliders) hangs a watcher on
-/// the object's transform and is told of every change it mirrors, instead of polling for it.
+/// the object's transform instead of polling it: every change it mirrors is or'ed into its marks,
+/// and the first mark puts it in the facility's queue, which the facility empties and clears.
 struct ObjectWatcher {
-  /// What changed: the world pose (the object's or an ancestor's transform, or its parent), the
-  /// layer, or what listens on the object (its tag, or a component added or removed).
-  enum Kind : unsigned { Pose = 1u, Layer = 2u, Listeners = 4u };
-  void (*changed)(ObjectWatcher& self, unsigned kinds) = nullptr;
+  /// What changed: the world pose (the object's or an ancestor's transform, or its parent); the
+  /// layer, or a value the facility mirrors from one of its own components; what listens on the
+  /// object (its tag, or a component added or removed).
+  enum Kind : unsigned { Pose = 1u, Values = 2u, Listeners = 4u };
+  unsigned marks = 0;
+  bool queued = false;
+  std::vector<ObjectWatcher*>* queue = nullptr;
   ObjectWatcher* next = nullptr;
+
+  void Mark(unsigned kinds) {
+    marks |= kinds;
+    if (queued) return;
+    queued = true;
+    queue->push_back(this);
+  }
 };
 
 /// Position, rotation and scale of a scene object, local to its parent; world values are cached.
@@ -97,12 +108,18 @@ class Transform {
   void RemoveWatcher(ObjectWatcher* w);
   /// Tells this object's watchers of a change.
   void NotifyWatchers(unsigned kinds) const {
-    for (ObjectWatcher* w = watchers_; w; w = w->next) w->changed(*w, kinds);
+    for (ObjectWatcher* w = watchers_; w; w = w->next) w->Mark(kinds);
   }
 
  private:
   friend class Engine;
-  void MarkDirty();
+  void MarkDirty() {
+    ++version_;
+    // A dirty node's subtree is already dirty: a child is only cleaned after its parent.
+    if (!dirty_) DirtySubtree();
+  }
+  void DirtySubtree();
+  void TellMoved() const;
   void UpdateWorld() const;
 
   // The version and the dirty flag first: every move reads both.

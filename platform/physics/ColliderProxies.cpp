@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <bit>
+#include <cmath>
 
 #include "platform/core/Engine.h"
 #include "platform/physics/CharacterController.h"
@@ -155,17 +157,26 @@ void SyncCollider(PhysicsWorld& w, ColliderProxy* p, unsigned marks) {
     }
   }
   bool moved = (marks & kMarkPose) && p->transform->Version() != p->version;
-  if ((marks & kMarkValues) || moved) {
-    detail::ShapeKey key = detail::KeyOf(*p, moved);
-    if (!(key == p->key)) {
-      p->key = key;
-      if (p->body) {
-        if (p->body->compound) p->body->compound->removeChildShape(p->btShape.get());
-        p->body->dirty = true;
-      }
-      detail::BuildShape(*p);
-      readd = true;
+  bool reshape = false;
+  if (marks & kMarkValues) {
+    const detail::ShapeKey key = detail::KeyOf(*p, moved);
+    reshape = !(key == p->key);
+    if (reshape) p->key = key;
+  } else if (moved && !p->controller) {
+    // Without new values only the scale can differ (a controller's shape ignores it).
+    const Vector3 s = p->transform->LossyScale();
+    const Vector3 scale{std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+    const Vector3 was = p->key.scale;
+    reshape = !(scale.x == was.x && scale.y == was.y && scale.z == was.z);
+    if (reshape) p->key.scale = scale;
+  }
+  if (reshape) {
+    if (p->body) {
+      if (p->body->compound) p->body->compound->removeChildShape(p->btShape.get());
+      p->body->dirty = true;
     }
+    detail::BuildShape(*p);
+    readd = true;
   }
   if (marks & kMarkValues) {
     if (const Vector3 cc = c->Center(); cc.x != p->center.x || cc.y != p->center.y || cc.z != p->center.z) {
@@ -211,15 +222,7 @@ void SyncFresh(PhysicsWorld& w) {
   for (ColliderProxy* p : fresh) Visit(w, *p, true);
 }
 
-void Watched(ObjectWatcher& watcher, unsigned kinds) {
-  unsigned marks = 0;
-  if (kinds & ObjectWatcher::Pose) marks |= kMarkPose;
-  if (kinds & ObjectWatcher::Layer) marks |= kMarkValues;
-  if (kinds & ObjectWatcher::Listeners) marks |= kMarkListeners;
-  Mark(static_cast<ColliderProxy&>(watcher), marks);
-}
-
-void ColliderChanged(ColliderProxy& p) { Mark(p, kMarkValues); }
+void ColliderChanged(ColliderProxy& p) { p.Mark(kMarkValues); }
 
 }  // namespace detail
 
@@ -245,10 +248,9 @@ void Physics::Register(Collider* c) {
   detail::BuildShape(*p);
   p->object.setUserPointer(static_cast<detail::Entry*>(p));
   p->object.forceActivationState(ISLAND_SLEEPING);
-  p->world = w_.get();
-  p->changed = &detail::Watched;
+  p->queue = &w_->changed;
   p->transform->AddWatcher(p);
-  detail::Mark(*p, detail::kMarkAll);
+  p->Mark(detail::kMarkAll);
   c->proxy_ = p;
   p->slot = static_cast<std::uint32_t>(w_->colliders.size());
   w_->colliders.push_back(p);
@@ -275,7 +277,10 @@ void Physics::Unregister(Collider* c) {
                              w_->staleObstacles.end());
   DetachFromBody(*p);
   p->transform->RemoveWatcher(p);
-  if (p->queued) w_->changed.erase(std::find(w_->changed.begin(), w_->changed.end(), p));
+  if (p->queued) {
+    auto& q = w_->changed;
+    q.erase(std::find(q.begin(), q.end(), static_cast<ObjectWatcher*>(p)));
+  }
   if (p->trigger) --w_->triggers;
   ++w_->removals;
   w_->colliders.erase(w_->colliders.begin() + p->slot);
@@ -333,15 +338,20 @@ void Physics::Sync(bool pollListeners) {
   if (!w.changed.empty()) {
     // In registration order, as a scan of every collider went: the order of the broadphase updates
     // shapes its trees, and the dynamics world's contacts with them.
-    w.visiting.swap(w.changed);
-    std::sort(w.visiting.begin(), w.visiting.end(),
-              [](const ColliderProxy* a, const ColliderProxy* b) { return a->serial < b->serial; });
-    for (ColliderProxy* p : w.visiting) {
-      Visit(w, *p, pollListeners);
-      if (p->marks) w.changed.push_back(p);
-      else p->queued = false;
+    auto& bits = w.changedSlots;
+    bits.assign((w.colliders.size() + 63) / 64, 0);
+    for (ObjectWatcher* x : w.changed) {
+      const std::uint32_t slot = static_cast<ColliderProxy*>(x)->slot;
+      bits[slot / 64] |= 1ull << (slot % 64);
     }
-    w.visiting.clear();
+    w.changed.clear();
+    for (std::size_t k = 0; k < bits.size(); ++k)
+      for (std::uint64_t m = bits[k]; m; m &= m - 1) {
+        ColliderProxy* p = w.colliders[k * 64 + static_cast<std::size_t>(std::countr_zero(m))];
+        Visit(w, *p, pollListeners);
+        if (p->marks) w.changed.push_back(p);
+        else p->queued = false;
+      }
   }
   for (BodyProxy* b : w.bodies) {
     if (b->kinematic && b->inWorld && !b->dirty && b->transform->Version() != b->version) {

@@ -51,13 +51,13 @@ struct ShapeKey {
   }
 };
 
-// What a collider's next sync visit must look at; a sync visits only marked colliders.
-inline constexpr unsigned kMarkPose = 1u;       // its transform or an ancestor's changed
-inline constexpr unsigned kMarkValues = 2u;     // layer, trigger flag, centre or shape values
-inline constexpr unsigned kMarkListeners = 4u;  // tag or components (read once a step)
+// What a collider's next sync visit must look at (its marks); a sync visits only marked colliders.
+inline constexpr unsigned kMarkPose = ObjectWatcher::Pose;            // it or an ancestor moved
+inline constexpr unsigned kMarkValues = ObjectWatcher::Values;        // layer, trigger, centre, shape
+inline constexpr unsigned kMarkListeners = ObjectWatcher::Listeners;  // tag, components (once a step)
 inline constexpr unsigned kMarkAll = kMarkPose | kMarkValues | kMarkListeners;
 
-// The watcher on its object's transform marks it.
+// As the watcher on its object's transform, it is marked and queued in the world's changed list.
 struct ColliderProxy : Entry, ObjectWatcher {
   // What every step reads comes first, together; the Bullet objects and mesh data follow.
   Collider* collider = nullptr;
@@ -69,8 +69,6 @@ struct ColliderProxy : Entry, ObjectWatcher {
   std::uint32_t shapeEpoch = 0;  // advances with every shape built for it
   std::uint64_t placed = 0;  // the world's step stamp when it was last put in the query world
   int layer = 0;
-  unsigned marks = 0;
-  bool queued = false;  // in the world's changed list
   // Its object's tag as one of the world's filter-tag bits, and the bits its trigger handlers want.
   std::uint64_t tagBit = 0;
   std::uint64_t wants = 0;
@@ -88,7 +86,6 @@ struct ColliderProxy : Entry, ObjectWatcher {
   btVector3 tightMin{0, 0, 0}, tightMax{0, 0, 0};
   BodyProxy* body = nullptr;
   std::string tagSeen;  // its object's tag when tagBit was taken
-  PhysicsWorld* world = nullptr;
   std::unique_ptr<btCollisionShape> btShape;
   btCollisionObject object;
   std::unique_ptr<btCollisionObject> obstacle;  // stand-in inside the dynamics world
@@ -205,8 +202,8 @@ struct PhysicsWorld {
   // Registered since the last sync: their fields are often set right after AddComponent.
   std::vector<ColliderProxy*> fresh;
   // Marked colliders (ColliderProxy::marks), in no order; visiting is scratch for a sync.
-  std::vector<ColliderProxy*> changed;
-  std::vector<ColliderProxy*> visiting;
+  std::vector<ObjectWatcher*> changed;
+  std::vector<std::uint64_t> changedSlots;  // a sync's bit set of their places in the collider list
   std::uint64_t visits = 0;  // colliders the syncs brought up to date so far
   // Obstacles are only needed while something is simulated; moves are caught up before a step.
   std::vector<ColliderProxy*> staleObstacles;
@@ -353,13 +350,6 @@ void DetachFromBody(ColliderProxy& p);
 void AttachToBody(PhysicsWorld& w, ColliderProxy& p);
 /// Takes a collider out of both worlds and puts it back (layer, trigger flag or shape changed).
 void Readd(PhysicsWorld& w, ColliderProxy& p);
-/// Marks a collider for the next sync visit.
-inline void Mark(ColliderProxy& p, unsigned marks) {
-  p.marks |= marks;
-  if (p.queued) return;
-  p.queued = true;
-  p.world->changed.push_back(&p);
-}
 /// Brings one collider up to date with what its marks name (kMark*).
 void SyncCollider(PhysicsWorld& w, ColliderProxy* p, unsigned marks);
 /// Syncs a marked collider: all its marks, or with listeners false all but kMarkListeners, which

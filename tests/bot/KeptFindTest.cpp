@@ -29,9 +29,11 @@ TEST(KeptFind, AnswersAsTheEngineLookUpsWhateverComesGoesOrSleeps) {
   check("one asleep, one awake, a template");
   EXPECT_EQ(byName.Get(), second);
   first->SetActive(true);
-  first->SetTag("Menu");  // tags and names are given as objects are made: the next one made shows it
-  engine.CreateGameObject("Filler");
   check("the first woken");
+  first->SetTag("Menu");
+  check("the first tagged");
+  second->SetTag("Untagged");
+  check("the second untagged");
   EXPECT_EQ(byName.Get(), first);
   engine.Destroy(first);
   engine.Frame(0.02);

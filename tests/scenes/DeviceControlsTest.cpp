@@ -162,6 +162,14 @@ TEST(PromptKeys, PromptsMadeWokenOrRemovedLaterAreAnsweredAsTheFirstOnes) {
   other->text = "Round 3";
   s.Steps(1);
   EXPECT_EQ(other->text, "Round 3");
+  // Tagged later it is a prompt; untagged it is left as it is.
+  plain->SetTag(kPromptTag);
+  s.Steps(1);
+  EXPECT_EQ(other->text, "[E] Round 3");
+  plain->SetTag("Untagged");
+  other->text = "Round 4";
+  s.Steps(1);
+  EXPECT_EQ(other->text, "Round 4");
 }
 
 TEST(KeyboardBoard, OnATouchScreenItsButtonDoesWhatFAndTDo) {

@@ -210,7 +210,9 @@ TEST(SoundSynth, ShapingStepsMakeTheSamplesOfTheirPlainFormulas) {
        },
        kInaudible},
       {"exponential decay", [](SoundSynth& s) { s.ExpDecay(0.05f); },
-       [decay](float v, std::size_t i, float&) { return v * static_cast<float>(std::pow(decay, static_cast<double>(i))); },
+       [decay](float v, std::size_t i, float&) {
+         return v * static_cast<float>(std::pow(decay, static_cast<double>(i)));
+       },
        kInaudible},
       {"tremolo", [](SoundSynth& s) { s.Tremolo(6.0f, 0.6f); },
        [](float v, std::size_t i, float&) {
@@ -268,7 +270,8 @@ TEST(SoundSynth, EnvelopeStretchesMakeTheSamplesOfThePlainFormula) {
                  Case{{0.0f, 0.0f, 1.0f, 0.0f}, true}, Case{{0.0f, 0.0f, 0.5f, 0.0f}, true},
                  Case{{0.3f, 0.2f, 0.6f, 0.4f}, false}, Case{{0.6f, 0.6f, 0.2f, 0.6f}, false},
                  Case{{0.0f, 0.3f, 0.0f, 2.0f}, false}, Case{{0.9f, 0.0f, 0.5f, 0.0f}, false}}) {
-    SCOPED_TRACE(testing::Message() << c.env.attack << " " << c.env.decay << " " << c.env.sustain << " " << c.env.release);
+    SCOPED_TRACE(testing::Message() << c.env.attack << " " << c.env.decay << " " << c.env.sustain << " "
+                                    << c.env.release);
     const std::vector<float> fast = Plain(SoundSynth(noise).Envelope(c.env).Samples());
     const std::vector<float> reference = PlainEnvelope(Plain(noise.Samples()), c.env);
     if (c.exact) {
@@ -281,7 +284,8 @@ TEST(SoundSynth, EnvelopeStretchesMakeTheSamplesOfThePlainFormula) {
 
 // Mixing, appending, normalising and the clip's clamping are plain float arithmetic: bit for bit.
 TEST(SoundSynth, MixingAndFinishingMakeTheSamplesOfThePlainFormulas) {
-  const SoundSynth a = SoundSynth::Noise(0.3f, 1), b = SoundSynth::Noise(0.2f + 2.0f / SoundSynth::kSampleRate, 2, 3.0f);
+  const SoundSynth a = SoundSynth::Noise(0.3f, 1);
+  const SoundSynth b = SoundSynth::Noise(0.2f + 2.0f / SoundSynth::kSampleRate, 2, 3.0f);
   const std::vector<float> pa = Plain(a.Samples()), pb = Plain(b.Samples());
   const std::size_t at = static_cast<std::size_t>(std::lround(0.17f * SoundSynth::kSampleRate));
   std::vector<float> mixed(at + pb.size(), 0.0f);
