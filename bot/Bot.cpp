@@ -1,11 +1,13 @@
 #include "bot/Bot.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "bot/BotMath.h"
 #include "platform/app/Application.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/Camera.h"
+#include "player/Player.h"
 #include "weapons/Shooter.h"
 #include "weapons/WeaponController.h"
 
@@ -63,8 +65,10 @@ void Bot::FindPlayer() {
   body_ = engine_.FindWithTag("Player");
   camera_ = nullptr;
   if (!body_) return;
-  // A new player is a new game: the stations are learnt again.
+  // A new player is a new game: the stations and the HUD are learnt again.
   stations_.Gather(engine_);
+  GameObject* round = engine_.Find("Round");
+  roundText_ = round ? round->GetComponent<Text>() : nullptr;
   Transform* cam = body_->transform.Find("PlayerCamera");
   if (!cam)
     if (Camera* c = body_->GetComponentInChildren<Camera>()) cam = c->transform;
@@ -97,6 +101,7 @@ void Bot::Act() {
 
   See(m, aspect);
   Turn(m);
+  m.knifeWait = fighting_.KnifeWait(m);
 
   const Fighting::Aim aim = fighting_.Figures(m);
   Fighting::Want want;
@@ -119,6 +124,9 @@ void Bot::Act() {
 }
 
 void Bot::See(Moment& m, float aspect) {
+  m.round = 0;
+  if (const Text* t = roundText_.get()) std::from_chars(t->text.data(), t->text.data() + t->text.size(), m.round);
+  if (const Player* p = player_.Of(*m.body)) m.health = p->vida;
   m.weapons = weapons_.Of(*m.body);
   m.gun = m.weapons ? m.weapons->Active() : nullptr;
   if (m.weapons) m.other = m.weapons->a1s ? m.weapons->arma2.get() : m.weapons->arma1.get();
@@ -164,7 +172,8 @@ void Bot::Turn(Moment& m) {
   m.onErrand = lull && errands_.Heading(bt, m.dt, frame_, m.errandYaw, m.arrived);
   Vector3 questTarget;
   float wantYaw, wantPitch;
-  if (m.onErrand) {
+  // At the station (waiting for the box or the upgrade, say) the eyes stay on the zombies.
+  if (m.onErrand && !(m.arrived && m.sight.seen)) {
     hands_.Steer(Mathf::Clamp(m.errandYaw * 0.5f, -maxTurn, maxTurn), level, maxTurn);
   } else if (m.sight.seen || lostFor_ < 1.5f) {
     Angles(bt.InverseTransformDirection(lastSeen_ - m.eye), wantYaw, wantPitch);
@@ -245,6 +254,9 @@ Vector2 Bot::Walk(const Moment& m) {
   if (m.onErrand) {
     // Walk the path; slow down to turn at a corner, and stop at the station.
     move = m.arrived ? Vector2{} : Vector2{0.0f, std::fabs(m.errandYaw) < 35.0f ? 1.0f : 0.25f};
+  } else if (m.knifeWait) {
+    // It comes to the knife; with nothing else to fight with, the knife goes to one that stays away.
+    if (dry && sight.distance > 2.5f && lostFor_ <= 0.0f && !eyes_.Blocked(bt, bt.Forward(), 1.0f)) move = {0.0f, 1.0f};
   } else if (sight.seen && (sight.distance < tuning.retreatDistance || (dry && sight.distance < 12.0f))) {
     move = Retreat(bt);
   } else if (sight.seen && sight.distance > 10.0f && staleShots_ > 12) {

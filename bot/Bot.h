@@ -15,6 +15,10 @@
 #include "platform/core/Engine.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
+#include "platform/ui/Text.h"
+
+class Player;
+class WeaponController;
 
 /// An automatic player for headless runs. It plays only through the controls a player has (see
 /// Hands), all fed through platform Input before each frame, and sees only by rays (see Eyes). Of
@@ -75,7 +79,10 @@ class Bot {
   Menus menus_;
   long frame_ = 0;
   platform::Ref<platform::GameObject> body_, camera_;
+  // The HUD's round number.
+  platform::Ref<platform::Text> roundText_;
   KeptComponent<WeaponController> weapons_;  // the body's, asked for every frame
+  KeptComponent<Player> player_;             // the health the HUD shows
   // A power-up the bot walks to while no zombie is in sight.
   platform::Ref<platform::GameObject> pickup_;
   // Memory of the last zombie seen, so a lost target is searched where it was.

@@ -34,10 +34,26 @@ Fighting::Aim Fighting::Figures(const Moment& m) const {
   Aim a;
   a.aligned = sight.seen && std::fabs(m.yawErr) < tolerance && std::fabs(m.pitchErr) < tolerance;
   a.roughlyAligned = sight.seen && std::fabs(m.yawErr) < 2.0f * tolerance && std::fabs(m.pitchErr) < 2.0f * tolerance;
-  a.canShoot = m.gun && m.gun->CargadorOculto > 0 && !m.gun->isReloading && !m.gun->rr;
+  a.canShoot = m.gun && m.gun->CargadorOculto > 0 && !m.gun->isReloading && !m.gun->rr && !m.knifeWait &&
+                !(m.gun->typeOfWeapon == Shooter::Explosive && sight.seen && sight.distance < tuning_.blastKeepOff);
   a.canPress = m.lookWasReady && hands_.look.down;
   a.automaticGun = m.gun && m.gun->typeOfWeapon == Shooter::Auto;
   return a;
+}
+
+bool Fighting::KnifeWait(const Moment& m) {
+  // With both guns empty the knife is all there is; in the first rounds one blow kills.
+  const bool empty = !HasRounds(m.gun) && !HasRounds(m.other);
+  const bool oneBlow = m.round > 0 && m.round <= tuning_.knifeRounds;
+  if (!(empty || oneBlow) || m.health < 60 || !m.sight.seen) {
+    lone_ = false;
+    waited_ = 0.0f;
+    return false;
+  }
+  // Counted on the frames the eyes take a fresh look; one that will not come is shot after a while.
+  if (m.frame % kLookEvery == 0) lone_ = eyes_.Visible() <= 1 && eyes_.CrowdAround(m.eye, m.sight.aim, 6.0f) <= 1;
+  waited_ = lone_ ? waited_ + m.dt : 0.0f;
+  return lone_ && (empty || waited_ < 10.0f);
 }
 
 Fighting::Want Fighting::GunTap(const Moment& m) const {
@@ -54,8 +70,12 @@ Fighting::Want Fighting::GunTap(const Moment& m) const {
              HasRounds(other)) {
     w.button = "SwitchButton";
     w.takesAuto = true;
-  } else if (!sight.seen && m.lostFor > 2.0f && gun->CargadorOculto * 2 < gun->balas && gun->ReservaOculto > 0) {
-    w.button = "ReloadButton";
+  } else if (gun->typeOfWeapon == Shooter::Explosive && sight.seen && sight.distance < tuning_.blastKeepOff &&
+             HasRounds(other)) {
+    w.button = "SwitchButton";  // a launcher's round would burst on the thrower too
+  } else if (gun->ReservaOculto > 0 && ((!sight.seen && m.lostFor > 2.0f && gun->CargadorOculto * 2 < gun->balas) ||
+                                        (sight.seen && sight.distance > tuning_.reloadBeyond && gun->CargadorOculto * 3 < gun->balas))) {
+    w.button = "ReloadButton";  // topped up while none is near
   } else if (!gun->aim && sight.seen && sight.distance > tuning_.aimBeyond) {
     w.button = "AimButton";  // down the sights for a far zombie: a tighter spread
   } else if (gun->aim && ((sight.seen && sight.distance < tuning_.aimBeyond * 0.6f) || (!sight.seen && m.lostFor > 1.5f))) {
@@ -69,22 +89,27 @@ void Fighting::CloseQuarters(const Moment& m, const Aim& aim, Want& want) {
   const GrenadeScript* nades = nades_.Of(*m.body);
   const bool handOut = nades && nades->g && nades->Grenade && nades->Grenade->ActiveInHierarchy();
   if (thrown_) sinceThrow_ += m.dt;
+  // What is tapped here is no shop's button.
   if (handOut) {
     if (!thrown_) want.button = "ThrowButton";
     else if (sinceThrow_ > 0.8f) want.button = "GrenadeButton";
     else want.button = nullptr;
+    want.shop = false;
     return;
   }
   thrown_ = false;
   const Eyes::Sight& sight = m.sight;
   const bool steady = m.gun && m.weapons && !m.weapons->s && blade && !blade->contar;
-  // The knife is for when the gun cannot answer (empty or reloading) and a zombie is at arm's length.
-  if (steady && sight.seen && sight.distance < tuning_.knifeReach && aim.roughlyAligned && !aim.canShoot) {
+  // The knife is for a zombie at arm's length when the gun cannot answer (empty or reloading), or
+  // when one blow kills it and no other is about.
+  if (steady && sight.seen && sight.distance < tuning_.knifeReach && aim.roughlyAligned && (!aim.canShoot || m.knifeWait)) {
     want.button = "KnifeButton";
+    want.shop = false;
   } else if (steady && nades && nades->quantity > 0 && !nades->g && sight.seen && sight.distance > tuning_.grenadeMin &&
              sight.distance < tuning_.grenadeMax && aim.roughlyAligned && m.frame % kLookEvery == 0 &&
              eyes_.CrowdAround(m.eye, sight.aim, 4.0f) >= tuning_.grenadeCrowd) {
     want.button = "GrenadeButton";
+    want.shop = false;
   }
 }
 

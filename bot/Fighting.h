@@ -31,6 +31,9 @@ class Fighting {
       : engine_(engine), tuning_(tuning), hands_(hands), eyes_(eyes) {}
 
   Aim Figures(const Moment& m) const;
+  /// A lone zombie comes in a round where a knife blow kills it, or while both guns are empty, and
+  /// the health is good: the gun holds its fire and the knife waits for it at arm's length.
+  bool KnifeWait(const Moment& m);
   /// Reload an empty gun, change to the other gun when this one is dry, take the automatic gun once
   /// at the start, top up the magazine while nothing is in sight, aim for a far zombie.
   Want GunTap(const Moment& m) const;
@@ -57,6 +60,9 @@ class Fighting {
   bool switchedToAuto_ = false;
   // A grenade throw under way: the throw control was pressed this long ago (seconds).
   bool thrown_ = false;
+  // A lone zombie is waited for with the knife (seconds so far).
+  bool lone_ = false;
+  float waited_ = 0.0f;
   float sinceThrow_ = 0.0f;
   // The body's knife and grenades, asked for every frame.
   KeptComponent<knife> blade_;

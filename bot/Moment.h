@@ -19,6 +19,11 @@ struct Moment {
   WeaponController* weapons = nullptr;
   Shooter* gun = nullptr;
   Shooter* other = nullptr;
+  /// The round the HUD shows (0 while it shows none), and the health it shows.
+  int round = 0;
+  int health = 0;
+  /// A lone zombie coming in a round where one knife blow kills it: let it come and knife it.
+  bool knifeWait = false;
   /// The nearest zombie in sight, and how long none has been (seconds).
   Eyes::Sight sight;
   float lostFor = 0.0f;

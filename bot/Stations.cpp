@@ -10,6 +10,7 @@
 #include "shop/BuildWeapon.h"
 #include "shop/BuyExplosive.h"
 #include "shop/BuyWeapon.h"
+#include "shop/BuyWeapon_Old.h"
 #include "shop/puerta.h"
 
 using namespace platform;
@@ -50,6 +51,7 @@ T* Last(const std::vector<Ref<T>>& list) {
 
 std::vector<puerta*> Stations::Doors() const { return Active(doors_); }
 std::vector<BuyWeapon*> Stations::WallGuns() const { return Active(walls_); }
+std::vector<BuyWeapon_Old*> Stations::KeyBoards() const { return Active(boards_); }
 std::vector<BebidasXD*> Stations::Drinks() const { return Active(drinks_); }
 std::vector<BoxController*> Stations::Boxes() const { return Active(boxes_); }
 std::vector<BuildWeapon*> Stations::Upgrades() const { return Active(upgrades_); }
@@ -63,6 +65,7 @@ messageGift* Stations::Gift() const { return Last(gifts_); }
 void Stations::Gather(const Engine& engine) {
   Take(engine, doors_);
   Take(engine, walls_);
+  Take(engine, boards_);
   Take(engine, drinks_);
   Take(engine, boxes_);
   Take(engine, upgrades_);
@@ -77,6 +80,7 @@ void Stations::Gather(const Engine& engine) {
 void Stations::Clear() {
   doors_.clear();
   walls_.clear();
+  boards_.clear();
   drinks_.clear();
   boxes_.clear();
   upgrades_.clear();

@@ -8,6 +8,7 @@ class BoxController;
 class BuildWeapon;
 class BuyExplosive;
 class BuyWeapon;
+class BuyWeapon_Old;
 class FindRocks;
 class GrabSphere;
 class PutTheRock;
@@ -26,6 +27,8 @@ class Stations {
   /// The stations whose objects are active now, in the scene's order.
   std::vector<puerta*> Doors() const;
   std::vector<BuyWeapon*> WallGuns() const;
+  /// The boards bought by key (or by their touch button): F the gun, T its ammunition.
+  std::vector<BuyWeapon_Old*> KeyBoards() const;
   std::vector<BebidasXD*> Drinks() const;
   std::vector<BoxController*> Boxes() const;
   std::vector<BuildWeapon*> Upgrades() const;
@@ -41,6 +44,7 @@ class Stations {
  private:
   std::vector<platform::Ref<puerta>> doors_;
   std::vector<platform::Ref<BuyWeapon>> walls_;
+  std::vector<platform::Ref<BuyWeapon_Old>> boards_;
   std::vector<platform::Ref<BebidasXD>> drinks_;
   std::vector<platform::Ref<BoxController>> boxes_;
   std::vector<platform::Ref<BuildWeapon>> upgrades_;

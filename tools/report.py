@@ -29,6 +29,17 @@ SPEND_NOTE = ("Every game starts with its <b>start</b> points; <b>earned</b> is 
               "<b>unaccounted</b>, which is 0 when every point is explained.")
 
 
+# The purchase counters of games.csv (the spends have "other" too, which no station counts).
+BOUGHT_KINDS = [k for k in rc.SPEND_KINDS if k != "other"]
+
+
+def bought_table(run):
+    """Mean purchases per game of each kind, per map and difficulty."""
+    rows = [[m, d] + [fmt(v) for name, v in f if name.startswith("bought ")]
+            for (m, d), f in summary_figures(run).items()]
+    return table(rows, ["map", "difficulty"] + BOUGHT_KINDS)
+
+
 def table(rows, header, flags=()):
     t = "<table><tr>" + "".join("<th>%s</th>" % html.escape(h) for h in header) + "</tr>"
     for i, r in enumerate(rows):
@@ -61,7 +72,8 @@ def summary_figures(run):
                 ("points earned", rc.mean([rc.number(g, "points_earned") for g in gs])),
                 ("power-ups taken", rc.mean([rc.number(g, "powerup_instakill") + rc.number(g, "powerup_maxammo") +
                                              rc.number(g, "powerup_nuke") for g in gs])),
-            ] + [("spent " + k, rc.mean([rc.number(g, "spent_" + k) for g in gs])) for k in rc.SPEND_KINDS]
+            ] + [("spent " + k, rc.mean([rc.number(g, "spent_" + k) for g in gs])) for k in rc.SPEND_KINDS] + [
+                ("bought " + k, rc.mean([rc.number(g, "bought_" + k) for g in gs])) for k in BOUGHT_KINDS]
     return out
 
 
@@ -131,6 +143,9 @@ def page(run, directory):
         html_page.append("<h2>%s</h2><img src='%s' alt='%s'>" % (html.escape(title), name, html.escape(title)))
     html_page += ["<h2>Points by where they came from and went (mean per game)</h2>", "<p>%s</p>" % SPEND_NOTE,
                   table(spends, SPEND_HEADER, unexplained),
+                  "<h2>Purchases by kind (mean per game)</h2>",
+                  "<p>How often each station was used: a wall gun bought, its ammunition, a try at the box, an "
+                  "upgrade paid for, a drink, a grenade refill, a pair of doors.</p>", bought_table(run),
                   "<h2>Zombies killed by kind</h2>",
                   table([[m, d, k, n] for (m, d, k), n in sorted(kinds.items())], ["map", "difficulty", "kind", "kills"]),
                   "<h2>Quest progress at the end of the game</h2>",

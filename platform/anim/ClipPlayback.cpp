@@ -1,12 +1,12 @@
 #include "platform/anim/ClipPlayback.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Operations.h"
+#include "platform/core/FloatBits.h"
 
 namespace platform::anim_detail {
 
@@ -115,7 +115,7 @@ Transform* PoseTargets::Resolve(GameObject& root, const AnimationClipPtr& clip, 
 
 const std::vector<SampledPose>& ClipSamples::At(const AnimationClip& clip, float time) {
   // Compared bit for bit: the same bits sample to the same poses.
-  const auto bits = std::bit_cast<std::uint32_t>(time);
+  const auto bits = FloatBits(time);
   const std::size_t n = clip.curves.size();
   if (valid_ && bits == timeBits_ && poses_.size() == n) return poses_;
   poses_.resize(n);

@@ -1,8 +1,9 @@
 #include "platform/nav/CrowdGrid.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+
+#include "platform/core/FloatBits.h"
 
 namespace platform {
 
@@ -81,7 +82,7 @@ void CrowdGrid::Find(std::span<const float> x, std::span<const float> z, float r
         const float dx = blockX_[q] - xp, dz = blockZ_[q] - zp;
         const float d = dx * dx + dz * dz;
         if (d > rangeSq) return;
-        const std::uint64_t high = std::uint64_t{std::bit_cast<std::uint32_t>(d)} << 32;
+        const std::uint64_t high = std::uint64_t{FloatBits(d)} << 32;
         const std::uint32_t iq = static_cast<std::uint32_t>(blockId_[q]);
         offer(lp, high | iq);
         offer(out[iq], high | ip);

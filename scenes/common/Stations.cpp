@@ -380,7 +380,7 @@ void WallGuns(Engine& e, PlayerRig& rig, const StationsLayout& L, ShopStations& 
     w->wp = rig.weapons;
     w->buy = hud.Prompt(std::string("WallPrompt_") + d.gun);
     w->buy->gameObject->SetTag("Untagged");  // it names its own keys, F and T
-    // On a touch screen a button stands for the keys; E and the bot leave it alone.
+    // On a touch screen a button stands for the keys (the bot taps it too); E leaves it alone.
     w->buyButton = hud.Buy(std::string("Board_") + d.gun, "BUY");
     w->buyButton->gameObject->SetTag("Untagged");
     Bind(w->buyButton->onClick, w, "TouchBuy", e);

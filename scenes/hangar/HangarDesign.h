@@ -67,13 +67,15 @@ inline constexpr std::array<AreaDesign, 4> kAreas{{
 inline constexpr int kStartArea = 0;
 
 /// Doorways: two in each side wall of the hall, one at the top of each stair. The workshop is
-/// cheap and near, the offices dearer, the mezzanine (the gift's floor) the dearest. The side
-/// doors sink under the floor; the mezzanine's rise into the hall's high roof.
+/// cheap and near, the offices dearer; the mezzanine (the box's and the gift's floor) is as cheap
+/// as the workshop, as the roof's box is behind its cheapest door (behind the dearest, the box was
+/// out of a player's reach for most of a game). The side doors sink under the floor; the
+/// mezzanine's rise into the hall's high roof.
 inline constexpr std::array<DoorPairDesign, 3> kDoorPairs{{
     {1, 750, {{{"Workshop_A", {-20, 0, -5.5f}, 3.0f, 3.0f, 90, 4.6f}, {"Workshop_B", {-20, 0, 3.5f}, 3.0f, 3.0f, 90, 4.6f}}}},
     {2, 1000, {{{"Offices_A", {20, 0, -5.5f}, 3.0f, 3.0f, 90, 4.6f}, {"Offices_B", {20, 0, 3.5f}, 3.0f, 3.0f, 90, 4.6f}}}},
     {3,
-     1250,
+     750,
      {{{"Mezzanine_A", {-kStairX, kMezzanineHeight, kMezzanineFront - 0.3f}, kStairWidth + 0.4f, 3.0f, 0, -4.0f},
        {"Mezzanine_B", {kStairX, kMezzanineHeight, kMezzanineFront - 0.3f}, kStairWidth + 0.4f, 3.0f, 0, -4.0f}}}},
 }};
@@ -89,7 +91,7 @@ inline constexpr platform::Vector3 kZombiePen{0.0f, -30.0f, 0.0f};
 
 /// The ritual: rocks in the hall, the workshop and the offices (two: one by the open-plan desks),
 /// the sphere in the workshop's back corner, the ritual site in front of the hangar door, the gift
-/// on the mezzanine behind the crates (the dearest door buys only the gift).
+/// on the mezzanine behind the crates (no piece of the ritual is behind the mezzanine's door).
 inline const QuestDesign kQuest{
     {{{-14.0f, 0, 9.0f}, {-31.0f, 0, 4.5f}, {31.0f, 0, -12.5f}, {24.0f, 0, 0.0f}}},
     {-28.0f, 0, -10.0f},

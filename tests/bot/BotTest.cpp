@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "flow/GoogleAds.h"
@@ -118,6 +119,35 @@ TEST(Bot, BacksAlongAWallNotIntoIt) {
   const Vector3 to = s.rig.body->transform.Position();
   EXPECT_GT(std::fabs(to.x - from.x), 1.5f) << "sideways along the wall";
   EXPECT_GT((to - zombie).magnitude(), (from - zombie).magnitude() + 1.0f);
+}
+
+// A magazine running low while the only zombie in sight is far: the bot reloads then (the reload
+// button, before it would fire the last rounds); with one near it keeps firing instead.
+TEST(Bot, ReloadsWhileTheNearestZombieIsFar) {
+  struct Case {
+    const char* name;
+    Vector3 zombie;
+    bool reloads;
+  } cases[] = {{"far", {-14, 0, 10}, true}, {"near", {3, 0, 5}, false}};
+  for (const Case& c : cases) {
+    PlayerScene s([&](Engine& e, scenes::PlayerRig&) { Dummy(e, c.zombie); });
+    Bot bot(s.engine, 7);
+    // Let the bot take the automatic gun and find the zombie, then leave it a few rounds.
+    ASSERT_GE(s.StepsUntil([&] {
+      bot.Act();
+      return s.rig.weapons->a2s && s.rig.rifle->HasStarted() && bot.VisibleZombies() > 0;
+    }, 300), 0) << c.name;
+    s.rig.rifle->CargadorOculto = 6;
+    int fewest = 6;
+    bool reloaded = false;
+    for (int i = 0; i < 150 && !reloaded; ++i) {
+      bot.Act();
+      s.Steps(1);
+      fewest = std::min(fewest, s.rig.rifle->CargadorOculto);
+      reloaded = s.rig.rifle->isReloading;
+    }
+    EXPECT_EQ(reloaded && fewest > 0, c.reloads) << c.name << ": fewest rounds " << fewest;
+  }
 }
 
 // Dead with the revival offer open, the bot taps the offer's advert button; the advert card that
