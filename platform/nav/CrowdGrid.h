@@ -16,10 +16,11 @@ class CrowdGrid {
     int count;
     /// The k-th nearest's index.
     std::int32_t Id(int k) const { return static_cast<std::int32_t>(keys[k + 1] & 0xffffffffu); }
-    bool Has(std::int32_t id) const {
-      for (int k = 0; k < count; ++k)
-        if (Id(k) == id) return true;
-      return false;
+    /// Whether the k-th nearest, whose own list is theirs, holds this one (index self) in it: a
+    /// list keeps the nearest of all offered it, and a pair is offered to both sides alike.
+    bool Mutual(int k, const Neighbours& theirs, std::int32_t self) const {
+      const std::uint64_t back = (keys[k + 1] & ~std::uint64_t{0xffffffffu}) | static_cast<std::uint32_t>(self);
+      return theirs.count < kMaxNeighbours || back <= theirs.keys[kMaxNeighbours];
     }
     // Squared distance in the high half, index in the low, so one compare orders by distance, then
     // index (squared distances are never negative, so their bits sort as the numbers do); sorted,

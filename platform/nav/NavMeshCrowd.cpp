@@ -110,7 +110,7 @@ void NavMesh::MoveAgents(float dt) {
   for (std::size_t i = 0; i < steer_.size(); ++i) {
     for (int n = 0; n < nearest_[i].count; ++n) {
       const std::size_t j = static_cast<std::size_t>(nearest_[i].Id(n));
-      if (j < i && nearest_[j].Has(static_cast<std::int32_t>(i))) continue;
+      if (j < i && nearest_[i].Mutual(n, nearest_[j], static_cast<std::int32_t>(i))) continue;
       Vector3 d = Flat(steer_[i].to - steer_[j].to);
       float minD = steer_[i].agent->radius + steer_[j].agent->radius;
       float sq = d.sqrMagnitude();

@@ -65,17 +65,28 @@ TEST(CrowdGrid, NeighboursAreThoseOfAScanOverEveryPair) {
     }
     std::vector<CrowdGrid::Neighbours> out(x.size());
     grid.Find(x, z, range, 0.0f, 0.0f, c.nx, c.nz, out);
-    std::size_t full = 0;
+    std::size_t full = 0, mutual = 0, oneSided = 0;
     for (std::size_t i = 0; i < x.size(); ++i) {
       const std::vector<std::int32_t> want = BruteNearest(x, z, i, range);
       std::vector<std::int32_t> got;
       for (int k = 0; k < out[i].count; ++k) got.push_back(out[i].Id(k));
       EXPECT_EQ(got, want) << c.name << ", point " << i;
+      // Whether each neighbour holds this point among its own.
+      for (int k = 0; k < out[i].count; ++k) {
+        const std::size_t j = static_cast<std::size_t>(out[i].Id(k));
+        const std::vector<std::int32_t> theirs = BruteNearest(x, z, j, range);
+        const bool holds = std::find(theirs.begin(), theirs.end(), static_cast<std::int32_t>(i)) != theirs.end();
+        EXPECT_EQ(out[i].Mutual(k, out[j], static_cast<std::int32_t>(i)), holds) << c.name << ", point " << i;
+        mutual += holds;
+        oneSided += !holds;
+      }
       full += want.size() == CrowdGrid::kMaxNeighbours;
     }
-    // The dense crowds fill lists, so the cut at six is checked too.
+    // The dense crowds fill lists, so the cut at six is checked too, and pairs held one way only.
     if (c.count >= 60) {
       EXPECT_GT(full, 0u) << c.name;
+      EXPECT_GT(oneSided, 0u) << c.name;
+      EXPECT_GT(mutual, 0u) << c.name;
     }
   }
 }
