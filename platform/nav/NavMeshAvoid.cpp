@@ -38,9 +38,8 @@ constexpr float kTries[][2] = {
     {-0.4161468f, -0.9092974f},
     {-0.4161468f, 0.9092974f}};
 
-constexpr int kTryCount = sizeof(kTries) / sizeof(kTries[0]);
-
 #if defined(__SSE2__)
+constexpr int kTryCount = sizeof(kTries) / sizeof(kTries[0]);
 // The tries as lanes, four a vector (the last ones padding).
 constexpr int kTryLanes = (kTryCount + 3) / 4 * 4;
 struct TryLanes {

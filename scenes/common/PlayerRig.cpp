@@ -24,6 +24,7 @@
 #include "flow/AdOfferPanel.h"
 #include "flow/ContinueGameAfterAd.h"
 #include "flow/GameOverCard.h"
+#include "flow/KeyListShown.h"
 #include "flow/death_cam.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationClip.h"
@@ -262,9 +263,11 @@ GameObject* BuildAdOffer(Engine& e, GameObject* cam, death_cam* dc) {
   };
   button("AdReviveButton", "WATCH AD", -135, Color{0.2f, 0.6f, 0.3f, 0.95f}, "GiveAChance");
   button("AdGiveUpButton", "GIVE UP", 135, Color{0.5f, 0.15f, 0.12f, 0.95f}, "GiveUp");
-  MakeText(e, &panel->transform, "KeysHint", {0.5f, 0.0f}, {0, 18}, {560, 30}, 20, TextAnchor::MiddleCenter,
-           Color{0.75f, 0.75f, 0.8f, 1})
-      ->text = "Keyboard: Enter watches, Esc gives up";
+  Text* hint = MakeText(e, &panel->transform, "KeysHint", {0.5f, 0.0f}, {0, 18}, {560, 30}, 20,
+                        TextAnchor::MiddleCenter, Color{0.75f, 0.75f, 0.8f, 1});
+  hint->text = "Keyboard: Enter watches, Esc gives up";
+  // The keys' hint is for keyboards: a touch screen does not show it.
+  panel->AddComponent<KeyListShown>()->keys = hint->gameObject;
   panel->SetActive(false);
   AddPadFocus(e, canvasObject);
   return panel;

@@ -241,10 +241,17 @@ TEST(DeathCam, OfferLeftAloneClosesAfterThreePointSevenSecondsOfSlowMotion) {
   death_cam* cam = DeathCamera(s.engine);
   ASSERT_TRUE(cam->hasAdChance);
   EXPECT_TRUE(s.engine.Find("AdPanel"));
+  // The keys' hint is the keyboard's: a touch screen does not show it.
+  GameObject* hint = s.engine.Find("AdPanel")->transform.Find("KeysHint")->gameObject;
+  s.Steps(1);
+  EXPECT_FALSE(hint->ActiveSelf());
+  s.engine.Service<Input>().Feed(InputEvent::DeviceEvent(InputDevice::KeyboardMouse));
+  s.Steps(1);
+  EXPECT_TRUE(hint->ActiveSelf());
   EXPECT_FALSE(p->panel->ActiveSelf()) << "no statistics while the offer is open";
   EXPECT_FALSE(cam->audioSource->IsPlaying());
   const int open = s.StepsUntil([&] { return !cam->hasAdChance; }, 1000);
-  EXPECT_NEAR(static_cast<float>(open + 1) * 0.02f, 7.4f, 0.021f);
+  EXPECT_NEAR(static_cast<float>(open + 1 + 2) * 0.02f, 7.4f, 0.021f);  // two steps went to the hint
   EXPECT_GT(cam->adTime, 3.7f);
   EXPECT_EQ(cam->time, 0.0f) << "the death's clock waited for the offer";
   EXPECT_FLOAT_EQ(s.engine.time.timeScale, 1.0f);
