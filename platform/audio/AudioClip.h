@@ -1,35 +1,16 @@
 #pragma once
 #include <cstddef>
 #include <memory>
-#include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/core/UninitialisedAllocator.h"
+
 namespace platform {
 
-/// Sample storage that a resize leaves unset: synthesis writes every value it makes, and zeroing
-/// megabytes first would cost as much as making them.
-template <class T>
-struct UninitializedAllocator : std::allocator<T> {
-  UninitializedAllocator() = default;
-  template <class U>
-  UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
-  template <class U>
-  struct rebind {
-    using other = UninitializedAllocator<U>;
-  };
-  template <class U>
-  void construct(U* p) noexcept {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <class U, class... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
-};
-
-using SampleVector = std::vector<float, UninitializedAllocator<float>>;
+/// Sample storage that a resize leaves unset: synthesis writes every value it makes.
+using SampleVector = std::vector<float, UninitialisedAllocator<float>>;
 
 /// A sound: PCM float samples in [-1, 1], interleaved by channel. Shared and immutable once made.
 struct AudioClip {

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/UninitialisedAllocator.h"
 #include "platform/math/Vector3.h"
 #include "platform/render/Material.h"
 #include "platform/render/Matrix4x4.h"
@@ -112,27 +113,6 @@ class PlacedScene {
   std::vector<std::uint32_t> layers_;
   PassOrder passes_[2];
   std::vector<std::uint64_t> colorKeys_, shadowKeys_;
-};
-
-/// An allocator that leaves what a vector grows by uninitialised: a draw list writes every instance
-/// it adds, so zeroing them first would be wasted.
-template <class T>
-struct UninitialisedAllocator : std::allocator<T> {
-  template <class U>
-  struct rebind {
-    using other = UninitialisedAllocator<U>;
-  };
-  UninitialisedAllocator() = default;
-  template <class U>
-  UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
-  template <class U>
-  void construct(U* p) noexcept {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <class U, class... A>
-  void construct(U* p, A&&... a) {
-    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
-  }
 };
 
 /// The instanced draws of one pass: renderers that pass the layer mask and the view volume, grouped
