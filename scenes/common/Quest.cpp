@@ -202,13 +202,16 @@ struct QuestBuild {
   Transform* q;
   AudioSource* audio;
   QuestObjects& out;
+
+  void Hud();
+  void Rocks();
+  void SphereShrine(Component* extraSpawner);
+  void RitualSite();
+  void Gift();
 };
 
 // HUD: the message across the top, the prompt under the crosshair, the counter by its icon.
-void QuestHud(QuestBuild& b) {
-  Engine& e = b.e;
-  Transform* hud = b.hud;
-  QuestObjects& out = b.out;
+void QuestBuild::Hud() {
   out.message = HudText(e, hud, "RockText", {0.5f, 1}, {0, -150}, {900, 50}, 30, Color{0.85f, 0.7f, 1.0f, 1});
   // The slots' prompts under the crosshair, the pedestal's a line above: a player touching a slot's
   // volume and the pedestal's at once reads both. The desktop names the use key in front of each.
@@ -232,13 +235,7 @@ void QuestHud(QuestBuild& b) {
 }
 
 // The four rocks, each with its take button.
-void Rocks(QuestBuild& b) {
-  Engine& e = b.e;
-  const QuestDesign& d = b.d;
-  const Looks& l = b.l;
-  Transform* q = b.q;
-  Transform* hud = b.hud;
-  QuestObjects& out = b.out;
+void QuestBuild::Rocks() {
   for (int i = 0; i < 4; ++i) {
     const std::string n = std::to_string(i + 1);
     BoxCollider* box = nullptr;
@@ -251,7 +248,7 @@ void Rocks(QuestBuild& b) {
     r->image = out.rockIcon;
     r->rock = RockModel(e, "RockModel", &vol->transform, {}, l);
     r->GrabButton = QuestButton(e, hud, "GrabRockButton_" + n, "TAKE", r, "grabRock", out);
-    r->GrabButton->AddListener([audio = b.audio, clip = b.snd.pickUp, r] {
+    r->GrabButton->AddListener([audio = audio, clip = snd.pickUp, r] {
       if (r->rock && !r->rock->ActiveSelf()) audio->PlayOneShot(clip);
     });
     out.rocks[static_cast<std::size_t>(i)] = r;
@@ -260,13 +257,7 @@ void Rocks(QuestBuild& b) {
 }
 
 // The guarded sphere on its plinth, in a ring of rune stones that marks the guard's zone.
-void SphereShrine(QuestBuild& b, Component* extraSpawner) {
-  Engine& e = b.e;
-  const QuestDesign& d = b.d;
-  const Looks& l = b.l;
-  Transform* hud = b.hud;
-  Transform* q = b.q;
-  QuestObjects& out = b.out;
+void QuestBuild::SphereShrine(Component* extraSpawner) {
   GameObject* site = e.CreateGameObject("SphereShrine", q);
   site->transform.SetPosition(d.sphere);
   SolidPart(e, "SpherePlinth", &site->transform, PrimitiveType::Box, {0, 0.35f, 0}, {0.7f, 0.7f, 0.7f}, l.darkStone);
@@ -314,20 +305,14 @@ void SphereShrine(QuestBuild& b, Component* extraSpawner) {
   grab->sphere = sphere;
   grab->dnt = guard;
   grab->GrabButton = QuestButton(e, hud, "GrabSphereButton", "TAKE", grab, "grabSphere", out);
-  grab->GrabButton->AddListener([audio = b.audio, clip = b.snd.sphere, sphere] {
+  grab->GrabButton->AddListener([audio = audio, clip = snd.sphere, sphere] {
     if (!sphere->ActiveSelf()) audio->PlayOneShot(clip);
   });
   out.sphere = grab;
 }
 
 // The ritual site: the pedestal in the middle of its four slots.
-void RitualSite(QuestBuild& b) {
-  Engine& e = b.e;
-  const QuestDesign& d = b.d;
-  const Looks& l = b.l;
-  Transform* hud = b.hud;
-  Transform* q = b.q;
-  QuestObjects& out = b.out;
+void QuestBuild::RitualSite() {
   GameObject* site = e.CreateGameObject("RitualSite", q);
   site->transform.SetPosition(d.pedestal);
   SolidPart(e, "PedestalColumn", &site->transform, PrimitiveType::Cylinder, {0, 0.55f, 0}, {0.7f, 0.55f, 0.7f},
@@ -349,11 +334,11 @@ void RitualSite(QuestBuild& b) {
   ped->putRock = orb;
   ped->StartAnimation = anim;
   ped->PutButton = QuestButton(e, hud, "PutSphereButton", "PLACE", ped, "PutRock", out);
-  ped->PutButton->AddListener([audio = b.audio, clip = b.snd.placeSphere, ped] {
+  ped->PutButton->AddListener([audio = audio, clip = snd.placeSphere, ped] {
     if (ped->PutSphere) audio->PlayOneShot(clip);
   });
   ped->RitualButton = QuestButton(e, hud, "RitualButton", "RITUAL", ped, "StartRitual", out);
-  ped->RitualButton->AddListener([audio = b.audio, clip = b.snd.ritual, ped] {
+  ped->RitualButton->AddListener([audio = audio, clip = snd.ritual, ped] {
     if (ped->ritual) audio->PlayOneShot(clip);
   });
   out.pedestal = ped;
@@ -376,7 +361,7 @@ void RitualSite(QuestBuild& b) {
     slot->putSphere = ped;
     slot->rockImage = out.rockIcon;
     slot->PutButton = QuestButton(e, hud, "PutRockButton_" + n, "PLACE", slot, "PutRock", out);
-    slot->PutButton->AddListener([audio = b.audio, clip = b.snd.placeRock, slot] {
+    slot->PutButton->AddListener([audio = audio, clip = snd.placeRock, slot] {
       if (slot->PutRockBool) audio->PlayOneShot(clip);
     });
     ped->putTheRocks.emplace_back(slot);
@@ -385,13 +370,7 @@ void RitualSite(QuestBuild& b) {
 }
 
 // The gift: a wrapped box tucked away somewhere.
-void Gift(QuestBuild& b) {
-  Engine& e = b.e;
-  const QuestDesign& d = b.d;
-  const Looks& l = b.l;
-  Transform* hud = b.hud;
-  Transform* q = b.q;
-  QuestObjects& out = b.out;
+void QuestBuild::Gift() {
   GameObject* box = e.CreateGameObject("GiftBox", q);
   box->transform.SetPosition(d.gift);
   Part(e, "Box", &box->transform, PrimitiveType::Box, {0, 0.25f, 0}, {0.5f, 0.5f, 0.5f}, l.giftBox, {0, 25, 0});
@@ -402,7 +381,7 @@ void Gift(QuestBuild& b) {
   auto* gift = vol->AddComponent<messageGift>();
   gift->col = col;
   gift->button = QuestButton(e, hud, "GiftButton", "GIFT", gift, "getGift", out);
-  gift->button->AddListener([audio = b.audio, clip = b.snd.gift, col] {
+  gift->button->AddListener([audio = audio, clip = snd.gift, col] {
     if (!col->IsEnabled()) audio->PlayOneShot(clip);
   });
   out.gift = gift;
@@ -418,11 +397,11 @@ QuestObjects BuildQuest(Engine& e, PlayerRig& rig, const QuestDesign& d, Compone
   auto* audio = root->AddComponent<AudioSource>();
   audio->spatialBlend = 0.0f;
   QuestBuild b{e, d, l, snd, &rig.canvas->transform, &root->transform, audio, out};
-  QuestHud(b);
-  Rocks(b);
-  SphereShrine(b, extraSpawner);
-  RitualSite(b);
-  Gift(b);
+  b.Hud();
+  b.Rocks();
+  b.SphereShrine(extraSpawner);
+  b.RitualSite();
+  b.Gift();
   if (auto* keys = rig.body->GetComponent<DesktopControls>())
     for (Button* btn : out.buttons) keys->useButtons.emplace_back(btn);
   return out;
