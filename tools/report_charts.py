@@ -218,6 +218,24 @@ def side_labels(ax, items, fontsize=7):
                     arrowprops=dict(arrowstyle="-", color=colour, linewidth=0.6, shrinkA=0, shrinkB=0))
 
 
+def finish_labelled(fig, ax, ylabel, labels):
+    """A round-axis panel with its lines named at the right edge."""
+    ax.set_xlabel("round")
+    ax.xaxis.set_major_locator(MaxNLocator(integer=True))
+    ax.set_ylabel(ylabel)
+    ax.grid(alpha=0.3)
+    ax.legend(fontsize=8, loc="upper left")
+    fig.tight_layout(rect=(0, 0, 0.97, 1))
+    side_labels(ax, labels)
+
+
+def save_labelled(fig, run, out):
+    # Room on the right for the side labels.
+    fig.subplots_adjust(right=0.86 if len(run.maps) == 1 else 0.9, wspace=0.45)
+    fig.savefig(out, dpi=80)
+    plt.close(fig)
+
+
 def points_prices(run, out):
     """Points the player had by the end of each round (the start's and every round's earnings)
     beside the map's prices."""
@@ -251,16 +269,9 @@ def points_prices(run, out):
         if not costs:
             ax.text(0.5, 0.9, "no stations on this map", transform=ax.transAxes, ha="center", color="#a00")
         ax.set_title("Points had against prices: %s" % m)
-        ax.set_xlabel("round")
-        ax.xaxis.set_major_locator(MaxNLocator(integer=True))
-        ax.set_ylabel("mean points by the round's end (start + earned)")
-        ax.grid(alpha=0.3)
-        ax.legend(fontsize=8, loc="upper left")
-        fig.tight_layout(rect=(0, 0, 0.97, 1))
-        side_labels(ax, [(c, "%d %s" % (c, "/".join(sorted(kinds_at[c]))), "#444") for c in costs])
-    fig.subplots_adjust(right=0.86 if len(run.maps) == 1 else 0.9, wspace=0.45)
-    fig.savefig(out, dpi=80)
-    plt.close(fig)
+        finish_labelled(fig, ax, "mean points by the round's end (start + earned)",
+                        [(c, "%d %s" % (c, "/".join(sorted(kinds_at[c]))), "#444") for c in costs])
+    save_labelled(fig, run, out)
 
 
 def health_dps(run, out):
@@ -283,16 +294,8 @@ def health_dps(run, out):
             ax.axhline(dps, linestyle="--", linewidth=1, color=colour, alpha=0.8)
             items.append((dps, "%s %.0f" % (name, dps), colour))
         ax.set_title("Zombie health vs one second of fire: %s" % m)
-        ax.set_xlabel("round")
-        ax.xaxis.set_major_locator(MaxNLocator(integer=True))
-        ax.set_ylabel("health / damage per second")
-        ax.grid(alpha=0.3)
-        ax.legend(fontsize=8, loc="upper left")
-        fig.tight_layout(rect=(0, 0, 0.97, 1))
-        side_labels(ax, items)
-    fig.subplots_adjust(right=0.86 if len(run.maps) == 1 else 0.9, wspace=0.45)
-    fig.savefig(out, dpi=80)
-    plt.close(fig)
+        finish_labelled(fig, ax, "health / damage per second", items)
+    save_labelled(fig, run, out)
 
 
 def map_pieces(run, m):
