@@ -225,10 +225,14 @@ Vector2 Bot::Retreat(const Transform& bt) {
   for (const Way& w : kWays) {
     const float rad = w.deg * Mathf::Deg2Rad;
     const Vector2 stick{std::sin(rad), std::cos(rad)};
+    // Keep to the side already taken, so the bot does not dither between two equal ways.
+    const float keepSide = stick.x * strafeSign_ > 0.0f ? 0.08f : 0.0f;
+    // A way scores at most its score with all the room free (Room never gives more than asked):
+    // one that could not beat the best so far needs no ray.
+    if (!(w.weight + keepSide > bestScore)) continue;
     const Vector3 dir = bt.Right() * stick.x + bt.Forward() * stick.y;
     float score = eyes_.Room(bt, dir, kLook) / kLook * w.weight;
-    // Keep to the side already taken, so the bot does not dither between two equal ways.
-    if (stick.x * strafeSign_ > 0.0f) score += 0.08f;
+    if (keepSide != 0.0f) score += keepSide;
     if (score > bestScore) {
       bestScore = score;
       best = stick;

@@ -7,7 +7,7 @@
 #include "bot/Eyes.h"
 #include "bot/Fighting.h"
 #include "bot/Hands.h"
-#include "bot/KeptComponent.h"
+#include "platform/core/KeptComponent.h"
 #include "bot/Menus.h"
 #include "bot/Moment.h"
 #include "bot/QuestWalk.h"
@@ -81,8 +81,8 @@ class Bot {
   platform::Ref<platform::GameObject> body_, camera_;
   // The HUD's round number.
   platform::Ref<platform::Text> roundText_;
-  KeptComponent<WeaponController> weapons_;  // the body's, asked for every frame
-  KeptComponent<Player> player_;             // the health the HUD shows
+  platform::KeptComponent<WeaponController> weapons_;  // the body's, asked for every frame
+  platform::KeptComponent<Player> player_;             // the health the HUD shows
   // A power-up the bot walks to while no zombie is in sight.
   platform::Ref<platform::GameObject> pickup_;
   // Memory of the last zombie seen, so a lost target is searched where it was.

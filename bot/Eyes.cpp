@@ -152,5 +152,6 @@ float Eyes::Room(const Transform& body, Vector3 direction, float distance) const
   const Vector3 from = body.Position() + Vector3{0.0f, 0.6f, 0.0f};
   RaycastHit hit;
   if (!engine_.Service<Physics>().Raycast(from, direction.normalized(), hit, distance, SightMask(), false)) return distance;
-  return hit.distance;
+  // Never more than asked, which the bot's retreat counts on to skip ways that cannot win.
+  return std::min(hit.distance, distance);
 }

@@ -2,7 +2,7 @@
 #include "bot/BotTuning.h"
 #include "bot/Eyes.h"
 #include "bot/Hands.h"
-#include "bot/KeptComponent.h"
+#include "platform/core/KeptComponent.h"
 #include "bot/Moment.h"
 #include "platform/core/Engine.h"
 
@@ -65,6 +65,6 @@ class Fighting {
   float waited_ = 0.0f;
   float sinceThrow_ = 0.0f;
   // The body's knife and grenades, asked for every frame.
-  KeptComponent<knife> blade_;
-  KeptComponent<GrenadeScript> nades_;
+  platform::KeptComponent<knife> blade_;
+  platform::KeptComponent<GrenadeScript> nades_;
 };

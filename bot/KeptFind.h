@@ -7,8 +7,9 @@
 #include "platform/core/Ref.h"
 
 /// What Engine::Find (or FindWithTag) gives for one name (or tag), asked for every frame: the
-/// objects of that name, active or not, are looked for again only when objects come, go or change
-/// tags (names are given as objects are made), and each ask picks the first active one among them.
+/// objects of that name, active or not, are kept, and each ask picks the first active one among
+/// them. Names are given as objects are made, so when objects come only the new ones are looked at;
+/// a change of tags has every object looked at again for a tag.
 class KeptFind {
  public:
   enum class By { Name, Tag };
@@ -26,5 +27,7 @@ class KeptFind {
   std::string key_;
   std::vector<platform::Ref<platform::GameObject>> found_;
   std::uint64_t version_ = 0;
+  std::uint64_t tags_ = 0;
+  std::uint64_t made_ = 0;
   bool searched_ = false;
 };

@@ -20,12 +20,13 @@ void Aimbot::FixedUpdate() {
   // Only the yaw of a turn lasts: a pull toward a zombie above or below is levelled out here.
   body.SetRotation(Quaternion::Euler(0.0f, body.EulerAngles().y, 0.0f));
   const float t = engine->time.deltaTime;
-  for (const Ref<GameObject>& entry : enemies) {
+  if (records_.size() < enemies.size()) records_.resize(enemies.size());
+  for (std::size_t i = 0; i < enemies.size(); ++i) {
+    const Ref<GameObject>& entry = enemies[i];
     if (!entry) break;
     const bool inView = EnemyInFieldOfView(*fovStartPoint, *entry);
-    // The zombie's record is looked up only for a zombie in view: most are not, and a look-up
-    // searches the object's components.
-    const Enemy* z = inView ? entry->GetComponent<Enemy>() : nullptr;
+    // The zombie's record is read only for a zombie in view.
+    const Enemy* z = inView ? records_[i].Of(*entry) : nullptr;
     if (inView && !z) break;
     if (inView && z->vida > 0.0f) {
       targetRotation = Quaternion::LookRotation(entry->transform.Position() - body.Position());

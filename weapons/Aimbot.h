@@ -2,10 +2,13 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/KeptComponent.h"
 
 namespace platform {
 class Image;
 }
+
+class Enemy;
 
 /// The aim assist: turns the player's body toward living zombies in its view cone at a limited
 /// speed, and colours the indicator red while a zombie is in the cone. Disabling the component
@@ -29,4 +32,8 @@ class Aimbot : public platform::Behaviour {
   /// Whether enemy lies inside the cone around looker's forward direction, and is either nearer
   /// than distanceAim or farther than distanceCheck from the player.
   bool EnemyInFieldOfView(const platform::GameObject& looker, const platform::GameObject& enemy) const;
+
+ private:
+  // Each listed zombie's record, kept: most zombies are in view most of the time.
+  std::vector<platform::KeptComponent<Enemy>> records_;
 };

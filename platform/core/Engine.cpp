@@ -50,6 +50,7 @@ GameObject* Engine::NewObject(std::string name, Transform* parent, bool asTempla
   GameObject* go = owned.get();
   go->name = std::move(name);
   go->engine = this;
+  go->serial_ = ++objectsMade_;
   go->transform.gameObject = go;
   go->template_ = asTemplate || (parent && parent->gameObject->template_);
   if (parent) {

@@ -102,6 +102,14 @@ class Engine {
   /// Changes whenever an object (or template) is made, removed or given another tag, so a
   /// component may keep what it found among the objects until then.
   std::uint64_t ObjectsVersion() const { return objectsVersion_; }
+  /// Changes whenever an object (or template) is given another tag.
+  std::uint64_t TagsVersion() const { return tagsVersion_; }
+  /// Objects (and templates) made so far: a mark for ForEachObjectMadeAfter.
+  std::uint64_t ObjectsMade() const { return objectsMade_; }
+  /// Calls fn(GameObject*) for every scene object (templates excluded) still alive that was made
+  /// after the mark ObjectsMade gave, in creation order; the cost is the number of those objects.
+  template <class F>
+  void ForEachObjectMadeAfter(std::uint64_t made, F&& fn) const;
 
   // --- scenes ---
   /// Loads a registered scene: at once outside a frame, at the end of the frame inside one.
@@ -195,6 +203,8 @@ class Engine {
   ClockState clock_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::uint64_t objectsVersion_ = 0;
+  std::uint64_t tagsVersion_ = 0;
+  std::uint64_t objectsMade_ = 0;
   std::vector<Component*> hookLists_[static_cast<int>(Hook::Count)];
   std::vector<Component*> pendingStart_;
   std::vector<Ref<GameObject>> destroyObjects_;
@@ -256,6 +266,15 @@ std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
     for (T* c : go->GetComponents<T>()) out.push_back(c);
   }
   return out;
+}
+
+template <class F>
+void Engine::ForEachObjectMadeAfter(std::uint64_t made, F&& fn) const {
+  // Objects stay in creation order (removal keeps the order of the rest): the newer ones are a tail.
+  std::size_t first = objects_.size();
+  while (first > 0 && objects_[first - 1]->serial_ > made) --first;
+  for (std::size_t i = first; i < objects_.size(); ++i)
+    if (!objects_[i]->template_) fn(objects_[i].get());
 }
 
 template <class S>

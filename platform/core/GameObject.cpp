@@ -21,7 +21,10 @@ void GameObject::SetTag(std::string tag) {
   if (tag == tag_) return;
   tag_ = std::move(tag);
   transform.NotifyWatchers(ObjectWatcher::Listeners);
-  if (engine) ++engine->objectsVersion_;
+  if (engine) {
+    ++engine->objectsVersion_;
+    ++engine->tagsVersion_;
+  }
 }
 
 void GameObject::SetLayer(int layer) {

@@ -86,6 +86,8 @@ class GameObject : public Object {
   bool template_ = false;
   bool destroying_ = false;
   bool keepOnLoad_ = false;
+  // Its place in the order objects were made (Engine::ObjectsMade).
+  std::uint64_t serial_ = 0;
 };
 
 template <class T, class... Args>

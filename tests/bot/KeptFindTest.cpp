@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bot/KeptComponent.h"
+#include "platform/core/KeptComponent.h"
 #include "platform/core/Engine.h"
 
 using namespace platform;
@@ -47,6 +47,41 @@ TEST(KeptFind, AnswersAsTheEngineLookUpsWhateverComesGoesOrSleeps) {
   EXPECT_EQ(byName.Get(), nullptr);
   parent->SetActive(true);
   check("its parent woken");
+}
+
+TEST(KeptFind, FollowsObjectsMadeAfterALookAsAFreshSearchWould) {
+  Engine engine;
+  KeptFind byName(engine, KeptFind::By::Name, "Card");
+  KeptFind byTag(engine, KeptFind::By::Tag, "Menu");
+  auto check = [&](const char* when) {
+    EXPECT_EQ(byName.Get(), engine.Find("Card")) << when;
+    EXPECT_EQ(byTag.Get(), engine.FindWithTag("Menu")) << when;
+  };
+  GameObject* deck = engine.CreateTemplate("Deck");
+  GameObject* card = engine.CreateGameObject("Card", &deck->transform);  // a template's part
+  card->SetTag("Menu");
+  GameObject* older = engine.CreateGameObject("Card");
+  older->SetTag("Menu");
+  older->SetActive(false);
+  check("only a sleeping one and a template's part");
+  // Copies carry their tag without being given one: they are found among the new objects.
+  GameObject* copy = engine.Instantiate(*card);
+  GameObject* named = engine.CreateGameObject("Card");
+  engine.CreateGameObject("Card", &deck->transform);
+  check("a copy and a new one made after the look");
+  EXPECT_EQ(byTag.Get(), copy);
+  EXPECT_EQ(byName.Get(), named);
+  older->SetActive(true);
+  check("the older woken goes first again");
+  EXPECT_EQ(byName.Get(), older);
+  engine.Destroy(older);
+  engine.Destroy(copy);
+  engine.Frame(0.02);
+  GameObject* last = engine.CreateGameObject("Menu-less");
+  last->SetTag("Menu");
+  check("the first ones gone, another tagged");
+  EXPECT_EQ(byName.Get(), named);
+  EXPECT_EQ(byTag.Get(), last);
 }
 
 TEST(KeptComponent, IsTheFirstOfItsTypeOnTheObjectAsComponentsComeAndGo) {

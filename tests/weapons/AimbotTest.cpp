@@ -125,6 +125,39 @@ TEST(Aimbot, AMissingZombieEndsThePassForTheStep) {
   EXPECT_FALSE(f.Red());
 }
 
+TEST(Aimbot, ReadsTheRecordOfTheZombieListedNowAsRecordsAndTheListChange) {
+  AimFixture f(30, 5, 100);
+  GameObject* z = f.zombie->gameObject;
+  f.e.Frame(0.02);
+  EXPECT_NEAR(f.Yaw(), 1.8f, 1e-3f);
+  f.e.Destroy(f.zombie);
+  f.e.Frame(0.02);  // removed at the end of this step
+  EXPECT_NEAR(f.Yaw(), 3.6f, 1e-3f);
+  f.e.Frame(0.02);
+  EXPECT_NEAR(f.Yaw(), 3.6f, 1e-3f) << "no record: the pass ends";
+  auto record = [&](GameObject* on, float vida) {
+    Enemy* r = on->AddComponent<Enemy>();
+    r->SetEnabled(false);
+    r->vida = vida;
+    return r;
+  };
+  Enemy* dead = record(z, 0.0f);
+  f.e.Frame(0.02);
+  EXPECT_NEAR(f.Yaw(), 3.6f, 1e-3f) << "a dead record in its place";
+  EXPECT_TRUE(f.Red());
+  dead->vida = 100.0f;
+  f.e.Frame(0.02);
+  EXPECT_NEAR(f.Yaw(), 5.4f, 1e-3f) << "the same record, alive again";
+  // Another zombie in the list's place, with a record of its own.
+  dead->vida = 0.0f;
+  GameObject* other = f.e.CreateGameObject("Zombie");
+  other->transform.SetPosition({-2.5f, 0, 4.33f});
+  record(other, 100.0f);
+  f.aim->enemies = {other};
+  f.e.Frame(0.02);
+  EXPECT_LT(f.Yaw(), 5.4f - 1.0f) << "turns toward the living one listed now";
+}
+
 TEST(Laser, EndsOnTheFirstSurfaceOr5000MetresAhead) {
   struct Case {
     float yaw;
