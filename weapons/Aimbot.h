@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -33,7 +34,14 @@ class Aimbot : public platform::Behaviour {
   /// than distanceAim or farther than distanceCheck from the player.
   bool EnemyInFieldOfView(const platform::GameObject& looker, const platform::GameObject& enemy) const;
 
+  /// The view cone's angle and the cosines clearly inside and outside its edge.
+  struct Cone {
+    float maxAngle, inside, outside;
+  };
+
  private:
+  const Cone& ConeNow() const;
+  mutable Cone cone_{std::numeric_limits<float>::quiet_NaN(), 2.0f, -2.0f};
   // Each listed zombie's record, kept: most zombies are in view most of the time.
   std::vector<platform::KeptComponent<Enemy>> records_;
 };

@@ -125,6 +125,22 @@ TEST(Aimbot, AMissingZombieEndsThePassForTheStep) {
   EXPECT_FALSE(f.Red());
 }
 
+TEST(Aimbot, TheConeAnswersAsTheAngleDoesRightAtItsEdge) {
+  AimFixture f(0, 5, 100);
+  const GameObject& eye = *f.aim->fovStartPoint;
+  GameObject& z = *f.zombie->gameObject;
+  for (float maxAngle : {45.0f, 0.5f, 1.0f, 179.5f}) {
+    f.aim->maxAngle = maxAngle;
+    for (int k = -400; k <= 400; ++k) {
+      const float rad = (maxAngle + static_cast<float>(k) * 1e-4f) * kPi / 180.0f;
+      z.transform.SetPosition({std::sin(rad) * 5.0f, 0, std::cos(rad) * 5.0f});
+      const Vector3 toward = z.transform.Position() - f.body->transform.Position();
+      const bool expected = Vector3::Angle(eye.transform.Forward(), toward) < maxAngle;
+      ASSERT_EQ(f.aim->EnemyInFieldOfView(eye, z), expected) << maxAngle << " " << k;
+    }
+  }
+}
+
 TEST(Aimbot, ReadsTheRecordOfTheZombieListedNowAsRecordsAndTheListChange) {
   AimFixture f(30, 5, 100);
   GameObject* z = f.zombie->gameObject;
