@@ -15,6 +15,9 @@ class Engine;
 class GameObject;
 class OperationTable;
 class Transform;
+namespace detail {
+class ComponentCasts;
+}
 
 /// The lifecycle hooks, one bit each in a component's hook mask.
 enum class Hook : std::uint8_t {
@@ -120,6 +123,7 @@ class Component : public Object {
  private:
   friend class Engine;
   friend class GameObject;
+  friend class detail::ComponentCasts;
 
   using CloneFn = Component* (*)(const Component&);
 
@@ -132,6 +136,8 @@ class Component : public Object {
   std::uint16_t hooks_ = 0;
   int routines_ = 0;
   CloneFn clone_ = nullptr;
+  // The component's own type (detail::ComponentTypeSlot), for the engine's kept casts.
+  std::uint32_t typeSlot_ = 0;
 };
 
 /// Game scripts derive from Behaviour; it is the component with an enabled flag.

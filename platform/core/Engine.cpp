@@ -51,6 +51,7 @@ GameObject* Engine::NewObject(std::string name, Transform* parent, bool asTempla
   go->name = std::move(name);
   go->engine = this;
   go->serial_ = ++objectsMade_;
+  go->casts_ = &casts_;
   go->transform.gameObject = go;
   go->template_ = asTemplate || (parent && parent->gameObject->template_);
   if (parent) {
@@ -89,6 +90,7 @@ GameObject* Engine::CopyTree(const GameObject& src, const Vector3* position, con
       continue;
     }
     Component* copy = c->clone_(*c);
+    copy->typeSlot_ = c->typeSlot_;
     go->Attach(copy, c->hooks_, c->clone_);
     map.emplace_back(c.get(), copy);
   }
@@ -578,6 +580,15 @@ void Engine::Run(double seconds, double frameDelta) {
   long frames = static_cast<long>(seconds / frameDelta + 0.5);
   for (long i = 0; i < frames && !quitRequested_; ++i) Frame(frameDelta);
 }
+
+namespace detail {
+
+std::uint32_t NewComponentTypeSlot() {
+  static std::atomic<std::uint32_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace detail
 
 std::size_t Engine::NewServiceSlot() {
   static std::atomic<std::size_t> next{0};

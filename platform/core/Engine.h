@@ -201,6 +201,8 @@ class Engine {
 
   EngineConfig config_;
   ClockState clock_;
+  // Declared before the objects, so it outlives them.
+  detail::ComponentCasts casts_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::uint64_t objectsVersion_ = 0;
   std::uint64_t tagsVersion_ = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentCasts.h"
 #include "platform/core/Transform.h"
 
 namespace platform {
@@ -88,12 +89,15 @@ class GameObject : public Object {
   bool keepOnLoad_ = false;
   // Its place in the order objects were made (Engine::ObjectsMade).
   std::uint64_t serial_ = 0;
+  // The engine's kept casts, which the typed look-ups use.
+  detail::ComponentCasts* casts_ = nullptr;
 };
 
 template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
   T* c = new T(std::forward<Args>(args)...);
+  c->typeSlot_ = detail::ComponentTypeSlot<T>();
   Component::CloneFn clone = nullptr;
   if constexpr (std::is_copy_constructible_v<T>) {
     clone = [](const Component& src) -> Component* { return new T(static_cast<const T&>(src)); };
@@ -105,7 +109,7 @@ T* GameObject::AddComponent(Args&&... args) {
 template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (auto* t = casts_->Cast<T>(c.get())) return t;
   return nullptr;
 }
 
@@ -113,7 +117,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (auto* t = casts_->Cast<T>(c.get())) out.push_back(t);
   return out;
 }
 
