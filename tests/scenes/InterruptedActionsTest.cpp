@@ -8,7 +8,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/UIRect.h"
+#include "player/DamageDirection.h"
 #include "player/Player.h"
 #include "player/RunDetect.h"
 #include "scenes/SceneList.h"
@@ -71,12 +73,17 @@ struct Map {
     ASSERT_TRUE(m->buyButton->gameObject->ActiveInHierarchy()) << name;
     Tap(At(m->buyButton->gameObject));
   }
-  // Killed, with the Chance drink's revival coming five seconds later.
+  // Killed by a bite from the left, with the Chance drink's revival coming five seconds later.
   void DieAndComeBack() {
+    DamageDirection::From(player, player->gameObject->transform.TransformPoint({-1, 0, 0}));
     player->vida = 0;
     Steps(2);
     ASSERT_TRUE(player->murio);
-    Steps(5 * 50 + 5);
+    Steps(4 * 50 + 5);
+    ASSERT_TRUE(e.Find("Canvas")) << "the HUD is back";
+    for (const auto& arc : player->gameObject->GetComponent<DamageDirection>()->arcs)
+      EXPECT_FALSE(arc->gameObject->ActiveSelf()) << "the fatal bite's arc is over";
+    Steps(50);
     ASSERT_FALSE(player->murio);
   }
   Shooter* Gun() { return player->weapon->Active(); }
@@ -85,7 +92,7 @@ struct Map {
 }  // namespace
 
 // Killed in the middle of something and revived by the Chance drink: the revived player holds his
-// gun only and it answers the fire button. A drink the death cut short is over: its arm is gone, its
+// gun only and it answers the fire button, and the fatal bite's arc does not show over his return. A drink the death cut short is over: its arm is gone, its
 // later events do not come (no Juggernaut health on top of the revival's 80 of 100, which would let
 // him drink it again), and switching guns works. A grenade in hand, even wound up with the finger
 // still on the throw button, is put away unthrown.
