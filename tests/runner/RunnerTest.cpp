@@ -359,6 +359,13 @@ TEST(Runner, ReplayChecksTheRecordingsEnd) {
       EXPECT_EQ(Keys(o.out), ResultKeys()) << c.name << "\n" << o.out;
     }
   }
+  // Saved by an editor that adds a byte-order mark and CR LF line ends: the same run.
+  std::string crlf = "\xEF\xBB\xBF";
+  for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  std::ofstream(edited) << crlf;
+  Outcome o = RunRunner({"--replay", edited, "--quiet"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(Field(o.out, "stateHash"), Field(rec.out, "stateHash"));
   std::filesystem::remove(file);
   std::filesystem::remove(edited);
 }
