@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
+#include <set>
 #include <type_traits>
 
 #include "app/common/CheckedNumber.h"
@@ -34,9 +35,12 @@ ParseResult ParseDesktopOptions(int argc, char** argv, DesktopOptions& o) {
     std::fprintf(stderr, "error: %s\n%s", text.c_str(), kDesktopUsage);
     return ParseResult::Error;
   };
+  // Each flag once: a second one would silently win over the first.
+  std::set<std::string> given;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") return ParseResult::Help;
+    if (a.rfind("--", 0) == 0 && !given.insert(a).second) return fail(a + " is given twice");
     if (a == "--stats") {
       o.stats = true;
       continue;

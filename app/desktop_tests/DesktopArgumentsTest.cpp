@@ -108,6 +108,9 @@ TEST(DesktopArguments, BadValuesAreRefusedBeforeAnyWindow) {
       {{"--screenshot", Temp("s.png"), "--screenshot-at", "+2"}, "must be rising whole frame numbers"},
       {{"--screenshot", Temp("s.png"), "--frames", "9", "--screenshot-at", "3,12"}, "--screenshot-at frame 12 is past --frames 9"},
       {{"--screenshot", "/nonexistent/dir/s.png", "--screenshot-at", "3"}, "cannot write screenshot '/nonexistent/dir/s.png'"},
+      // A second flag would silently win over the first.
+      {{"--frames", "1", "--screenshot", Temp("s.png"), "--frames", "2"}, "--frames is given twice"},
+      {{"--stats", "--stats"}, "--stats is given twice"},
   };
   ASSERT_EQ(::mkfifo(Temp("fifo").c_str(), 0600), 0);
   for (const Case& c : cases) {
