@@ -85,6 +85,10 @@ TEST(Runner, RejectsBadArguments) {
       {{"--set", "spawn.first_quota=0"}, "--set spawn.first_quota must be a whole number from 1 to 10000, not '0'"},
       {{"--scene", "UFPS_SkyCity", "--seconds", "1", "--set", "price.door.Workshop=5"},
        "no designer value named 'price.door.Workshop' on UFPS_SkyCity"},
+      // A second flag would silently win over the first.
+      {{"--seed", "1", "--seconds", "1", "--seed", "2"}, "--seed is given twice"},
+      {{"--bot", "--seconds", "1", "--bot"}, "--bot is given twice"},
+      {{"--set", "price.box=5", "--set", "price.grenades=5", "--set", "price.box=6"}, "--set price.box is given twice"},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -370,6 +374,21 @@ TEST(Runner, ReplayChecksTheRecordingsEnd) {
       EXPECT_EQ(Keys(o.out), ResultKeys()) << c.name << "\n" << o.out;
     }
   }
+  // Saved by an editor that adds a byte-order mark and CR LF line ends: the same run.
+  std::string crlf = "\xEF\xBB\xBF";
+  for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  std::ofstream(edited) << crlf;
+  Outcome o = RunRunner({"--replay", edited, "--quiet"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(Field(o.out, "stateHash"), Field(rec.out, "stateHash"));
+  // A flag given beside the replay wins over the recorded one; the recorded line itself names each once.
+  o = RunRunner({"--replay", file, "--quiet", "--seed", "6"});
+  EXPECT_EQ(o.status, 1) << o.err;
+  EXPECT_EQ(Field(o.out, "seed"), "6");
+  std::ofstream(edited) << text.substr(0, text.find('\n')) + " --seed 6" + text.substr(text.find('\n'));
+  o = RunRunner({"--replay", edited, "--quiet"});
+  EXPECT_EQ(o.status, 2);
+  EXPECT_NE(o.err.find("its '# runner:' line is not a run's settings: --seed is given twice"), std::string::npos) << o.err;
   std::filesystem::remove(file);
   std::filesystem::remove(edited);
 }
