@@ -66,15 +66,15 @@ std::vector<Change> LayoutChanges() {
       {"object deactivated", [](KeptScene& s) { s.left->SetActive(false); }},
       {"parent deactivated", [](KeptScene& s) { s.panel->SetActive(false); }},
       {"graphic disabled", [](KeptScene& s) { s.leftImage->SetEnabled(false); }},
-      {"graphic stops taking hits", [](KeptScene& s) { s.panelImage->raycastTarget = false; }},
+      {"graphic stops taking hits", [](KeptScene& s) { s.panelImage->SetRaycastTarget(false); }},
       {"receiver disabled", [](KeptScene& s) { s.button->SetEnabled(false); }},
       {"canvas disabled", [](KeptScene& s) { s.overlay->SetEnabled(false); }},
       {"canvas order", [](KeptScene& s) { s.overlay->sortingOrder = -1; }},
       {"canvas scale", [](KeptScene& s) { s.canvas->referenceResolution = {640, 360}; }},
-      {"anchored position", [](KeptScene& s) { s.left->GetComponent<UIRect>()->anchoredPosition = {200, 120}; }},
-      {"size", [](KeptScene& s) { s.left->GetComponent<UIRect>()->sizeDelta = {30, 30}; }},
-      {"anchors", [](KeptScene& s) { s.panel->GetComponent<UIRect>()->anchorMax = {0.5f, 0.5f}; }},
-      {"pivot", [](KeptScene& s) { s.right->GetComponent<UIRect>()->pivot = {1, 1}; }},
+      {"anchored position", [](KeptScene& s) { s.left->GetComponent<UIRect>()->SetAnchoredPosition({200, 120}); }},
+      {"size", [](KeptScene& s) { s.left->GetComponent<UIRect>()->SetSizeDelta({30, 30}); }},
+      {"anchors", [](KeptScene& s) { s.panel->GetComponent<UIRect>()->SetAnchorMax({0.5f, 0.5f}); }},
+      {"pivot", [](KeptScene& s) { s.right->GetComponent<UIRect>()->SetPivot({1, 1}); }},
       {"child added", [](KeptScene& s) { s.Element("New", 0, 0, 60, 60, s.right)->AddComponent<Image>(); }},
       {"component added", [](KeptScene& s) { s.bare->AddComponent<Image>(); }},
       {"child removed",
@@ -115,7 +115,7 @@ TEST(KeptLayout, HeldFingerDragsWithoutRebuildingAndFollowsAMovingRectangle) {
   s.Touch(0, TouchAction::Down, {300, 100});  // on the button
   const std::uint64_t builds = s.ui.LayoutBuilds();
   for (int i = 0; i < 10; ++i) {
-    handle->anchoredPosition = {10.0f + 10.0f * static_cast<float>(i), 10};
+    handle->SetAnchoredPosition({10.0f + 10.0f * static_cast<float>(i), 10});
     s.Touch(0, TouchAction::Move, {300.0f + static_cast<float>(i), 100});
     EXPECT_EQ(s.ui.HitAt({100.0f + 10.0f * static_cast<float>(i), 100}), s.left) << i;
   }
