@@ -159,7 +159,8 @@ void UISystem::BuildKept() const {
         auto* e = dynamic_cast<UIElement*>(comp.get());
         const std::uint8_t roles = e ? e->Roles() : 0;
         if (e && k.told) e->keptNode_ = static_cast<std::int32_t>(index);
-        if (!e && !canvas && typeid(*comp) == typeid(Canvas)) canvas = static_cast<const Canvas*>(comp.get());
+        const Component& each = *comp;
+        if (!e && !canvas && typeid(each) == typeid(Canvas)) canvas = static_cast<const Canvas*>(comp.get());
         if ((roles & UIElement::kReceiver) && !button) button = dynamic_cast<const Button*>(e);
         if ((roles & UIElement::kRect) && !rect) rect = static_cast<const UIRect*>(e);
         if ((roles & UIElement::kGraphic) && !k.told) {
