@@ -4,8 +4,6 @@
 #include <cstring>
 #include <limits>
 #include <typeinfo>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
@@ -51,14 +49,26 @@ bool HasReceiver(const GameObject* go) { return Inspect(go).receiver; }
 template <class F>
 void Send(GameObject* go, F&& fn) {
   if (!go || !go->ActiveInHierarchy()) return;
-  std::vector<Ref<PointerReceiver>> receivers;
+  // An object has a receiver or two: they are listed in place, more only in a list made for them.
+  constexpr std::size_t kInPlace = 4;
+  Ref<PointerReceiver> inPlace[kInPlace];
+  std::vector<Ref<PointerReceiver>> more;
+  std::size_t count = 0;
   for (const auto& c : go->Components()) {
     auto* e = dynamic_cast<UIElement*>(c.get());
-    if (e && (e->Roles() & UIElement::kReceiver) && e->IsActiveAndEnabled())
-      receivers.emplace_back(static_cast<PointerReceiver*>(e));
+    if (!e || !(e->Roles() & UIElement::kReceiver) || !e->IsActiveAndEnabled()) continue;
+    auto* r = static_cast<PointerReceiver*>(e);
+    if (count < kInPlace) {
+      inPlace[count] = Ref<PointerReceiver>(r);
+    } else {
+      more.emplace_back(r);
+    }
+    ++count;
   }
-  for (const auto& ref : receivers)
+  for (std::size_t i = 0; i < count; ++i) {
+    const Ref<PointerReceiver>& ref = i < kInPlace ? inPlace[i] : more[i - kInPlace];
     if (PointerReceiver* r = ref.get(); r && r->IsActiveAndEnabled()) fn(*r);
+  }
 }
 
 bool Under(const GameObject* go, const GameObject* root) { return go && go->transform.IsChildOf(&root->transform); }
@@ -185,6 +195,7 @@ void UISystem::BuildKept() const {
   }
   k.changed.assign(k.nodes.size(), 0);
   ReadFlags();
+  ListHits();
   ResolveKept();
   k.shape = engine_.WatchedShapeVersion();
   k.state = engine_.WatchedStateVersion();
@@ -214,8 +225,18 @@ void UISystem::ReadFlags(std::size_t i) const {
       graphicHit = true;
     if (part.roles & UIElement::kReceiver) receiver = true;
   }
-  k.nodes[i].hittable = graphicHit || (receiver && (link.hasRect || link.isRoot));
+  const bool hittable = graphicHit || (receiver && (link.hasRect || link.isRoot));
+  if (hittable != k.nodes[i].hittable) k.hitsStale = true;
+  k.nodes[i].hittable = hittable;
   k.nodes[i].receiver = receiver;
+}
+
+void UISystem::ListHits() const {
+  KeptLayout& k = kept_;
+  k.hits.clear();
+  for (std::size_t i = 0; i < k.nodes.size(); ++i)
+    if (k.nodes[i].hittable) k.hits.push_back(static_cast<std::uint32_t>(i));
+  k.hitsStale = false;
 }
 
 void UISystem::ReadFlags() const {
@@ -297,45 +318,49 @@ const std::vector<UISystem::Node>& UISystem::CurrentLayout() const {
       }
   }
   if (!k.changedNodes.empty()) UpdateChanged();
+  if (k.hitsStale) ListHits();
   return k.nodes;
 }
 
-GameObject* UISystem::HitAt(Vector2 position) const {
+std::int32_t UISystem::HitNode(Vector2 position) const {
   // While routing, one layout serves the whole frame; UI that a handler hides stops taking hits at
   // once, UI it shows takes them from the next frame.
-  if (routing_ && !routeLayoutValid_) {
+  if (!routing_) {
+    CurrentLayout();
+  } else if (!routeLayoutValid_) {
     CurrentLayout();
     routeLayoutValid_ = true;
   }
-  const std::vector<Node>& nodes = routing_ ? kept_.nodes : CurrentLayout();
-  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
-    if (it->hittable && it->rect.Contains(position) && it->object->ActiveInHierarchy()) return it->object;
-  return nullptr;
+  const std::vector<Node>& nodes = kept_.nodes;
+  const std::vector<std::uint32_t>& hits = kept_.hits;
+  for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
+    const Node& n = nodes[*it];
+    if (n.rect.Contains(position) && n.object->ActiveInHierarchy()) return static_cast<std::int32_t>(*it);
+  }
+  return -1;
+}
+
+GameObject* UISystem::HitAt(Vector2 position) const {
+  const std::int32_t at = HitNode(position);
+  return at < 0 ? nullptr : kept_.nodes[static_cast<std::size_t>(at)].object;
 }
 
 GameObject* UISystem::ReceiverAt(Vector2 position) const {
-  GameObject* hit = HitAt(position);
-  if (!hit) return nullptr;
+  std::int32_t at = HitNode(position);
+  if (at < 0) return nullptr;
   // The hit is a kept node, and so are its ancestors while the tree keeps its shape: their roles need
   // no casts. After a change of shape (a handler reparented or changed them) they are read afresh.
   const std::vector<Node>& nodes = kept_.nodes;
-  const bool shapeKept = kept_.valid && kept_.shape == engine_.WatchedShapeVersion();
-  std::int32_t at = -1;
-  for (std::size_t i = nodes.size(); i-- > 0;)
-    if (nodes[i].object == hit) {
-      at = static_cast<std::int32_t>(i);
-      break;
-    }
-  for (GameObject* go = hit; go; go = go->transform.Parent() ? go->transform.Parent()->gameObject : nullptr) {
-    const KeptNode* link = shapeKept && at >= 0 && nodes[static_cast<std::size_t>(at)].object == go
-                               ? &kept_.links[static_cast<std::size_t>(at)]
-                               : nullptr;
+  const bool shapeKept = kept_.shape == engine_.WatchedShapeVersion();
+  for (GameObject* go = nodes[static_cast<std::size_t>(at)].object; go;
+       go = go->transform.Parent() ? go->transform.Parent()->gameObject : nullptr) {
+    const KeptNode* link = shapeKept && at >= 0 ? &kept_.links[static_cast<std::size_t>(at)] : nullptr;
     if (link) {
       for (std::uint32_t j = 0; j < link->partCount; ++j) {
         const KeptPart& part = kept_.parts[link->firstPart + j];
         if ((part.roles & UIElement::kReceiver) && part.element->IsActiveAndEnabled()) return go;
       }
-      if (link->canvas && link->canvas->IsRoot()) break;
+      if (link->isRoot) break;
       at = link->parent;
       continue;
     }
@@ -439,35 +464,31 @@ bool UISystem::CaptureByDropdown(Vector2 position) {
 }
 
 void UISystem::RouteTouches(const Input& input) {
-  const std::vector<Touch> touches = input.Touches();
   // No finger down (the usual frame): only pointers of fingers that are gone remain to drop.
-  if (touches.empty()) {
+  if (input.Touches().empty()) {
     pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(), [](const Pointer& q) { return q.id >= 0; }),
                     pointers_.end());
     return;
   }
-  // One map from finger to pointer for the frame, and leaving pointers dropped in one pass at the
-  // end, keep routing linear in the fingers.
+  // The frame's touches as they stood when routing began, in storage kept from frame to frame.
+  std::vector<Touch>& touches = touches_;
+  touches.assign(input.Touches().begin(), input.Touches().end());
+  // The input holds a few fingers at most (InputScript::kMaxFingersDown) and a pointer is kept only
+  // for a finger held (and the mouse), so finding one by a walk keeps routing linear in the fingers.
   constexpr int kGone = std::numeric_limits<int>::min();
-  std::unordered_map<int, std::size_t> slot;
-  slot.reserve(pointers_.size() + touches.size());
-  for (std::size_t i = 0; i < pointers_.size(); ++i) slot[pointers_[i].id] = i;
   auto find = [&](int id) -> Pointer* {
-    auto it = slot.find(id);
-    return it == slot.end() ? nullptr : &pointers_[it->second];
+    for (Pointer& p : pointers_)
+      if (p.id == id) return &p;
+    return nullptr;
   };
   auto drop = [&](int id) {
-    if (auto it = slot.find(id); it != slot.end()) {
-      pointers_[it->second].id = kGone;
-      slot.erase(it);
-    }
+    if (Pointer* p = find(id)) p->id = kGone;
   };
   for (const Touch& t : touches) {
     if (t.phase == TouchPhase::Began) {
       if (CaptureByDropdown(t.position)) continue;
       drop(t.fingerId);
       pointers_.push_back(NewPointer(t.fingerId));
-      slot[t.fingerId] = pointers_.size() - 1;
       Press(pointers_.back(), t.position, PointerButton::Left);
       continue;
     }
@@ -486,11 +507,13 @@ void UISystem::RouteTouches(const Input& input) {
     }
   }
   // Fingers that left, and fingers the system lost track of (the event system was off when they lifted).
-  std::unordered_set<int> live;
-  live.reserve(touches.size());
-  for (const Touch& t : touches) live.insert(t.fingerId);
+  auto live = [&](int id) {
+    for (const Touch& t : touches)
+      if (t.fingerId == id) return true;
+    return false;
+  };
   pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(),
-                                 [&](const Pointer& q) { return q.id == kGone || (q.id >= 0 && !live.count(q.id)); }),
+                                 [&](const Pointer& q) { return q.id == kGone || (q.id >= 0 && !live(q.id)); }),
                   pointers_.end());
 }
 

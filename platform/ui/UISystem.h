@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Subsystem.h"
+#include "platform/input/Touch.h"
 #include "platform/math/Vector2.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/PointerEvents.h"
@@ -144,6 +145,8 @@ class UISystem : public Subsystem {
     std::vector<KeptGraphic> graphics;  // when not told
     std::vector<std::uint8_t> changed;  // per node: kRect moved, kGraphic takes hits differently
     std::vector<std::uint32_t> changedNodes;
+    std::vector<std::uint32_t> hits;  // the nodes taking hits, in order
+    bool hitsStale = false;
   };
 
   static Pointer NewPointer(int id) {
@@ -157,6 +160,9 @@ class UISystem : public Subsystem {
   void BuildKept() const;
   /// Whether the root canvases are still those kept, in the same order and scale.
   bool RootsCurrent() const;
+  /// The topmost kept node taking hits at a screen point, -1 when none.
+  std::int32_t HitNode(Vector2 position) const;
+  void ListHits() const;
   /// Reads every node's hit flags from its components' live state.
   void ReadFlags() const;
   void ReadFlags(std::size_t node) const;
@@ -184,6 +190,7 @@ class UISystem : public Subsystem {
   std::uint64_t canvasesVersion_ = 0;  // changes as canvases register and unregister
   std::vector<EventSystem*> eventSystems_;
   std::vector<Pointer> pointers_;
+  std::vector<Touch> touches_;  // the frame's touches while routing
   Ref<Dropdown> expanded_;
   Vector2 lastMouse_;
   bool routing_ = false;
