@@ -108,6 +108,16 @@ int NavMesh::NearestCell(Vector3 p, float maxDistance, float maxRise) const {
     // Columns of a ring are at least (ring - 1) cells away: stop once that beats the best.
     float nearest = std::max(0.0f, static_cast<float>(ring - 1)) * cell_;
     if (best >= 0 && nearest * nearest > bestCost) break;
+    // The next ring would be passed over, and the first ring's columns lie beyond the edges of the
+    // point's own column, farther than a cell found in it: none of theirs can win. A centimetre of
+    // slack covers the rounding of the columns' edges (within a few kilometres of the origin).
+    if (ring == 1 && best >= 0 && cell_ * cell_ > bestCost && std::fabs(p.x) < 4096.0f && std::fabs(p.z) < 4096.0f &&
+        std::fabs(x0_) < 4096.0f && std::fabs(z0_) < 4096.0f) {
+      const float left = x0_ + static_cast<float>(cx) * cell_, right = x0_ + static_cast<float>(cx + 1) * cell_;
+      const float back = z0_ + static_cast<float>(cz) * cell_, front = z0_ + static_cast<float>(cz + 1) * cell_;
+      const float edge = std::min(std::min(p.x - left, right - p.x), std::min(p.z - back, front - p.z)) - 0.01f;
+      if (edge > 0.0f && edge * edge >= bestCost) break;
+    }
     ForRing(cx, cz, ring, nx_, nz_, [&](int col) {
       for (int k = columnStart_[col]; k < columnStart_[col + 1]; ++k) {
         Vector3 c = CellCenter(k);
