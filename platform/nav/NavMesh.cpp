@@ -364,11 +364,8 @@ float Area2(float ax, float az, float bx, float bz, float cx, float cz) {
 void NavMesh::Funnel(const std::vector<int>& edges, Vector3 from, Vector3 to, std::vector<Vector3>& corners) const {
   corners.clear();
   // Openings with their left and right ends as seen walking through them, then the goal.
-  struct Gate {
-    float lx, lz, rx, rz;
-  };
-  std::vector<Gate> gates;
-  gates.reserve(edges.size() + 1);
+  std::vector<Gate>& gates = gates_;
+  gates.clear();
   float px = from.x, pz = from.z;
   for (int e : edges) {
     const Portal& p = portals_[e];
@@ -428,20 +425,21 @@ void NavMesh::Funnel(const std::vector<int>& edges, Vector3 from, Vector3 to, st
     }
   }
   corners.push_back(to);
-  // A corner can land on the previous one (or on the goal) when an opening's end is shared.
-  std::vector<Vector3> unique;
-  unique.reserve(corners.size());
+  // A corner can land on the previous one (or on the goal) when an opening's end is shared: the
+  // later takes its place (kept in place, each written no later than it is read).
+  std::size_t kept = 0;
   Vector3 prev = from;
-  for (Vector3 c : corners) {
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    const Vector3 c = corners[i];
     if (std::fabs(c.x - prev.x) + std::fabs(c.z - prev.z) < 1e-4f) {
-      if (!unique.empty()) unique.back() = c;
+      if (kept > 0) corners[kept - 1] = c;
       continue;
     }
-    unique.push_back(c);
+    corners[kept++] = c;
     prev = c;
   }
-  if (unique.empty()) unique.push_back(to);
-  corners.swap(unique);
+  corners.resize(kept);
+  if (corners.empty()) corners.push_back(to);
 }
 
 float NavMesh::CornerHeight(float x, float z, float nearY) const {
@@ -460,8 +458,8 @@ bool NavMesh::CalculatePath(Vector3 start, Vector3 end, NavMeshPath& path) {
   path.status = NavMeshPathStatus::Invalid;
   int s = FeetCell(start);
   if (s < 0) return false;
-  std::vector<Vector3> corners;
-  std::vector<int> edges;
+  std::vector<Vector3>& corners = corners_;
+  std::vector<int>& edges = edges_;
   Vector3 from = start;
   from.y = cells_[s].y;
   bool complete = false;
