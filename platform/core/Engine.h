@@ -110,6 +110,12 @@ class Engine {
   /// after the mark ObjectsMade gave, in creation order; the cost is the number of those objects.
   template <class F>
   void ForEachObjectMadeAfter(std::uint64_t made, F&& fn) const;
+  /// Change whenever an object marked with GameObject::WatchTree changes shape (a component added or
+  /// removed, a child added or removed, its parent, its removal) or state (its activity, a component
+  /// starting or stopping being active and enabled), so a facility that keeps a copy of such trees
+  /// checks two numbers instead of walking them.
+  std::uint64_t WatchedShapeVersion() const { return watchedShape_; }
+  std::uint64_t WatchedStateVersion() const { return watchedState_; }
 
   // --- scenes ---
   /// Loads a registered scene: at once outside a frame, at the end of the frame inside one.
@@ -184,6 +190,8 @@ class Engine {
                        Transform* parent, std::vector<std::pair<const Object*, Object*>>& map);
 
   void ComponentAttached(Component* c);
+  void WatchedShapeChanged(const GameObject* go);
+  void WatchedStateChanged(GameObject* go);
   void RefreshActivity(GameObject* go);
   void Activate(Component* c);
   void Deactivate(Component* c);
@@ -207,6 +215,8 @@ class Engine {
   std::uint64_t objectsVersion_ = 0;
   std::uint64_t tagsVersion_ = 0;
   std::uint64_t objectsMade_ = 0;
+  std::uint64_t watchedShape_ = 0;
+  std::uint64_t watchedState_ = 0;
   std::vector<Component*> hookLists_[static_cast<int>(Hook::Count)];
   std::vector<Component*> pendingStart_;
   std::vector<Ref<GameObject>> destroyObjects_;
