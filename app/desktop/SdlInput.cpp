@@ -172,6 +172,79 @@ void SdlInput::Pad(const SDL_Event& e) {
   }
 }
 
+void SdlInput::Key(const SDL_Event& e) {
+  if (e.key.repeat) return;
+  if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && captured_) {
+    Release();
+    // Taken back after the pause this Esc brings, unless it brings none (SettleEscape).
+    recapture_ = escaped_ = true;
+  }
+  KeyCode k = MapKey(e.key.keysym.scancode);
+  if (k != KeyCode::None) input_.FeedKey(k, e.type == SDL_KEYDOWN);
+}
+
+void SdlInput::MouseMotion(const SDL_Event& e, int drawW, int drawH) {
+  if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+  if (captured_) {
+    // Captured: only the motion counts (y up). The pointer is off the screen, so looking around
+    // never hovers or presses a UI control; the buttons belong to the game.
+    input_.FeedMouseMotion(kOffScreen, {static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel)});
+    seenMouse_ = false;
+  } else {
+    Vector2 p = ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), drawW, drawH);
+    // The first position the window hears of is where the mouse already was, not a jump to it.
+    input_.FeedMouseMotion(p, seenMouse_ ? p - last_ : Vector2{});
+    seenMouse_ = true;
+    if (mouseTouch_) input_.FeedTouch(kMouseFinger, TouchAction::Move, p);
+    last_ = p;
+  }
+}
+
+void SdlInput::MouseButton(const SDL_Event& e, int drawW, int drawH) {
+  if (e.button.which == SDL_TOUCH_MOUSEID) return;
+  int b = MapButton(e.button.button);
+  if (b < 0) return;
+  bool down = e.type == SDL_MOUSEBUTTONDOWN;
+  if (captured_) {
+    input_.FeedMouseButton(b, down);
+    return;
+  }
+  Vector2 p = ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y), drawW, drawH);
+  if (b == 0 && down && engine_.Service<platform::UISystem>().HitAt(p)) {
+    mouseTouch_ = true;
+    input_.FeedTouch(kMouseFinger, TouchAction::Down, p);
+  } else if (b == 0 && !down && mouseTouch_) {
+    mouseTouch_ = false;
+    input_.FeedTouch(kMouseFinger, TouchAction::Up, p);
+  } else if (b == 0 && down) {
+    // A click on the 3D view takes the mouse for looking; it does not fire.
+    captured_ = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
+    if (captured_) input_.FeedMouseMotion(kOffScreen, {});
+  }
+}
+
+void SdlInput::Finger(const SDL_Event& e, int drawW, int drawH) {
+  Vector2 p{e.tfinger.x * static_cast<float>(drawW), (1.0f - e.tfinger.y) * static_cast<float>(drawH)};
+  if (e.type == SDL_FINGERDOWN) {
+    // The smallest id no finger on the screen holds, as phones number their touches.
+    auto taken = [&](int id) {
+      for (const auto& [sdl, mine] : fingers_)
+        if (mine == id) return true;
+      return false;
+    };
+    int id = 0;
+    while (taken(id)) ++id;
+    fingers_[e.tfinger.fingerId] = id;
+  }
+  auto it = fingers_.find(e.tfinger.fingerId);
+  if (it == fingers_.end()) return;
+  TouchAction a = e.type == SDL_FINGERDOWN ? TouchAction::Down
+                  : e.type == SDL_FINGERUP ? TouchAction::Up
+                                           : TouchAction::Move;
+  input_.FeedTouch(it->second, a, p);
+  if (a == TouchAction::Up) fingers_.erase(it);
+}
+
 void SdlInput::Handle(const SDL_Event& e, int drawW, int drawH) {
   switch (e.type) {
     case SDL_CONTROLLERDEVICEADDED:
@@ -182,85 +255,25 @@ void SdlInput::Handle(const SDL_Event& e, int drawW, int drawH) {
       Pad(e);
       break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      if (e.key.repeat) break;
-      if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && captured_) {
-        Release();
-        // Taken back after the pause this Esc brings, unless it brings none (SettleEscape).
-        recapture_ = escaped_ = true;
-      }
-      KeyCode k = MapKey(e.key.keysym.scancode);
-      if (k != KeyCode::None) input_.FeedKey(k, e.type == SDL_KEYDOWN);
+    case SDL_KEYUP:
+      Key(e);
       break;
-    }
-    case SDL_MOUSEMOTION: {
-      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-      if (captured_) {
-        // Captured: only the motion counts (y up). The pointer is off the screen, so looking around
-        // never hovers or presses a UI control; the buttons belong to the game.
-        input_.FeedMouseMotion(kOffScreen, {static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel)});
-        seenMouse_ = false;
-      } else {
-        Vector2 p = ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), drawW, drawH);
-        // The first position the window hears of is where the mouse already was, not a jump to it.
-        input_.FeedMouseMotion(p, seenMouse_ ? p - last_ : Vector2{});
-        seenMouse_ = true;
-        if (mouseTouch_) input_.FeedTouch(kMouseFinger, TouchAction::Move, p);
-        last_ = p;
-      }
+    case SDL_MOUSEMOTION:
+      MouseMotion(e, drawW, drawH);
       break;
-    }
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      if (e.button.which == SDL_TOUCH_MOUSEID) break;
-      int b = MapButton(e.button.button);
-      if (b < 0) break;
-      bool down = e.type == SDL_MOUSEBUTTONDOWN;
-      if (captured_) {
-        input_.FeedMouseButton(b, down);
-        break;
-      }
-      Vector2 p = ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y), drawW, drawH);
-      if (b == 0 && down && engine_.Service<platform::UISystem>().HitAt(p)) {
-        mouseTouch_ = true;
-        input_.FeedTouch(kMouseFinger, TouchAction::Down, p);
-      } else if (b == 0 && !down && mouseTouch_) {
-        mouseTouch_ = false;
-        input_.FeedTouch(kMouseFinger, TouchAction::Up, p);
-      } else if (b == 0 && down) {
-        // A click on the 3D view takes the mouse for looking; it does not fire.
-        captured_ = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
-        if (captured_) input_.FeedMouseMotion(kOffScreen, {});
-      }
+    case SDL_MOUSEBUTTONUP:
+      MouseButton(e, drawW, drawH);
       break;
-    }
     case SDL_MOUSEWHEEL:
       if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
       input_.FeedMouseWheel(static_cast<float>(e.wheel.y));
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      Vector2 p{e.tfinger.x * static_cast<float>(drawW), (1.0f - e.tfinger.y) * static_cast<float>(drawH)};
-      if (e.type == SDL_FINGERDOWN) {
-        // The smallest id no finger on the screen holds, as phones number their touches.
-        int id = 0;
-        for (bool taken = true; taken; ++id) {
-          taken = false;
-          for (const auto& [sdl, mine] : fingers_) taken |= mine == id;
-          if (!taken) break;
-        }
-        fingers_[e.tfinger.fingerId] = id;
-      }
-      auto it = fingers_.find(e.tfinger.fingerId);
-      if (it == fingers_.end()) break;
-      TouchAction a = e.type == SDL_FINGERDOWN ? TouchAction::Down
-                      : e.type == SDL_FINGERUP ? TouchAction::Up
-                                               : TouchAction::Move;
-      input_.FeedTouch(it->second, a, p);
-      if (a == TouchAction::Up) fingers_.erase(it);
+    case SDL_FINGERUP:
+      Finger(e, drawW, drawH);
       break;
-    }
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         // The player went elsewhere: a click on the view takes the mouse again, nothing else.

@@ -47,6 +47,10 @@ class SdlInput {
   int Controllers() const { return static_cast<int>(pads_.size()); }
 
  private:
+  void Key(const SDL_Event& e);
+  void MouseMotion(const SDL_Event& e, int drawW, int drawH);
+  void MouseButton(const SDL_Event& e, int drawW, int drawH);
+  void Finger(const SDL_Event& e, int drawW, int drawH);
   platform::Vector2 ToPixels(float windowX, float windowY, int drawW, int drawH) const;
 
   SDL_Window* window_;

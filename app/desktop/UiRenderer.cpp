@@ -93,6 +93,16 @@ bool UiRenderer::Init(const std::string& fontPath, std::string& error) {
     error = "cannot read font " + fontPath;
     return false;
   }
+  if (!ReadMetrics(ttf, fontPath, error) || !PackGlyphs(ttf, error)) return false;
+  AddSprites();
+  UploadAtlas();
+  if (!BuildProgram(error)) return false;
+  BuildQuadLayout();
+  return true;
+}
+
+// ASCII and Latin-1 into the atlas's font rows: the game's texts are English and Spanish.
+bool UiRenderer::PackGlyphs(const std::vector<unsigned char>& ttf, std::string& error) {
   pixels_.assign(static_cast<std::size_t>(kAtlas) * kAtlas, 0);
   stbtt_pack_context pack;
   if (!stbtt_PackBegin(&pack, pixels_.data(), kAtlas, kFontRows, kAtlas, 1, nullptr)) {
@@ -100,7 +110,6 @@ bool UiRenderer::Init(const std::string& fontPath, std::string& error) {
     return false;
   }
   stbtt_PackSetOversampling(&pack, 2, 1);
-  // ASCII and Latin-1: the game's texts are English and Spanish.
   const int firstA = 32, countA = 95, firstB = 160, countB = 96;
   std::vector<stbtt_packedchar> a(countA), b(countB);
   stbtt_pack_range ranges[2] = {};
@@ -135,8 +144,16 @@ bool UiRenderer::Init(const std::string& fontPath, std::string& error) {
   keep(a, firstA);
   keep(b, firstB);
 
+  return true;
+}
+
+bool UiRenderer::ReadMetrics(const std::vector<unsigned char>& ttf, const std::string& fontPath, std::string& error) {
   stbtt_fontinfo info;
-  stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0));
+  const int offset = stbtt_GetFontOffsetForIndex(ttf.data(), 0);
+  if (offset < 0 || !stbtt_InitFont(&info, ttf.data(), offset)) {
+    error = "not a font: " + fontPath;
+    return false;
+  }
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
   float unit = stbtt_ScaleForPixelHeight(&info, 1.0f);
@@ -149,7 +166,10 @@ bool UiRenderer::Init(const std::string& fontPath, std::string& error) {
     if (it == shapes_.glyphs.end()) it = shapes_.glyphs.find(U'?');
     return it->second.advance / shapes_.bakeSize;
   };
+  return true;
+}
 
+void UiRenderer::AddSprites() {
   AddSprite(nullptr, 0, nullptr);
   AddSprite("circle", 1, Disc);
   AddSprite("joystick", 2, Ring);
@@ -168,7 +188,9 @@ bool UiRenderer::Init(const std::string& fontPath, std::string& error) {
   AddSprite("arc5", 13, Arc<5>);
   AddSprite("arc6", 14, Arc<6>);
   AddSprite("arc7", 15, Arc<7>);
+}
 
+void UiRenderer::UploadAtlas() {
   GenTextures(1, &atlas_);
   BindTexture(GL_TEXTURE_2D, atlas_);
   PixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -179,7 +201,9 @@ bool UiRenderer::Init(const std::string& fontPath, std::string& error) {
   TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   pixels_.clear();
   pixels_.shrink_to_fit();
+}
 
+bool UiRenderer::BuildProgram(std::string& error) {
   auto compile = [&](GLenum type, const char* src) { return CompileStage(type, src, "ui shader: ", error); };
   GLuint vs = compile(GL_VERTEX_SHADER, shaders::kUiVertex), fs = compile(GL_FRAGMENT_SHADER, shaders::kUiFragment);
   if (!error.empty()) return false;
@@ -193,7 +217,10 @@ bool UiRenderer::Init(const std::string& fontPath, std::string& error) {
   pictureLoc_ = GetUniformLocation(program_, "uPicture");
   UseProgram(program_);
   Uniform1i(GetUniformLocation(program_, "uAtlas"), 0);
+  return true;
+}
 
+void UiRenderer::BuildQuadLayout() {
   GenVertexArrays(1, &vao_);
   GenBuffers(1, &vbo_);
   BindVertexArray(vao_);
@@ -206,7 +233,6 @@ bool UiRenderer::Init(const std::string& fontPath, std::string& error) {
   EnableVertexAttribArray(2);
   VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
   BindVertexArray(0);
-  return true;
 }
 
 void UiRenderer::Shutdown() {

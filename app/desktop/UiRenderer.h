@@ -25,7 +25,13 @@ class UiRenderer {
   bool HasPicture(const std::string& sprite) const { return pictures_.count(sprite) > 0; }
 
  private:
+  bool PackGlyphs(const std::vector<unsigned char>& ttf, std::string& error);
+  bool ReadMetrics(const std::vector<unsigned char>& ttf, const std::string& fontPath, std::string& error);
+  void AddSprites();
   void AddSprite(const char* name, int cell, float (*coverage)(float x, float y));
+  void UploadAtlas();
+  bool BuildProgram(std::string& error);
+  void BuildQuadLayout();
 
   GLuint program_ = 0, vao_ = 0, vbo_ = 0, atlas_ = 0;
   GLint screenLoc_ = -1, pictureLoc_ = -1;

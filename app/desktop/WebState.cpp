@@ -16,6 +16,7 @@
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
+#include "player/HitMarker.h"
 #include "player/Player.h"
 #include "weapons/Shooter.h"
 #include "weapons/WeaponController.h"
@@ -200,6 +201,14 @@ void WritePlayer(JsonWriter& j, Engine& engine) {
     j.Field("health", p->vida);
     j.Field("points", p->points);
     j.Field("dead", p->murio ? 1 : 0);
+    // The hit marker on show over the crosshair: "hit", "head" or "kill", else "none".
+    const HitMarker* m = p->gameObject->GetComponent<HitMarker>();
+    const bool shown = m && m->marker && m->marker->gameObject->ActiveSelf() && m->left > 0.0f;
+    const char* marker = !shown                               ? "none"
+                         : m->last == HitMarker::Kind::Kill ? "kill"
+                         : m->last == HitMarker::Kind::Head ? "head"
+                                                            : "hit";
+    j.Field("hitMarker", std::string(marker));
     j.Close('}');
   } else {
     j.Null();
@@ -223,6 +232,17 @@ void WriteRound(JsonWriter& j, Engine& engine) {
   for (const Enemy* e : engine.FindObjectsOfType<Enemy>())
     if (!e->d && !e->principal) ++zombies;
   j.Field("zombies", zombies);
+  // Where each of them is and how much health it has left, so a scripted finger can aim.
+  j.Key("enemies");
+  j.Open('[');
+  for (const Enemy* e : engine.FindObjectsOfType<Enemy>()) {
+    if (e->d || e->principal) continue;
+    j.Open('{');
+    Position(j, e->gameObject->transform.Position());
+    j.Field("health", e->vida);
+    j.Close('}');
+  }
+  j.Close(']');
   const GameObject* spawner = engine.Find("Spawner");
   const Spawneador* sp = spawner ? spawner->GetComponent<Spawneador>() : nullptr;
   j.Field("round", sp ? sp->ronda : 0);

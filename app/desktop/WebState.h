@@ -9,7 +9,8 @@ namespace app {
 
 /// What a browser page and its end-to-end test read of the running game: the scene, the HUD's
 /// texts, the screen rectangles of the controls a finger can press (with their labels), the camera,
-/// the player and the held gun, shots fired, and the front end's own frame figures. The web build
+/// the player (with the hit marker on show) and the held gun, shots fired, the zombies on their way
+/// with their positions, and the front end's own frame figures. The web build
 /// hands it to the page as Module.zombiesState(); it needs nothing of the web, so it is tested here.
 class WebState {
  public:

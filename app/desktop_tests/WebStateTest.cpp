@@ -6,11 +6,15 @@
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
+#include "player/HitMarker.h"
+#include "player/Player.h"
 #include "weapons/Shooter.h"
 #include "weapons/WeaponController.h"
+#include "zombies/Enemy.h"
 
 using namespace platform;
 
@@ -118,6 +122,43 @@ TEST_F(WebStateFixture, FiguresAverageFromTheLastReset) {
   EXPECT_NE(Json().find(R"("figures":{"frames":1,"cpuMsMean":3,"cpuMsMax":3,"firstFrameMs":1500})"),
             std::string::npos)
       << Json();
+}
+
+// A scripted finger aims from the zombies' places and learns from the marker that a shot landed.
+TEST_F(WebStateFixture, ZombiesOnTheirWayAndTheHitMarkerOnShow) {
+  GameObject* body = engine.Find("Player");
+  body->AddComponent<Player>();
+  auto* marker = body->AddComponent<HitMarker>();
+  GameObject* cross = engine.CreateGameObject("HitMarker", &engine.Find("Canvas")->transform);
+  cross->AddComponent<UIRect>();
+  marker->marker = cross->AddComponent<Image>();
+  cross->SetActive(false);
+  auto zombie = [&](Vector3 at, float health, bool dead, bool principal) {
+    GameObject* z = engine.CreateGameObject("Zombie");
+    z->transform.SetPosition(at);
+    auto* e = z->AddComponent<Enemy>();
+    e->vida = health;
+    e->d = dead;
+    e->principal = principal;
+  };
+  zombie({1, 0, 2.5f}, 150, false, false);
+  zombie({4, 0, 4}, 0, true, false);     // dying: no longer on its way
+  zombie({0, 0, -20}, 250, false, true);  // the pen's main zombie, never met
+  std::string j = Json();
+  EXPECT_NE(j.find(R"("zombies":1,"enemies":[{"x":1,"y":0,"z":2.5,"health":150}],)"), std::string::npos) << j;
+  EXPECT_NE(j.find(R"("dead":0,"hitMarker":"none")"), std::string::npos) << j;
+
+  const std::pair<HitMarker::Kind, const char*> kinds[] = {
+      {HitMarker::Kind::Hit, "hit"}, {HitMarker::Kind::Head, "head"}, {HitMarker::Kind::Kill, "kill"}};
+  for (const auto& [kind, name] : kinds) {
+    marker->left = 0.0f;  // the last one has gone
+    marker->Show(kind);
+    j = Json();
+    EXPECT_NE(j.find(std::string(R"("hitMarker":")") + name + '"'), std::string::npos) << name << ": " << j;
+  }
+  marker->left = 0.0f;
+  cross->SetActive(false);
+  EXPECT_NE(Json().find(R"("hitMarker":"none")"), std::string::npos);
 }
 
 }  // namespace

@@ -142,76 +142,87 @@ void Input::BeginFrame(float unscaledDeltaTime) {
   for (std::size_t i = 0; i < players_.size(); ++i) players_[i]->Sample(*this);
 }
 
+bool Input::FrameChanges::Changed(int finger) const {
+  return std::find(fingerChanged.begin(), fingerChanged.end(), finger) != fingerChanged.end();
+}
+
+bool Input::FrameChanges::Deferred(int finger) const {
+  return std::find(fingerDeferred.begin(), fingerDeferred.end(), finger) != fingerDeferred.end();
+}
+
+void Input::ApplyKey(const InputEvent& e, FrameChanges& changes) {
+  std::size_t k = Index(e.key);
+  if (changes.keyDeferred[k] || changes.keyChanged[k]) {
+    // A repeat of the state the key is already in changes nothing and need not wait.
+    if (!changes.keyDeferred[k] && e.down == held_[k]) return;
+    changes.keyDeferred[k] = true;
+    carried_.push_back(e);
+    return;
+  }
+  if (e.down == held_[k]) return;
+  if (e.down) UseDevice(IsPadKey(e.key) ? InputDevice::Gamepad : InputDevice::KeyboardMouse);
+  held_[k] = e.down;
+  (e.down ? pressed_ : released_)[k] = true;
+  changes.keyChanged[k] = true;
+}
+
+void Input::ApplyTouch(const InputEvent& e, FrameChanges& changes) {
+  const int f = e.fingerId;
+  if (changes.Deferred(f)) {
+    carried_.push_back(e);
+    return;
+  }
+  auto it = std::find_if(touches_.begin(), touches_.end(), [f](const Touch& t) { return t.fingerId == f; });
+  const bool changed = changes.Changed(f);
+  if (e.action == TouchAction::Down) {
+    if (it != touches_.end() && !changed) return;  // already down: a stray repeat
+    if (it != touches_.end()) {
+      changes.fingerDeferred.push_back(f);
+      carried_.push_back(e);
+      return;
+    }
+    // A screen holds at most ten fingers; a flood of more is not a screen's.
+    if (static_cast<int>(touches_.size()) >= InputScript::kMaxFingersDown) return;
+    touches_.push_back({f, TouchPhase::Began, e.position, {}});
+    if (f != kMouseFinger) UseDevice(InputDevice::Touch);
+    changes.fingerChanged.push_back(f);
+    return;
+  }
+  if (it == touches_.end()) return;  // nothing to move or lift
+  if (changed) {
+    changes.fingerDeferred.push_back(f);
+    carried_.push_back(e);
+    return;
+  }
+  if (e.action == TouchAction::Move) {
+    Vector2 step = e.position - it->position;
+    if (step.x != 0.0f || step.y != 0.0f) {
+      it->deltaPosition += step;
+      it->position = e.position;
+      it->phase = TouchPhase::Moved;
+    }
+  } else if (e.action == TouchAction::Up) {
+    it->deltaPosition += e.position - it->position;
+    it->position = e.position;
+    it->phase = TouchPhase::Ended;
+    changes.fingerChanged.push_back(f);
+  } else {
+    it->phase = TouchPhase::Canceled;
+    changes.fingerChanged.push_back(f);
+  }
+}
+
 void Input::Apply(std::vector<InputEvent>& events) {
   // Keys and fingers that already changed state this frame; their later events wait a frame.
-  std::bitset<static_cast<std::size_t>(KeyCode::Count)> keyChanged, keyDeferred;
-  std::vector<int> fingerChanged, fingerDeferred;
-  auto has = [](const std::vector<int>& v, int f) { return std::find(v.begin(), v.end(), f) != v.end(); };
-
+  FrameChanges changes;
   for (const InputEvent& e : events) {
     switch (e.kind) {
-      case InputEvent::Kind::Key: {
-        std::size_t k = Index(e.key);
-        if (keyDeferred[k] || keyChanged[k]) {
-          // A repeat of the state the key is already in changes nothing and need not wait.
-          if (!keyDeferred[k] && e.down == held_[k]) break;
-          keyDeferred[k] = true;
-          carried_.push_back(e);
-          break;
-        }
-        if (e.down == held_[k]) break;
-        if (e.down) UseDevice(IsPadKey(e.key) ? InputDevice::Gamepad : InputDevice::KeyboardMouse);
-        held_[k] = e.down;
-        (e.down ? pressed_ : released_)[k] = true;
-        keyChanged[k] = true;
+      case InputEvent::Kind::Key:
+        ApplyKey(e, changes);
         break;
-      }
-      case InputEvent::Kind::Touch: {
-        const int f = e.fingerId;
-        if (has(fingerDeferred, f)) {
-          carried_.push_back(e);
-          break;
-        }
-        auto it = std::find_if(touches_.begin(), touches_.end(), [f](const Touch& t) { return t.fingerId == f; });
-        const bool changed = has(fingerChanged, f);
-        if (e.action == TouchAction::Down) {
-          if (it != touches_.end() && !changed) break;  // already down: a stray repeat
-          if (it != touches_.end()) {
-            fingerDeferred.push_back(f);
-            carried_.push_back(e);
-            break;
-          }
-          // A screen holds at most ten fingers; a flood of more is not a screen's.
-          if (static_cast<int>(touches_.size()) >= InputScript::kMaxFingersDown) break;
-          touches_.push_back({f, TouchPhase::Began, e.position, {}});
-          if (f != kMouseFinger) UseDevice(InputDevice::Touch);
-          fingerChanged.push_back(f);
-          break;
-        }
-        if (it == touches_.end()) break;  // nothing to move or lift
-        if (changed) {
-          fingerDeferred.push_back(f);
-          carried_.push_back(e);
-          break;
-        }
-        if (e.action == TouchAction::Move) {
-          Vector2 step = e.position - it->position;
-          if (step.x != 0.0f || step.y != 0.0f) {
-            it->deltaPosition += step;
-            it->position = e.position;
-            it->phase = TouchPhase::Moved;
-          }
-        } else if (e.action == TouchAction::Up) {
-          it->deltaPosition += e.position - it->position;
-          it->position = e.position;
-          it->phase = TouchPhase::Ended;
-          fingerChanged.push_back(f);
-        } else {
-          it->phase = TouchPhase::Canceled;
-          fingerChanged.push_back(f);
-        }
+      case InputEvent::Kind::Touch:
+        ApplyTouch(e, changes);
         break;
-      }
       case InputEvent::Kind::MouseMotion:
         mousePosition_ = e.position;
         mouseDelta_ += e.delta;

@@ -166,7 +166,16 @@ class Input : public Subsystem {
   static KeyCode MouseKey(int button);
   const AxisState* FindAxis(std::string_view name) const;
   const InputButton* FindButton(std::string_view name) const;
+  // Keys and fingers that changed state in this frame's events, and those whose later events wait.
+  struct FrameChanges {
+    std::bitset<static_cast<std::size_t>(KeyCode::Count)> keyChanged, keyDeferred;
+    std::vector<int> fingerChanged, fingerDeferred;
+    bool Changed(int finger) const;
+    bool Deferred(int finger) const;
+  };
   void Apply(std::vector<InputEvent>& events);
+  void ApplyKey(const InputEvent& e, FrameChanges& changes);
+  void ApplyTouch(const InputEvent& e, FrameChanges& changes);
   void UpdateAxes(float dt);
   void SimulateMouse();
   void UseDevice(InputDevice d);

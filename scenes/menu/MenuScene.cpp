@@ -216,6 +216,152 @@ void AllowLinks(Engine& e, const MenuLinks& links) {
     app.AllowLink(*l);
 }
 
+// The title and the main column of buttons, "?" (shown with the adverts) and "Report a bug".
+void MainButtons(Engine& e, Transform* mt, Menu* m, activator* link) {
+  MakeText(e, mt, "Title", "ZOMBIES", {0.5f, 1.0f}, {0, -30}, {900, 120}, 96, TextAnchor::MiddleCenter,
+           Color{0.85f, 0.1f, 0.08f, 1});
+  const struct {
+    const char* name;
+    const char* label;
+    const char* op;
+  } mainButtons[] = {
+      {"PlayMenuButton", "Play", "ShowLevelPanel"}, {"TutorialButton", "Tutorial", "TutorialP1"},
+      {"CreditsButton", "Credits", "Credits"},      {"DonateButton", "Donate", "Donate"},
+      {"ExitButton", "Exit", "Exit"},
+  };
+  float y = 150.0f;
+  for (const auto& b : mainButtons) {
+    // A browser page cannot close itself, so it offers no Exit.
+    if (std::string_view(b.op) == "Exit" && !e.Service<Application>().canQuit) continue;
+    MakeButton(e, mt, b.name, b.label, kCentre, {0, y}, {380, kRowHeight}, m, b.op, 34);
+    y -= kRowHeight + 8.0f;
+  }
+  // "Why adverts?" comes up with the adverts, 4 s in.
+  Button* why = MakeButton(e, mt, "QuestionButton", "?", {1, 1}, {-30, -30}, {kRowHeight, kRowHeight}, m, "Question", 40);
+  why->gameObject->SetActive(false);
+  link->go = why->gameObject;
+  MakeButton(e, mt, "BugButton", "Report a bug", {0, 0}, {30, 30}, {260, kRowHeight}, m, "ShowBugPanel", 26);
+}
+
+// The level choice: a card per map, the difficulty, and the play button once a map is picked.
+void LevelsPanel(Engine& e, Transform* mt, Menu* m, GoogleAds* ads) {
+  Modal levels = MakeModal(e, mt, "LevelsPanel", {1180, 640});
+  Transform* lt = levels.box;
+  MakeText(e, lt, "Title", "Choose a map", {0.5f, 1.0f}, {0, -16}, {900, 56}, 40, TextAnchor::MiddleCenter, kAccent);
+  Button* cards[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    const bool built = e.scenes.Find(kMapCards[i].scene) != nullptr;
+    cards[i] = MapCardButton(e, lt, m, kMapCards[i], i == 0 ? -280.0f : 280.0f, built);
+  }
+  m->skyCityButton = cards[0];
+  // The bottom row: back, the difficulty, and PLAY.
+  MakeButton(e, lt, "BackButton", "Back", {0, 0}, {24, 24}, {200, kRowHeight}, m, "ReturnToMenu", 30);
+  MakeText(e, lt, "DifficultyLabel", "Difficulty", {0.5f, 0.0f}, {-170, 24}, {200, kRowHeight}, 30,
+           TextAnchor::MiddleRight);
+  m->levelDropdown = MakeDropdown(e, lt, "LevelDropdown", {"Easy", "Medium", "Hard"}, {0.5f, 0.0f}, {50, 24},
+                                  {220, kRowHeight});
+  Button* play = MakeButton(e, lt, "PlayButton", "PLAY", {1, 0}, {-24, 24}, {300, kRowHeight}, ads,
+                            "ShowInterstitialAd", 40);
+  play->gameObject->SetActive(false);
+  m->playButton = play;
+  Text* loading = MakeText(e, lt, "LoadingText", "Loading...", {1, 0}, {-24, 24}, {300, kRowHeight}, 36,
+                           TextAnchor::MiddleCenter, kAccent);
+  loading->gameObject->SetActive(false);
+  m->text = loading->gameObject;
+  m->LevelsPanel = levels.panel;
+}
+
+// Four tutorial pages, each with its way on and back.
+void TutorialPages(Engine& e, Transform* mt, Menu* m) {
+  GameObject* pages[4];
+  for (int i = 0; i < 4; ++i) {
+    std::string name = "TutorialPanel" + std::to_string(i + 1);
+    Modal page = Page(e, mt, name.c_str(), "How to play (" + std::to_string(i + 1) + "/4)", kTutorial[i]);
+    pages[i] = page.panel;
+    Transform* pt = page.box;
+    if (i == 0) {
+      // The first page lists every key and pad button as bound, in two columns under the text.
+      pt->Find("Body")->gameObject->GetComponent<UIRect>()->anchoredPosition = {0, 150};
+      pt->Find("Body")->gameObject->GetComponent<UIRect>()->sizeDelta = {900, 90};
+      // Keys mean nothing to a phone player, and the list is too small to read there: a touch
+      // screen hides it, a key or a click brings it back.
+      GameObject* list = e.CreateGameObject("KeyList", pt);
+      list->AddComponent<UIRect>()->Stretch();
+      pt->gameObject->AddComponent<KeyListShown>()->keys = list;
+      for (int column = 0; column < 2; ++column) {
+        Text* keys = MakeText(e, &list->transform, column == 0 ? "KeysLeft" : "KeysRight", "", kCentre,
+                              {column == 0 ? -225.0f : 225.0f, -50}, {440, 230}, 20, TextAnchor::UpperLeft);
+        keys->gameObject->AddComponent<KeyHelpText>()->column = column;
+      }
+    }
+    static const char* const kGo[4] = {"TutorialP1", "TutorialP2", "TutorialP3", "TutorialP4"};
+    if (i > 0) MakeButton(e, pt, "PreviousButton", "<", {0, 0}, {24, 24}, {140, kRowHeight}, m, kGo[i - 1], 34);
+    if (i < 3) MakeButton(e, pt, "NextButton", ">", {1, 0}, {-24, 24}, {140, kRowHeight}, m, kGo[i + 1], 34);
+    MakeButton(e, pt, "CloseButton", "Close", {0.5f, 0.0f}, {0, 24}, {220, kRowHeight}, m, "ReturnToMenu", 30);
+  }
+  m->TutorialPanel1 = pages[0];
+  m->TutorialPanel2 = pages[1];
+  m->TutorialPanel3 = pages[2];
+  m->TutorialPanel4 = pages[3];
+}
+
+// The credits rise inside their box; the animator sits on the always-active holder.
+void CreditsPanel(Engine& e, Transform* mt, Menu* m) {
+  GameObject* creditsHolder = e.CreateGameObject("Credits", mt);
+  creditsHolder->AddComponent<UIRect>()->Stretch();
+  Modal credits = MakeModal(e, &creditsHolder->transform, "CreditsPanel", {1180, 680});
+  Text* roll = MakeText(e, credits.box, "CreditsText", kCredits, {0.5f, 1.0f}, {0, kCreditsFrom}, {1120, 560}, 24,
+                        TextAnchor::UpperCenter);
+  roll->transform->SetLocalPosition({0, kCreditsFrom, 0});
+  roll->gameObject->AddComponent<CreditsRoll>();
+  MakeButton(e, credits.box, "BackButton", "Back", {0, 0}, {24, 24}, {200, kRowHeight}, m, "ReturnToMenu", 30);
+  m->textObject = credits.panel;
+  m->anim = creditsHolder->AddComponent<Animator>(CreditsController());
+}
+
+void QuestionAndBugPanels(Engine& e, Transform* mt, Menu* m) {
+  Modal question = Page(e, mt, "QuestionPanel", "Why adverts?",
+                        "The game is free. Adverts and donations keep it going.\n"
+                        "Thank you for your support!");
+  MakeButton(e, question.box, "OkButton", "OK", {0.5f, 0.0f}, {0, 24}, {220, kRowHeight}, m, "noq", 30);
+  m->QuestionPanel = question.panel;
+
+  Modal bug = Page(e, mt, "BugPanel", "Report a bug",
+                   "Found something wrong? Tell us what you did and what happened\n"
+                   "on the game's store page.");
+  MakeButton(e, bug.box, "CloseButton", "Close", {0.5f, 0.0f}, {0, 24}, {220, kRowHeight}, m, "HideBugPanel", 30);
+  m->bugPanel = bug.panel;
+}
+
+void DonatePanel(Engine& e, Transform* mt, Menu* m, const MenuLinks& links) {
+  Modal donate = MakeModal(e, mt, "DonatePanel", {1000, 680});
+  Transform* dt = donate.box;
+  MakeText(e, dt, "Title", "Support the game", {0.5f, 1.0f}, {0, -16}, {900, 56}, 40, TextAnchor::MiddleCenter,
+           kAccent);
+  const struct {
+    const char* name;
+    const char* label;
+    const char* op;
+    const std::string* link;
+  } linkButtons[] = {
+      {"PaypalButton", "PayPal", "OpenPaypalLink", &links.paypal},
+      {"MercadoPagoButton", "Mercado Pago", "OpenMercadoPagoLink", &links.mercadoPago},
+      {"ItchioButton", "itch.io", "OpenItchioLink", &links.itchio},
+      {"YouTubeButton", "YouTube", "OpenYouTubeChannelLink", &links.youTubeChannel},
+      {"PlayStoreButton", "Play Store", "OpenPlayStoreLink", &links.playStore},
+  };
+  // Two columns of link buttons beside each other, so each keeps a finger's height.
+  for (std::size_t i = 0; i < std::size(linkButtons); ++i) {
+    const auto& b = linkButtons[i];
+    const float x = i < 3 ? -220.0f : 220.0f, ly = 150.0f - static_cast<float>(i % 3) * 100.0f;
+    Button* lb = MakeButton(e, dt, b.name, b.label, kCentre, {x, ly}, {400, kRowHeight}, m, b.op, 28);
+    // A page this build does not have is greyed out (the button then does nothing).
+    if (b.link->empty()) lb->GetComponent<Image>()->color = Color{0.3f, 0.3f, 0.3f, 0.8f};
+  }
+  MakeButton(e, dt, "BackButton", "Back", {0, 0}, {24, 24}, {200, kRowHeight}, m, "ReturnToMenu", 30);
+  m->DonatePanel = donate.panel;
+}
+
 }  // namespace
 
 MenuObjects BuildMenu(Engine& e, const MenuLinks& links) {
@@ -255,138 +401,12 @@ MenuObjects BuildMenu(Engine& e, const MenuLinks& links) {
   AllowLinks(e, links);
   Transform* mt = &menuObj->transform;
 
-  MakeText(e, mt, "Title", "ZOMBIES", {0.5f, 1.0f}, {0, -30}, {900, 120}, 96, TextAnchor::MiddleCenter,
-           Color{0.85f, 0.1f, 0.08f, 1});
-  const struct {
-    const char* name;
-    const char* label;
-    const char* op;
-  } mainButtons[] = {
-      {"PlayMenuButton", "Play", "ShowLevelPanel"}, {"TutorialButton", "Tutorial", "TutorialP1"},
-      {"CreditsButton", "Credits", "Credits"},      {"DonateButton", "Donate", "Donate"},
-      {"ExitButton", "Exit", "Exit"},
-  };
-  float y = 150.0f;
-  for (const auto& b : mainButtons) {
-    // A browser page cannot close itself, so it offers no Exit.
-    if (std::string_view(b.op) == "Exit" && !e.Service<Application>().canQuit) continue;
-    MakeButton(e, mt, b.name, b.label, kCentre, {0, y}, {380, kRowHeight}, m, b.op, 34);
-    y -= kRowHeight + 8.0f;
-  }
-  // "Why adverts?" comes up with the adverts, 4 s in.
-  Button* why = MakeButton(e, mt, "QuestionButton", "?", {1, 1}, {-30, -30}, {kRowHeight, kRowHeight}, m, "Question", 40);
-  why->gameObject->SetActive(false);
-  link->go = why->gameObject;
-  MakeButton(e, mt, "BugButton", "Report a bug", {0, 0}, {30, 30}, {260, kRowHeight}, m, "ShowBugPanel", 26);
-
-  // The level choice: a card per map, the difficulty, and the play button once a map is picked.
-  Modal levels = MakeModal(e, mt, "LevelsPanel", {1180, 640});
-  Transform* lt = levels.box;
-  MakeText(e, lt, "Title", "Choose a map", {0.5f, 1.0f}, {0, -16}, {900, 56}, 40, TextAnchor::MiddleCenter, kAccent);
-  Button* cards[2] = {};
-  for (int i = 0; i < 2; ++i) {
-    const bool built = e.scenes.Find(kMapCards[i].scene) != nullptr;
-    cards[i] = MapCardButton(e, lt, m, kMapCards[i], i == 0 ? -280.0f : 280.0f, built);
-  }
-  m->skyCityButton = cards[0];
-  // The bottom row: back, the difficulty, and PLAY.
-  MakeButton(e, lt, "BackButton", "Back", {0, 0}, {24, 24}, {200, kRowHeight}, m, "ReturnToMenu", 30);
-  MakeText(e, lt, "DifficultyLabel", "Difficulty", {0.5f, 0.0f}, {-170, 24}, {200, kRowHeight}, 30,
-           TextAnchor::MiddleRight);
-  m->levelDropdown = MakeDropdown(e, lt, "LevelDropdown", {"Easy", "Medium", "Hard"}, {0.5f, 0.0f}, {50, 24},
-                                  {220, kRowHeight});
-  Button* play = MakeButton(e, lt, "PlayButton", "PLAY", {1, 0}, {-24, 24}, {300, kRowHeight}, ads,
-                            "ShowInterstitialAd", 40);
-  play->gameObject->SetActive(false);
-  m->playButton = play;
-  Text* loading = MakeText(e, lt, "LoadingText", "Loading...", {1, 0}, {-24, 24}, {300, kRowHeight}, 36,
-                           TextAnchor::MiddleCenter, kAccent);
-  loading->gameObject->SetActive(false);
-  m->text = loading->gameObject;
-  m->LevelsPanel = levels.panel;
-
-  // Four tutorial pages, each with its way on and back.
-  GameObject* pages[4];
-  for (int i = 0; i < 4; ++i) {
-    std::string name = "TutorialPanel" + std::to_string(i + 1);
-    Modal page = Page(e, mt, name.c_str(), "How to play (" + std::to_string(i + 1) + "/4)", kTutorial[i]);
-    pages[i] = page.panel;
-    Transform* pt = page.box;
-    if (i == 0) {
-      // The first page lists every key and pad button as bound, in two columns under the text.
-      pt->Find("Body")->gameObject->GetComponent<UIRect>()->anchoredPosition = {0, 150};
-      pt->Find("Body")->gameObject->GetComponent<UIRect>()->sizeDelta = {900, 90};
-      // Keys mean nothing to a phone player, and the list is too small to read there: a touch
-      // screen hides it, a key or a click brings it back.
-      GameObject* list = e.CreateGameObject("KeyList", pt);
-      list->AddComponent<UIRect>()->Stretch();
-      pt->gameObject->AddComponent<KeyListShown>()->keys = list;
-      for (int column = 0; column < 2; ++column) {
-        Text* keys = MakeText(e, &list->transform, column == 0 ? "KeysLeft" : "KeysRight", "", kCentre,
-                              {column == 0 ? -225.0f : 225.0f, -50}, {440, 230}, 20, TextAnchor::UpperLeft);
-        keys->gameObject->AddComponent<KeyHelpText>()->column = column;
-      }
-    }
-    static const char* const kGo[4] = {"TutorialP1", "TutorialP2", "TutorialP3", "TutorialP4"};
-    if (i > 0) MakeButton(e, pt, "PreviousButton", "<", {0, 0}, {24, 24}, {140, kRowHeight}, m, kGo[i - 1], 34);
-    if (i < 3) MakeButton(e, pt, "NextButton", ">", {1, 0}, {-24, 24}, {140, kRowHeight}, m, kGo[i + 1], 34);
-    MakeButton(e, pt, "CloseButton", "Close", {0.5f, 0.0f}, {0, 24}, {220, kRowHeight}, m, "ReturnToMenu", 30);
-  }
-  m->TutorialPanel1 = pages[0];
-  m->TutorialPanel2 = pages[1];
-  m->TutorialPanel3 = pages[2];
-  m->TutorialPanel4 = pages[3];
-
-  // The credits rise inside their box; the animator sits on the always-active holder.
-  GameObject* creditsHolder = e.CreateGameObject("Credits", mt);
-  creditsHolder->AddComponent<UIRect>()->Stretch();
-  Modal credits = MakeModal(e, &creditsHolder->transform, "CreditsPanel", {1180, 680});
-  Text* roll = MakeText(e, credits.box, "CreditsText", kCredits, {0.5f, 1.0f}, {0, kCreditsFrom}, {1120, 560}, 24,
-                        TextAnchor::UpperCenter);
-  roll->transform->SetLocalPosition({0, kCreditsFrom, 0});
-  roll->gameObject->AddComponent<CreditsRoll>();
-  MakeButton(e, credits.box, "BackButton", "Back", {0, 0}, {24, 24}, {200, kRowHeight}, m, "ReturnToMenu", 30);
-  m->textObject = credits.panel;
-  m->anim = creditsHolder->AddComponent<Animator>(CreditsController());
-
-  Modal question = Page(e, mt, "QuestionPanel", "Why adverts?",
-                        "The game is free. Adverts and donations keep it going.\n"
-                        "Thank you for your support!");
-  MakeButton(e, question.box, "OkButton", "OK", {0.5f, 0.0f}, {0, 24}, {220, kRowHeight}, m, "noq", 30);
-  m->QuestionPanel = question.panel;
-
-  Modal bug = Page(e, mt, "BugPanel", "Report a bug",
-                   "Found something wrong? Tell us what you did and what happened\n"
-                   "on the game's store page.");
-  MakeButton(e, bug.box, "CloseButton", "Close", {0.5f, 0.0f}, {0, 24}, {220, kRowHeight}, m, "HideBugPanel", 30);
-  m->bugPanel = bug.panel;
-
-  Modal donate = MakeModal(e, mt, "DonatePanel", {1000, 680});
-  Transform* dt = donate.box;
-  MakeText(e, dt, "Title", "Support the game", {0.5f, 1.0f}, {0, -16}, {900, 56}, 40, TextAnchor::MiddleCenter,
-           kAccent);
-  const struct {
-    const char* name;
-    const char* label;
-    const char* op;
-    const std::string* link;
-  } linkButtons[] = {
-      {"PaypalButton", "PayPal", "OpenPaypalLink", &links.paypal},
-      {"MercadoPagoButton", "Mercado Pago", "OpenMercadoPagoLink", &links.mercadoPago},
-      {"ItchioButton", "itch.io", "OpenItchioLink", &links.itchio},
-      {"YouTubeButton", "YouTube", "OpenYouTubeChannelLink", &links.youTubeChannel},
-      {"PlayStoreButton", "Play Store", "OpenPlayStoreLink", &links.playStore},
-  };
-  // Two columns of link buttons beside each other, so each keeps a finger's height.
-  for (std::size_t i = 0; i < std::size(linkButtons); ++i) {
-    const auto& b = linkButtons[i];
-    const float x = i < 3 ? -220.0f : 220.0f, ly = 150.0f - static_cast<float>(i % 3) * 100.0f;
-    Button* lb = MakeButton(e, dt, b.name, b.label, kCentre, {x, ly}, {400, kRowHeight}, m, b.op, 28);
-    // A page this build does not have is greyed out (the button then does nothing).
-    if (b.link->empty()) lb->GetComponent<Image>()->color = Color{0.3f, 0.3f, 0.3f, 0.8f};
-  }
-  MakeButton(e, dt, "BackButton", "Back", {0, 0}, {24, 24}, {200, kRowHeight}, m, "ReturnToMenu", 30);
-  m->DonatePanel = donate.panel;
+  MainButtons(e, mt, m, link);
+  LevelsPanel(e, mt, m, ads);
+  TutorialPages(e, mt, m);
+  CreditsPanel(e, mt, m);
+  QuestionAndBugPanels(e, mt, m);
+  DonatePanel(e, mt, m, links);
   AddPadFocus(e, canvas->gameObject);
   return out;
 }

@@ -83,25 +83,35 @@ Text* HudText(Engine& e, Transform* parent, const char* name, Vector2 anchor, Ve
   return t;
 }
 
-void Build(Engine& e) {
-  const MaterialPtr ground = Material::Make("range_ground", {0.40f, 0.42f, 0.38f, 1}, TextureKind::Checker, 0.5f);
-  const MaterialPtr wall = Material::Make("range_wall", {0.62f, 0.44f, 0.34f, 1}, TextureKind::Bricks, 2.0f);
-  const MaterialPtr metal = Material::Make("range_gun", {0.12f, 0.12f, 0.13f, 1});
-  const MaterialPtr glow = Material::Make("range_flash", {1.0f, 0.8f, 0.4f, 1});
-  glow->emission = {1.0f, 0.75f, 0.3f, 1};
-  glow->blend = BlendMode::Additive;
-  glow->unlit = true;
+struct RangeMaterials {
+  MaterialPtr ground, wall, metal, glow;
+};
 
+RangeMaterials MakeRangeMaterials() {
+  RangeMaterials m;
+  m.ground = Material::Make("range_ground", {0.40f, 0.42f, 0.38f, 1}, TextureKind::Checker, 0.5f);
+  m.wall = Material::Make("range_wall", {0.62f, 0.44f, 0.34f, 1}, TextureKind::Bricks, 2.0f);
+  m.metal = Material::Make("range_gun", {0.12f, 0.12f, 0.13f, 1});
+  m.glow = Material::Make("range_flash", {1.0f, 0.8f, 0.4f, 1});
+  m.glow->emission = {1.0f, 0.75f, 0.3f, 1};
+  m.glow->blend = BlendMode::Additive;
+  m.glow->unlit = true;
+  return m;
+}
+
+void BuildYard(Engine& e, const RangeMaterials& m) {
   GameObject* sun = e.CreateGameObject("Sun");
   sun->transform.SetEulerAngles({50, -30, 0});
   sun->AddComponent<Light>()->intensity = 1.1f;
-  Block(e, "Ground", {0, -0.5f, 8}, {24, 1, 30}, ground);
-  Block(e, "Backstop", {0, 2, 20}, {24, 4, 1}, wall);
-  Block(e, "WallL", {-8, 2, 8}, {1, 4, 24}, wall);
-  Block(e, "WallR", {8, 2, 8}, {1, 4, 24}, wall);
-  Block(e, "Crate", {3, 0.5f, 6}, {1, 1, 1}, wall);
+  Block(e, "Ground", {0, -0.5f, 8}, {24, 1, 30}, m.ground);
+  Block(e, "Backstop", {0, 2, 20}, {24, 4, 1}, m.wall);
+  Block(e, "WallL", {-8, 2, 8}, {1, 4, 24}, m.wall);
+  Block(e, "WallR", {8, 2, 8}, {1, 4, 24}, m.wall);
+  Block(e, "Crate", {3, 0.5f, 6}, {1, 1, 1}, m.wall);
+}
 
-  // Standing zombies: their chase is off, so they only take the marks of the range's gun.
+// Standing zombies: their chase is off, so they only take the marks of the range's gun.
+std::vector<Ref<GameObject>> BuildTargets(Engine& e) {
   const ZombieAssets assets = MakeZombieAssets(e);
   std::vector<Ref<GameObject>> targets;
   for (int i = 0; i < 3; ++i) {
@@ -112,9 +122,21 @@ void Build(Engine& e) {
     if (auto* agent = z->GetComponent<NavMeshAgent>()) agent->SetEnabled(false);
     targets.emplace_back(z->gameObject);
   }
+  return targets;
+}
 
-  // The shooter: walks with W A S D, looks with the captured mouse.
-  GameObject* body = e.CreateGameObject("Player");
+struct RangeRig {
+  GameObject* body = nullptr;
+  GameObject* eye = nullptr;
+  GameObject* camObj = nullptr;
+  Camera* cam = nullptr;
+  GameObject* weaponCamObj = nullptr;
+};
+
+// The shooter: walks with W A S D, looks with the captured mouse.
+RangeRig BuildShooter(Engine& e) {
+  RangeRig s;
+  GameObject* body = s.body = e.CreateGameObject("Player");
   body->SetTag("Player");
   body->SetLayer(Layers::Player);
   body->transform.SetPosition({0, 0.05f, 0});
@@ -127,43 +149,46 @@ void Build(Engine& e) {
   body->AddComponent<InputSetup>();
   auto* fpc = body->AddComponent<FirstPersonController>();
   fpc->GroundLayers = Layers::Mask(Layers::Default);
-  GameObject* eye = e.CreateGameObject("Eye", &body->transform);
-  eye->transform.SetLocalPosition({0, 1.6f, 0});
-  GameObject* camObj = e.CreateGameObject("PlayerCamera", &eye->transform);
+  s.eye = e.CreateGameObject("Eye", &body->transform);
+  s.eye->transform.SetLocalPosition({0, 1.6f, 0});
+  GameObject* camObj = s.camObj = e.CreateGameObject("PlayerCamera", &s.eye->transform);
   camObj->SetTag("MainCamera");
-  auto* cam = camObj->AddComponent<Camera>();
+  auto* cam = s.cam = camObj->AddComponent<Camera>();
   cam->fieldOfView = ShooterRaycast::kHipFov;
   cam->farClipPlane = 200.0f;
   cam->cullingMask = Layers::AllMask & ~Layers::Mask(Layers::Weapon);
   camObj->AddComponent<AudioListener>();
   body->AddComponent<RangeLook>()->eye = camObj;
-  GameObject* weaponCamObj = e.CreateGameObject("WeaponCamera", &camObj->transform);
-  auto* wcam = weaponCamObj->AddComponent<Camera>();
+  s.weaponCamObj = e.CreateGameObject("WeaponCamera", &camObj->transform);
+  auto* wcam = s.weaponCamObj->AddComponent<Camera>();
   wcam->fieldOfView = 50.0f;
   wcam->depth = 1;
   wcam->nearClipPlane = 0.01f;
   wcam->farClipPlane = 10.0f;
   wcam->clearFlags = CameraClearFlags::Depth;
   wcam->cullingMask = Layers::Mask(Layers::Weapon);
+  return s;
+}
 
-  // The gun: model at the hip pose, muzzle, flash, laser along the barrel.
-  GameObject* gunObj = e.CreateGameObject("RaycastGun", &weaponCamObj->transform);
+// The gun: model at the hip pose, muzzle, flash, laser along the barrel.
+ShooterRaycast* BuildGun(Engine& e, const RangeRig& s, const RangeMaterials& m) {
+  GameObject* gunObj = e.CreateGameObject("RaycastGun", &s.weaponCamObj->transform);
   GameObject* model = e.CreateGameObject("Model", &gunObj->transform);
   const Vector3 hip{0.14f, -0.13f, 0.42f}, ads{0.0f, -0.07f, 0.34f};
   model->transform.SetLocalPosition(hip);
-  Part(e, "Receiver", &model->transform, PrimitiveType::Box, {}, {0.04f, 0.06f, 0.26f}, metal);
-  Part(e, "Grip", &model->transform, PrimitiveType::Box, {0, -0.07f, -0.07f}, {0.035f, 0.09f, 0.045f}, metal);
+  Part(e, "Receiver", &model->transform, PrimitiveType::Box, {}, {0.04f, 0.06f, 0.26f}, m.metal);
+  Part(e, "Grip", &model->transform, PrimitiveType::Box, {0, -0.07f, -0.07f}, {0.035f, 0.09f, 0.045f}, m.metal);
   GameObject* muzzle = e.CreateGameObject("Muzzle", &model->transform);
   muzzle->transform.SetLocalPosition({0, 0.01f, 0.15f});
   GameObject* flash = e.CreateGameObject("MuzzleFlash", &gunObj->transform);
-  Part(e, "Burst", &flash->transform, PrimitiveType::Sphere, {}, {0.08f, 0.08f, 0.12f}, glow);
+  Part(e, "Burst", &flash->transform, PrimitiveType::Sphere, {}, {0.08f, 0.08f, 0.12f}, m.glow);
   for (GameObject* go : {gunObj, model, muzzle, flash}) go->SetLayer(Layers::Weapon);
   for (auto* r : gunObj->GetComponentsInChildren<MeshRenderer>(true)) {
     r->gameObject->SetLayer(Layers::Weapon);
     r->shadowCasting = ShadowCastingMode::Off;
   }
   // The beam itself is drawn by the world camera, so it lives on the eye, just under the view axis.
-  GameObject* beam = e.CreateGameObject("Laser", &camObj->transform);
+  GameObject* beam = e.CreateGameObject("Laser", &s.camObj->transform);
   beam->SetLayer(Layers::IgnoreRaycast);
   beam->transform.SetLocalPosition({0.06f, -0.06f, 0.3f});
   auto* line = beam->AddComponent<LineRenderer>();
@@ -182,7 +207,7 @@ void Build(Engine& e) {
   recoil->snappiness = 12.0f;
   recoil->returnAumount = 6.0f;
   recoil->cameraRecoil = 0.2f;
-  recoil->cam = eye;
+  recoil->cam = s.eye;
   gun->balasCargador = 12;
   gun->reserva = 48;
   gun->fireRate = 0.15f;
@@ -193,7 +218,7 @@ void Build(Engine& e) {
   gun->hip = hip;
   gun->ads = ads;
   gun->model = model;
-  gun->cam = cam;
+  gun->cam = s.cam;
   gun->bulletSpawnPoint = muzzle;
   gun->muzzleflash = flash;
   gun->shoot = SoundSynth::Kept("range_shot", [&] {
@@ -207,8 +232,11 @@ void Build(Engine& e) {
       SoundSynth::Kept("range_reload", [&] { return SoundSynth::Tone(320.0f, 0.12f, SoundSynth::Wave::Square, 0.3f); });
   source->volume = 0.6f;
   gun->hole = MakeImpactTemplates(e).hole;
+  return gun;
+}
 
-  // HUD: ammunition, the marks counted, the keys, and the aim assist's indicator as crosshair.
+// HUD: ammunition, the marks counted, the keys, and the aim assist's indicator as crosshair.
+Image* BuildHud(Engine& e, GameObject* body, ShooterRaycast* gun) {
   GameObject* canvas = e.CreateGameObject("Canvas");
   canvas->AddComponent<UIRect>()->Stretch();
   auto* cv = canvas->AddComponent<Canvas>();
@@ -231,7 +259,18 @@ void Build(Engine& e) {
   auto* cross = crossObj->AddComponent<Image>();
   cross->sprite = "crosshair";
   cross->raycastTarget = false;
+  return cross;
+}
 
+void Build(Engine& e) {
+  const RangeMaterials m = MakeRangeMaterials();
+  BuildYard(e, m);
+  const std::vector<Ref<GameObject>> targets = BuildTargets(e);
+  const RangeRig s = BuildShooter(e);
+  ShooterRaycast* gun = BuildGun(e, s, m);
+  Image* cross = BuildHud(e, s.body, gun);
+  GameObject* body = s.body;
+  GameObject* camObj = s.camObj;
   auto* aim = body->AddComponent<Aimbot>();
   aim->player = body;
   aim->fovStartPoint = camObj;

@@ -221,19 +221,9 @@ void Hud(Engine& e) {
          TextAnchor::MiddleCenter, {1, 1, 1, 0.9f});
 }
 
-void Build(Engine& e) {
-  Palette p = MakePalette();
-  RenderSettings& settings = e.Service<RenderSettings>();
-  settings.fog = true;
-  settings.fogMode = FogMode::ExponentialSquared;
-  settings.fogDensity = 0.018f;
-
-  GameObject* sun = e.CreateGameObject("Sun");
-  sun->transform.SetEulerAngles({42, 145, 0});
-  auto* light = sun->AddComponent<Light>();
-  light->intensity = 1.1f;
-
-  // The yard: ground, brick walls around, crates, pillars, a glass pane and a lamp post.
+// The yard: ground, brick walls around, crates, pillars, a glass pane and a lamp post. Returns the
+// sparks on the crate the gun shoots at.
+ParticleBurst* BuildYard(Engine& e, const Palette& p) {
   GameObject* level = e.CreateGameObject("Level");
   level->SetTag("Enviroment");
   Part(e, "Ground", &level->transform, PrimitiveType::Plane, {0, 0, 10}, {6, 1, 6}, p.ground);
@@ -289,9 +279,11 @@ void Build(Engine& e) {
   hum->playOnAwake = true;
   e.CreateGameObject("Probe")->AddComponent<ReflectionProbe>();
 
-  for (int i = 0; i < 24; ++i) Zombie(e, p, i);
+  return burst;
+}
 
-  // The player's eye with the world camera, and the gun's own camera drawn after a depth clear.
+// The player's eye with the world camera, and the gun's own camera drawn after a depth clear.
+void BuildPlayerView(Engine& e, const Palette& p, ParticleBurst* burst) {
   GameObject* player = e.CreateGameObject("Player");
   player->SetTag("Player");
   player->transform.SetPosition({0, 1.7f, -6});
@@ -344,8 +336,10 @@ void Build(Engine& e) {
         .Envelope({0.002f, 0.05f, 0.2f, 0.15f})
         .Normalize(0.8f);
   });
+}
 
-  // A laser sight from the gun's side, seen by the world camera.
+// A laser sight from the gun's side, seen by the world camera, and the post-processing.
+void BuildLaserAndPost(Engine& e) {
   GameObject* laser = e.CreateGameObject("Laser");
   auto* line = laser->AddComponent<LineRenderer>();
   line->SetPosition(0, {0.6f, 1.2f, -4.0f});
@@ -358,7 +352,24 @@ void Build(Engine& e) {
   volume->bloom.intensity = 0.6f;
   volume->vignette.active = true;
   volume->vignette.intensity = 0.5f;
+}
 
+void Build(Engine& e) {
+  Palette p = MakePalette();
+  RenderSettings& settings = e.Service<RenderSettings>();
+  settings.fog = true;
+  settings.fogMode = FogMode::ExponentialSquared;
+  settings.fogDensity = 0.018f;
+
+  GameObject* sun = e.CreateGameObject("Sun");
+  sun->transform.SetEulerAngles({42, 145, 0});
+  auto* light = sun->AddComponent<Light>();
+  light->intensity = 1.1f;
+
+  ParticleBurst* burst = BuildYard(e, p);
+  for (int i = 0; i < 24; ++i) Zombie(e, p, i);
+  BuildPlayerView(e, p, burst);
+  BuildLaserAndPost(e);
   Hud(e);
 }
 

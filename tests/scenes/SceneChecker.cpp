@@ -104,127 +104,143 @@ void CheckQuestReferences(const GameObject& go, Report& r) {
   }
 }
 
+void CheckPlayerReferences(const GameObject& go, Report& r) {
+  for (Player* c : go.GetComponents<Player>()) {
+    r.Need(go, "Player.fps", c->fps);
+    r.Need(go, "Player.fps2", c->fps2);
+    r.Need(go, "Player.weapon", c->weapon);
+    r.Need(go, "Player.vt", c->vt);
+    r.Need(go, "Player.tp", c->tp);
+    r.Need(go, "Player.transform", c->transform);
+  }
+  for (WeaponController* c : go.GetComponents<WeaponController>()) {
+    r.Need(go, "WeaponController.arma1", c->arma1);
+    r.Need(go, "WeaponController.arma2", c->arma2);
+  }
+  for (Shooter* c : go.GetComponents<Shooter>()) {
+    r.Need(go, "Shooter.balasTexto", c->balasTexto);
+    r.Need(go, "Shooter.balasTextoReserva", c->balasTextoReserva);
+    r.Need(go, "Shooter.weaponController", c->weaponController);
+    r.Need(go, "Shooter.fpc", c->fpc);
+    r.Need(go, "Shooter.fps", c->fps);
+    r.Need(go, "Shooter.rd", c->rd);
+    r.Need(go, "Shooter.CamaraDelArma", c->CamaraDelArma);
+    r.Need(go, "Shooter.cameraFOV", c->cameraFOV);
+  }
+  for (PauseMenu* c : go.GetComponents<PauseMenu>()) {
+    r.Need(go, "PauseMenu.skullAnim", c->skullAnim);
+    r.Need(go, "PauseMenu.Panel", c->Panel);
+    r.Need(go, "PauseMenu.OptionsPanel", c->OptionsPanel);
+    r.Need(go, "PauseMenu.buttonCanvas", c->buttonCanvas);
+    r.Need(go, "PauseMenu.textCanvas", c->textCanvas);
+  }
+  for (activator* c : go.GetComponents<activator>()) {
+    r.Need(go, "activator.ad", c->ad);
+    r.Need(go, "activator.go", c->go);
+  }
+  for (FirstPersonController2* c : go.GetComponents<FirstPersonController2>())
+    r.Need(go, "FirstPersonController2.cameraTransform", c->cameraTransform);
+  for (RunDetect* c : go.GetComponents<RunDetect>()) r.Need(go, "RunDetect.headBob", c->headBob);
+  for (HeadBob* c : go.GetComponents<HeadBob>()) r.Need(go, "HeadBob.playerCamera", c->playerCamera);
+}
+
+void CheckRoundReferences(const GameObject& go, Report& r) {
+  for (Spawneador* c : go.GetComponents<Spawneador>()) {
+    r.Need(go, "Spawneador.lowEnemy", c->lowEnemy);
+    r.Need(go, "Spawneador.mediumEnemy", c->mediumEnemy);
+    r.Need(go, "Spawneador.fastEnemy", c->fastEnemy);
+    r.Need(go, "Spawneador.SpawnParticle", c->SpawnParticle);
+    r.Need(go, "Spawneador.rt", c->rt);
+    r.Need(go, "Spawneador.zrt", c->zrt);
+    r.Need(go, "Spawneador.asc", c->asc);
+    r.Need(go, "Spawneador.start", c->start);
+    r.Need(go, "Spawneador.end", c->end);
+    if (c->sp.empty()) r.Problem(go, "Spawneador.sp has no spawn points");
+    for (const auto& point : c->sp) r.Need(go, "Spawneador.sp[]", point);
+    for (const auto& gate : c->spawnActivator) r.Need(go, "Spawneador.spawnActivator[]", gate);
+  }
+  for (SpawnActivator* c : go.GetComponents<SpawnActivator>()) {
+    if (c->spawnPoint.empty()) r.Problem(go, "SpawnActivator.spawnPoint is empty");
+    for (const auto& point : c->spawnPoint) r.Need(go, "SpawnActivator.spawnPoint[]", point);
+  }
+}
+
+// The stations: what they sell, their prompt and the button the player presses.
+void CheckStationReferences(const GameObject& go, Report& r) {
+  for (BuyWeapon* c : go.GetComponents<BuyWeapon>()) {
+    r.Need(go, "BuyWeapon.weaponObject", c->weaponObject);
+    r.Need(go, "BuyWeapon.sr", c->sr);
+    r.Need(go, "BuyWeapon.buy", c->buy);
+    r.Need(go, "BuyWeapon.buyButton", c->buyButton);
+    r.Need(go, "BuyWeapon.clip", c->clip);
+  }
+  for (BuyWeapon_Old* c : go.GetComponents<BuyWeapon_Old>()) {
+    r.Need(go, "BuyWeapon_Old.weaponObject", c->weaponObject);
+    r.Need(go, "BuyWeapon_Old.sr", c->sr);
+    r.Need(go, "BuyWeapon_Old.pl", c->pl);
+    r.Need(go, "BuyWeapon_Old.wp", c->wp);
+    r.Need(go, "BuyWeapon_Old.buy", c->buy);
+  }
+  for (BoxController* c : go.GetComponents<BoxController>()) {
+    r.Need(go, "BoxController.text", c->text);
+    r.Need(go, "BoxController.wp", c->wp);
+    r.Need(go, "BoxController.buy", c->buy);
+    r.Need(go, "BoxController.takeWeapon", c->takeWeapon);
+    r.Need(go, "BoxController.ac", c->ac);
+    if (c->armas.empty() || c->armas.size() != c->armasAConseguir.size() || c->armas.size() != c->shooters.size())
+      r.Problem(go, "BoxController lists empty or of different lengths");
+  }
+  for (BuildWeapon* c : go.GetComponents<BuildWeapon>()) {
+    r.Need(go, "BuildWeapon.papText", c->papText);
+    r.Need(go, "BuildWeapon.buildButton", c->buildButton);
+    r.Need(go, "BuildWeapon.takeButton", c->takeButton);
+    if (c->weaponModels.empty()) r.Problem(go, "BuildWeapon.weaponModels is empty");
+  }
+  for (BebidasXD* c : go.GetComponents<BebidasXD>()) {
+    r.Need(go, "BebidasXD.text", c->text);
+    r.Need(go, "BebidasXD.infoText", c->infoText);
+    r.Need(go, "BebidasXD.buyButton", c->buyButton);
+    r.Need(go, "BebidasXD.PerkArm", c->PerkArm);
+    r.Need(go, "BebidasXD.toSetMaterial", c->toSetMaterial);
+    if (c->buyButton && c->buyButton->onClick.empty()) r.Problem(go, "BebidasXD.buyButton buys nothing");
+  }
+  for (BuyExplosive* c : go.GetComponents<BuyExplosive>()) {
+    r.Need(go, "BuyExplosive.buy", c->buy);
+    r.Need(go, "BuyExplosive.pl", c->pl);
+    r.Need(go, "BuyExplosive.gs", c->gs);
+    r.Need(go, "BuyExplosive.weaponObject", c->weaponObject);
+    r.Need(go, "BuyExplosive.buyButton", c->buyButton);
+  }
+  for (puerta* c : go.GetComponents<puerta>()) {
+    r.Need(go, "puerta.text", c->text);
+    r.Need(go, "puerta.anim", c->anim);
+    r.Need(go, "puerta.buyButton", c->buyButton);
+    r.Need(go, "puerta.clip", c->clip);
+  }
+}
+
+// Every zombie copies the main zombie's links when it starts, so they must all be set there.
+void CheckZombieReferences(const GameObject& go, Report& r) {
+  for (Enemy* c : go.GetComponents<Enemy>()) {
+    r.Need(go, "Enemy.objetivo", c->objetivo);
+    r.Need(go, "Enemy.player", c->player);
+    r.Need(go, "Enemy.pl", c->pl);
+    r.Need(go, "Enemy.spawner", c->spawner);
+    r.Need(go, "Enemy.s", c->s);
+    r.Need(go, "Enemy.IA", c->IA);
+    r.Need(go, "Enemy.bodyGet", c->bodyGet);
+    r.Need(go, "Enemy.ZombieAnimator", c->ZombieAnimator);
+  }
+}
+
 void CheckReferences(Engine& e, std::vector<std::string>& out) {
   Report r(out);
   for (GameObject* go : e.AllObjects()) {
-    for (Player* c : go->GetComponents<Player>()) {
-      r.Need(*go, "Player.fps", c->fps);
-      r.Need(*go, "Player.fps2", c->fps2);
-      r.Need(*go, "Player.weapon", c->weapon);
-      r.Need(*go, "Player.vt", c->vt);
-      r.Need(*go, "Player.tp", c->tp);
-      r.Need(*go, "Player.transform", c->transform);
-    }
-    for (WeaponController* c : go->GetComponents<WeaponController>()) {
-      r.Need(*go, "WeaponController.arma1", c->arma1);
-      r.Need(*go, "WeaponController.arma2", c->arma2);
-    }
-    for (Shooter* c : go->GetComponents<Shooter>()) {
-      r.Need(*go, "Shooter.balasTexto", c->balasTexto);
-      r.Need(*go, "Shooter.balasTextoReserva", c->balasTextoReserva);
-      r.Need(*go, "Shooter.weaponController", c->weaponController);
-      r.Need(*go, "Shooter.fpc", c->fpc);
-      r.Need(*go, "Shooter.fps", c->fps);
-      r.Need(*go, "Shooter.rd", c->rd);
-      r.Need(*go, "Shooter.CamaraDelArma", c->CamaraDelArma);
-      r.Need(*go, "Shooter.cameraFOV", c->cameraFOV);
-    }
-    for (PauseMenu* c : go->GetComponents<PauseMenu>()) {
-      r.Need(*go, "PauseMenu.skullAnim", c->skullAnim);
-      r.Need(*go, "PauseMenu.Panel", c->Panel);
-      r.Need(*go, "PauseMenu.OptionsPanel", c->OptionsPanel);
-      r.Need(*go, "PauseMenu.buttonCanvas", c->buttonCanvas);
-      r.Need(*go, "PauseMenu.textCanvas", c->textCanvas);
-    }
-    for (activator* c : go->GetComponents<activator>()) {
-      r.Need(*go, "activator.ad", c->ad);
-      r.Need(*go, "activator.go", c->go);
-    }
-    for (FirstPersonController2* c : go->GetComponents<FirstPersonController2>())
-      r.Need(*go, "FirstPersonController2.cameraTransform", c->cameraTransform);
-    for (RunDetect* c : go->GetComponents<RunDetect>()) r.Need(*go, "RunDetect.headBob", c->headBob);
-    for (HeadBob* c : go->GetComponents<HeadBob>()) r.Need(*go, "HeadBob.playerCamera", c->playerCamera);
-    for (Spawneador* c : go->GetComponents<Spawneador>()) {
-      r.Need(*go, "Spawneador.lowEnemy", c->lowEnemy);
-      r.Need(*go, "Spawneador.mediumEnemy", c->mediumEnemy);
-      r.Need(*go, "Spawneador.fastEnemy", c->fastEnemy);
-      r.Need(*go, "Spawneador.SpawnParticle", c->SpawnParticle);
-      r.Need(*go, "Spawneador.rt", c->rt);
-      r.Need(*go, "Spawneador.zrt", c->zrt);
-      r.Need(*go, "Spawneador.asc", c->asc);
-      r.Need(*go, "Spawneador.start", c->start);
-      r.Need(*go, "Spawneador.end", c->end);
-      if (c->sp.empty()) out.push_back(go->name + ": Spawneador.sp has no spawn points");
-      for (const auto& point : c->sp) r.Need(*go, "Spawneador.sp[]", point);
-      for (const auto& gate : c->spawnActivator) r.Need(*go, "Spawneador.spawnActivator[]", gate);
-    }
-    for (SpawnActivator* c : go->GetComponents<SpawnActivator>()) {
-      if (c->spawnPoint.empty()) out.push_back(go->name + ": SpawnActivator.spawnPoint is empty");
-      for (const auto& point : c->spawnPoint) r.Need(*go, "SpawnActivator.spawnPoint[]", point);
-    }
-    // The stations: what they sell, their prompt and the button the player presses.
-    for (BuyWeapon* c : go->GetComponents<BuyWeapon>()) {
-      r.Need(*go, "BuyWeapon.weaponObject", c->weaponObject);
-      r.Need(*go, "BuyWeapon.sr", c->sr);
-      r.Need(*go, "BuyWeapon.buy", c->buy);
-      r.Need(*go, "BuyWeapon.buyButton", c->buyButton);
-      r.Need(*go, "BuyWeapon.clip", c->clip);
-    }
-    for (BuyWeapon_Old* c : go->GetComponents<BuyWeapon_Old>()) {
-      r.Need(*go, "BuyWeapon_Old.weaponObject", c->weaponObject);
-      r.Need(*go, "BuyWeapon_Old.sr", c->sr);
-      r.Need(*go, "BuyWeapon_Old.pl", c->pl);
-      r.Need(*go, "BuyWeapon_Old.wp", c->wp);
-      r.Need(*go, "BuyWeapon_Old.buy", c->buy);
-    }
-    for (BoxController* c : go->GetComponents<BoxController>()) {
-      r.Need(*go, "BoxController.text", c->text);
-      r.Need(*go, "BoxController.wp", c->wp);
-      r.Need(*go, "BoxController.buy", c->buy);
-      r.Need(*go, "BoxController.takeWeapon", c->takeWeapon);
-      r.Need(*go, "BoxController.ac", c->ac);
-      if (c->armas.empty() || c->armas.size() != c->armasAConseguir.size() || c->armas.size() != c->shooters.size())
-        out.push_back(go->name + ": BoxController lists empty or of different lengths");
-    }
-    for (BuildWeapon* c : go->GetComponents<BuildWeapon>()) {
-      r.Need(*go, "BuildWeapon.papText", c->papText);
-      r.Need(*go, "BuildWeapon.buildButton", c->buildButton);
-      r.Need(*go, "BuildWeapon.takeButton", c->takeButton);
-      if (c->weaponModels.empty()) out.push_back(go->name + ": BuildWeapon.weaponModels is empty");
-    }
-    for (BebidasXD* c : go->GetComponents<BebidasXD>()) {
-      r.Need(*go, "BebidasXD.text", c->text);
-      r.Need(*go, "BebidasXD.infoText", c->infoText);
-      r.Need(*go, "BebidasXD.buyButton", c->buyButton);
-      r.Need(*go, "BebidasXD.PerkArm", c->PerkArm);
-      r.Need(*go, "BebidasXD.toSetMaterial", c->toSetMaterial);
-      if (c->buyButton && c->buyButton->onClick.empty()) out.push_back(go->name + ": BebidasXD.buyButton buys nothing");
-    }
-    for (BuyExplosive* c : go->GetComponents<BuyExplosive>()) {
-      r.Need(*go, "BuyExplosive.buy", c->buy);
-      r.Need(*go, "BuyExplosive.pl", c->pl);
-      r.Need(*go, "BuyExplosive.gs", c->gs);
-      r.Need(*go, "BuyExplosive.weaponObject", c->weaponObject);
-      r.Need(*go, "BuyExplosive.buyButton", c->buyButton);
-    }
-    for (puerta* c : go->GetComponents<puerta>()) {
-      r.Need(*go, "puerta.text", c->text);
-      r.Need(*go, "puerta.anim", c->anim);
-      r.Need(*go, "puerta.buyButton", c->buyButton);
-      r.Need(*go, "puerta.clip", c->clip);
-    }
+    CheckPlayerReferences(*go, r);
+    CheckRoundReferences(*go, r);
+    CheckStationReferences(*go, r);
     CheckQuestReferences(*go, r);
-    // Every zombie copies the main zombie's links when it starts, so they must all be set there.
-    for (Enemy* c : go->GetComponents<Enemy>()) {
-      r.Need(*go, "Enemy.objetivo", c->objetivo);
-      r.Need(*go, "Enemy.player", c->player);
-      r.Need(*go, "Enemy.pl", c->pl);
-      r.Need(*go, "Enemy.spawner", c->spawner);
-      r.Need(*go, "Enemy.s", c->s);
-      r.Need(*go, "Enemy.IA", c->IA);
-      r.Need(*go, "Enemy.bodyGet", c->bodyGet);
-      r.Need(*go, "Enemy.ZombieAnimator", c->ZombieAnimator);
-    }
+    CheckZombieReferences(*go, r);
   }
   // A playable map has the objects the game looks up by name.
   if (e.FindWithTag("Player")) {
