@@ -72,6 +72,7 @@ class Animator : public Animated {
 
   bool Bind();
   int Param(std::string_view parameter, AnimatorParameterType type);
+  void SetTriggerValue(int trigger, bool value);
   const AnimationClip* ClipOf(int state) const;
   double Rate(int state) const;
   void Enter(int state, float blend);
@@ -86,6 +87,7 @@ class Animator : public Animated {
 
   AnimatorControllerPtr bound_;
   std::vector<bool> values_;
+  int triggersSet_ = 0;  // triggers among values_ that are set
   Playing current_;
   Playing from_;
   double blendElapsed_ = 0.0;
