@@ -40,6 +40,7 @@ bool Animator::Bind() {
     if (!bound_->States().empty()) current_.state = bound_->DefaultState();
     targets_ = {};
     samples_.clear();
+    hints_.clear();
     for (const auto& problem : bound_->Problems()) Report("animator controller '" + bound_->name + "': " + problem);
   }
   return current_.state >= 0;
@@ -241,9 +242,12 @@ void Animator::Dispatch(const std::vector<anim_detail::FiredEvent>& fired) {
 
 const std::vector<SampledPose>& Animator::PosesOf(int state, const AnimationClip& clip, float time) {
   const auto i = static_cast<std::size_t>(state);
-  if (samples_.size() <= i) samples_.resize(bound_->States().size());
+  if (samples_.size() <= i) {
+    samples_.resize(bound_->States().size());
+    hints_.resize(bound_->States().size());
+  }
   if (!samples_[i]) samples_[i] = engine->Service<AnimationSystem>().SamplesOf(bound_->States()[i].clip);
-  return samples_[i]->At(clip, time);
+  return samples_[i]->At(clip, time, hints_[i]);
 }
 
 void Animator::WritePose() {

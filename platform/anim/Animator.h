@@ -96,6 +96,7 @@ class Animator : public Animated {
   anim_detail::PoseTargets targets_;
   // By state, found when first written.
   std::vector<std::shared_ptr<anim_detail::ClipSamples>> samples_;
+  std::vector<std::vector<CurveHint>> hints_;  // by state: where this animator's last samples found their keys
   std::vector<std::string> reported_;
   std::vector<anim_detail::FiredEvent> scratch_;
 };

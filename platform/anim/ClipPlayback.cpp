@@ -112,14 +112,14 @@ Transform* PoseTargets::Resolve(GameObject& root, const AnimationClipPtr& clip, 
   return Target(root, Of(clip), curve, log);
 }
 
-const std::vector<SampledPose>& ClipSamples::At(const AnimationClip& clip, float time) {
+const std::vector<SampledPose>& ClipSamples::At(const AnimationClip& clip, float time, std::vector<CurveHint>& hints) {
   // Compared bit for bit: the same bits sample to the same poses.
   const auto bits = FloatBits(time);
   const std::size_t n = clip.curves.size();
   if (valid_ && bits == timeBits_ && poses_.size() == n) return poses_;
   poses_.resize(n);
-  hints_.resize(n);
-  for (std::size_t i = 0; i < n; ++i) clip.SampleInto(i, time, hints_[i], poses_[i]);
+  hints.resize(n);
+  for (std::size_t i = 0; i < n; ++i) clip.SampleInto(i, time, hints[i], poses_[i]);
   timeBits_ = bits;
   valid_ = true;
   return poses_;

@@ -76,12 +76,13 @@ class PoseTargets {
 /// the clip: those at the same time that frame (copies that started together) sample it once.
 class ClipSamples {
  public:
-  /// The poses of the clip's curves at a clip time, sampled again only for another time.
-  const std::vector<SampledPose>& At(const AnimationClip& clip, float time);
+  /// The poses of the clip's curves at a clip time, sampled again only for another time. The key
+  /// search starts from the caller's own hints (one per curve): each animator's time moves on from
+  /// its last, while the one before it in the frame was at another.
+  const std::vector<SampledPose>& At(const AnimationClip& clip, float time, std::vector<CurveHint>& hints);
 
  private:
   std::vector<SampledPose> poses_;
-  std::vector<CurveHint> hints_;
   std::uint32_t timeBits_ = 0;
   bool valid_ = false;
 };
