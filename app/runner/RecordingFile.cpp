@@ -55,6 +55,9 @@ bool RecordingWriter::Finish(const std::vector<std::string>& settings, const pla
   file_.close();
   if (!file_) {
     error = "writing record file '" + path_ + "' failed";
+    // Half a recording would read as truncated at best: none is left (a device is left alone).
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path_, ec)) std::filesystem::remove(path_, ec);
     return false;
   }
   return true;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -180,6 +182,24 @@ TEST(Runner, RecordedRunReplaysToTheSameState) {
   Outcome idle = RunRunner({"--scene", "RunnerArena", "--seconds", "40", "--seed", "11", "--quiet"});
   EXPECT_NE(Field(idle.out, "stateHash"), Field(rec.out, "stateHash"));
   std::filesystem::remove(file);
+}
+
+// A recording that cannot be written whole (here past the file-size limit, as on a full disk) is an
+// error with status 2, no JSON line and no half file left behind.
+TEST(Runner, ARecordingThatCannotBeWrittenWholeIsAnErrorAndLeavesNoFile) {
+  const std::string file = TempPath("half.rec");
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = old;
+  small.rlim_cur = 2048;
+  std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  Outcome o = RunRunner({"--scene", "RunnerArena", "--seconds", "3", "--seed", "5", "--bot", "--quiet", "--record", file});
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_EQ(o.status, 2) << o.err;
+  EXPECT_NE(o.err.find("error: writing record file '" + file + "' failed"), std::string::npos) << o.err;
+  EXPECT_EQ(o.out, "");
+  EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 // The difficulty goes through the carrier to the map's spawner; the first death is revived by the
