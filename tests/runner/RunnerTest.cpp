@@ -74,6 +74,7 @@ TEST(Runner, RejectsBadArguments) {
       {{"--report", "/tmp/r", "--games", "2", "--seed", "18446744073709551615"},
        "--seed 18446744073709551615 with --games 2 runs past seed 2^64-1 (the largest first seed is 18446744073709551614)"},
       {{"--replay", "x.rec", "--seconds", "5"}, "--seconds cannot be combined with --replay"},
+      {{"--replay", "x.rec", "--fps", "30"}, "--fps cannot be combined with --replay"},
       {{"--scene", "Menu", "--seconds", "2"}, "scene 'Menu' has no player"},
       {{"--scene", "Menu", "--seconds", "2", "--restart-on-death"}, "scene 'Menu' has no player"},
       {{"--replay", TempPath("garbage.txt")}, "not a runner recording"},
