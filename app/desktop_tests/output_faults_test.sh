@@ -42,6 +42,12 @@ code=$(limited --width 64 --height 64 --frames 100 --screenshot /dev/null --reco
   fail "a recording past the file-size limit gave status $code, said: $(cat "$work/half.err")"
 [ -e "$work/half.rec" ] && fail "half a recording was left behind"
 
+# A place for a player in a scene without one is an error, not a silent no-op.
+code=$(in_x "$game" --scene Menu --frames 2 --place 1,2,3,4 --record "$work/place.rec" 2>"$work/place.err")
+[ "$code" = 2 ] && grep -q "^error: --place: scene 'Menu' has no player to place" "$work/place.err" ||
+  fail "--place on the menu gave status $code, said: $(cat "$work/place.err")"
+[ -e "$work/place.rec" ] && fail "the refused run left an empty recording"
+
 # Indirect GLX is refused by Xvfb's GLX as a driver that cannot make a context would be.
 code=$(LIBGL_ALWAYS_INDIRECT=1 run --frames 2 --screenshot "$work/indirect.png" 2>"$work/gl.err")
 [ "$code" = 1 ] || fail "a GL context the X server refuses gave status $code"

@@ -63,6 +63,13 @@ bool RecordingWriter::Finish(const std::vector<std::string>& settings, const pla
   return true;
 }
 
+void RecordingWriter::Abandon() {
+  if (!file_.is_open()) return;
+  file_.close();
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path_, ec)) std::filesystem::remove(path_, ec);
+}
+
 std::optional<Recording> ReadRecording(const std::string& path, std::string& error) {
   const std::string name = "replay file '" + path + "'";
   std::string why;
