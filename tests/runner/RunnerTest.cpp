@@ -55,6 +55,7 @@ TEST(Runner, RejectsBadArguments) {
       {{"--scene", "Menu", "--map", "UFPS_SkyCity"}, "--map needs --scene Menu and --bot"},
       {{"--bot", "--replay", "x.rec"}, "--bot cannot be combined with --replay"},
       {{"--quest", "--seconds", "1"}, "--quest needs --bot"},
+      {{"--scene", "RunnerArena", "--bot", "--quest", "--seconds", "1"}, "--quest: scene 'RunnerArena' has no ritual quest"},
       {{"--replay", "/nonexistent/run.rec"}, "cannot read replay file"},
       {{"--replay", "/tmp"}, "is a directory"},
       {{"--replay", "/dev/zero"}, "it is not a regular file"},
