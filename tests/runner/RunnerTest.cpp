@@ -230,6 +230,17 @@ TEST(Runner, DifficultyAndDeaths) {
   EXPECT_GT(std::stoi(Field(again.out, "totalPoints")), std::stoi(Field(again.out, "points")));
 }
 
+// Without the bot nobody closes the interstitial card of a permanent death; a restart still starts a
+// fresh game that plays (under the card left up it stood still for good): an idle player dies once
+// in every game.
+TEST(Runner, RestartsOfAnIdlePlayerStartGamesThatPlay) {
+  for (const char* map : {"UFPS_SkyCity", "Map_v2"}) {
+    Outcome o = RunRunner({"--scene", map, "--seconds", "400", "--restart-on-death", "--quiet"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_GE(std::stoi(Field(o.out, "deaths")), 4) << map << ": " << o.out;
+  }
+}
+
 // From the menu the bot taps its way to the map with the
 // difficulty asked for; the line keeps the scene asked for and names the map played. Without a
 // difficulty the bot leaves the dropdown alone and the map keeps its own.
