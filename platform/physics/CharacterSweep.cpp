@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Engine.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/CharacterSweep.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/ShapeTests.h"
 
@@ -15,6 +17,7 @@ using detail::JointProxy;
 using detail::PhysicsWorld;
 using detail::Solid;
 using detail::CapsuleSweep;
+using detail::SweepMemo;
 
 // ------------------------------------------------------------------ character controller
 
@@ -122,10 +125,61 @@ struct ObjectCollect final : btBroadphaseAabbCallback {
   }
 };
 
+// What Bullet's convex query reports for one shape while nothing nearer is known yet. Its test
+// against the nearest hit so far is the only part that reads the caller's state, so the report
+// stands for any later cast with the same inputs.
+struct ConvexReport final : btCollisionWorld::ConvexResultCallback {
+  bool reported = false;
+  float fraction = 1.0f;
+  btVector3 normal{0, 0, 0}, point{0, 0, 0};
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+    reported = true;
+    fraction = r.m_hitFraction;
+    normal = r.m_hitNormalLocal;
+    point = r.m_hitPointLocal;
+    return r.m_hitFraction;
+  }
+};
+
+// Bullet's cast of the capsule against a box, kept in the memo for later casts with the same inputs.
+void CastBox(SweepMemo& memo, const ColliderProxy& self, const btCapsuleShape& capsule, const btTransform& from,
+             const btTransform& to, btCollisionObject* o, const ColliderProxy& other, SweepCallback& cb) {
+  const btTransform& pose = o->getWorldTransform();
+  SweepMemo::Key key;
+  key.self = self.serial;
+  key.other = other.serial;
+  key.selfShape = self.shapeEpoch;
+  key.otherShape = other.shapeEpoch;
+  const btVector3* parts[6] = {&from.getOrigin(), &to.getOrigin(), &pose.getBasis()[0], &pose.getBasis()[1],
+                               &pose.getBasis()[2], &pose.getOrigin()};
+  for (int i = 0; i < 6; ++i) std::memcpy(key.poses + 3 * i, parts[i]->m_floats, 3 * sizeof(float));
+  std::uint32_t h = static_cast<std::uint32_t>(key.other * 0x9E3779B1u);
+  for (std::uint32_t v : key.poses) h = (h ^ v) * 0x01000193u;
+  SweepMemo::Entry& e = memo.entries[(h ^ (h >> 16)) % SweepMemo::kSize];
+  ++memo.casts;
+  if (e.key == key) {
+    ++memo.kept;
+  } else {
+    ConvexReport report;
+    btCollisionWorld::objectQuerySingle(&capsule, from, to, o, o->getCollisionShape(), pose, report, 0.0f);
+    e.key = key;
+    e.hit = report.reported;
+    e.fraction = report.fraction;
+    e.normal = report.normal;
+    e.point = report.point;
+  }
+  // Bullet passes on a hit only if it is nearer than the nearest so far.
+  if (!e.hit || !(e.fraction < cb.m_closestHitFraction)) return;
+  btCollisionWorld::LocalConvexResult r(o, nullptr, e.normal, e.point, e.fraction);
+  cb.addSingleResult(r, true);
+}
+
 // Sweeps the character's upright capsule from one place to another. Round shapes (the zombies'
-// capsules, spheres) are met in closed form; boxes and meshes through Bullet's convex cast.
-void SweepCapsule(PhysicsWorld& w, const btCapsuleShape& capsule, const btTransform& from, const btTransform& to,
-                  SweepCallback& cb) {
+// capsules, spheres) are met in closed form; boxes and meshes through Bullet's convex cast. With a
+// memo, box casts repeated with the same inputs are answered from it (the poses are upright, so
+// their places are all it needs of them).
+void SweepCapsule(PhysicsWorld& w, SweepMemo* memo, const ColliderProxy& self, const btCapsuleShape& capsule,
+                  const btTransform& from, const btTransform& to, SweepCallback& cb) {
   btVector3 lo, hi, lo2, hi2;
   capsule.getAabb(from, lo, hi);
   capsule.getAabb(to, lo2, hi2);
@@ -144,7 +198,8 @@ void SweepCapsule(PhysicsWorld& w, const btCapsuleShape& capsule, const btTransf
     if (!cb.needsCollision(o->getBroadphaseHandle())) continue;
     auto* p = static_cast<const ColliderProxy*>(o->getUserPointer());
     Solid s;
-    if (p && Describe(*p, s) && s.type == SPHERE_SHAPE_PROXYTYPE) {
+    const bool described = p && Describe(*p, s);
+    if (described && s.type == SPHERE_SHAPE_PROXYTYPE) {
       btVector3 n(0, 0, 0), at(0, 0, 0);
       const float f = CapsuleSweep(a0, a1, capsule.getRadius(), delta, s.a, s.b, s.r, n, at);
       if (f >= 0.0f && f < cb.m_closestHitFraction) {
@@ -153,11 +208,23 @@ void SweepCapsule(PhysicsWorld& w, const btCapsuleShape& capsule, const btTransf
       }
       continue;
     }
+    if (memo && described && s.type == BOX_SHAPE_PROXYTYPE) {
+      CastBox(*memo, self, capsule, from, to, o, *p, cb);
+      continue;
+    }
     btCollisionWorld::objectQuerySingle(&capsule, from, to, o, o->getCollisionShape(), o->getWorldTransform(), cb, 0.0f);
   }
 }
 
 }  // namespace
+
+Physics::QuerySavings Physics::Savings() const {
+  QuerySavings s;
+  s.casts = w_->sweepMemo.casts;
+  s.keptCasts = w_->sweepMemo.kept;
+  s.rayBranches = w_->rayWalk.passed;
+  return s;
+}
 
 unsigned Physics::MoveController(CharacterController& cc, Vector3 motion) {
   ColliderProxy* p = cc.proxy_;
@@ -189,9 +256,9 @@ unsigned Physics::MoveController(CharacterController& cc, Vector3 motion) {
     SweepCallback cb;
     cb.mover = &mover;
     cb.dir = delta / len;
-    btTransform from(btQuaternion::getIdentity(), pos), to(btQuaternion::getIdentity(), pos + delta);
+    const btTransform from(btQuaternion::getIdentity(), pos), to(btQuaternion::getIdentity(), pos + delta);
     mover.Reach(from, to, 0.01f);
-    SweepCapsule(w, *capsule, from, to, cb);
+    SweepCapsule(w, spareQueries ? &w.sweepMemo : nullptr, *p, *capsule, from, to, cb);
     if (!cb.hit) return 1.0f;
     normal = cb.normal.normalized();
     lastPoint = cb.point;
