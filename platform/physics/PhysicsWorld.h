@@ -212,7 +212,7 @@ struct PhysicsWorld {
   std::vector<ColliderProxy*> staleObstacles;
   std::vector<btCollisionObject*> sweepScratch;  // the character sweep's candidates
   SweepMemo sweepMemo;                           // and its last casts against boxes
-  RayWalk rayWalk;                               // the ray queries' broadphase walk
+  BroadphaseWalk walk;                           // the queries' broadphase walks
   std::vector<std::uint32_t> sortCounts;  // for ordering the contacts
   std::vector<Contact> sortScratch;
   std::uint64_t nextSerial = 1;
