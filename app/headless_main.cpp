@@ -45,9 +45,7 @@ int main(int argc, char** argv) {
                 << "': its '# runner:' line is not a run's settings: " << why << "\n";
       return 2;
     }
-    std::vector<std::string> settings = recording->settings;
-    settings.insert(settings.end(), args.begin(), args.end());
-    parsed = runner::ParseArguments(settings);
+    parsed = runner::ParseArguments(runner::WithOverrides(recording->settings, args));
     if (!parsed.options) {
       std::cerr << "error: " << parsed.error << "\n" << runner::Usage();
       return 2;

@@ -31,6 +31,11 @@ void DamageDirection::Update() {
   Paint();
 }
 
+void DamageDirection::OnDisable() {
+  blows_.clear();
+  Paint();
+}
+
 void DamageDirection::Paint() {
   for (std::size_t i = 0; i < kArcs; ++i) {
     Image* img = arcs[i].get();

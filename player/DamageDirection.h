@@ -23,6 +23,8 @@ class DamageDirection : public platform::Behaviour {
   float fadeTime = 1.0f;
 
   void Update() override;
+  /// The player's death (his object hidden) ends the blows: none shows over the revival.
+  void OnDisable() override;
   /// A blow from a point in the world.
   void Hurt(platform::Vector3 source);
   /// Hurt on the player's own indicator, if he carries one.

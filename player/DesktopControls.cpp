@@ -51,8 +51,16 @@ void DesktopControls::Update() {
   auto down = [&](Read action) {
     return in.GetKeyDown(key(action)) || (pad(action) != KeyCode::None && in.GetKeyDown(pad(action)));
   };
+  // Held actions follow the key's state, not only its edges: a key let go while these controls
+  // were not listening (a pause, a death) still ends what its press began.
+  auto held = [&](Read action) {
+    return in.GetKey(key(action)) || (pad(action) != KeyCode::None && in.GetKey(pad(action)));
+  };
   auto up = [&](Read action) {
-    return in.GetKeyUp(key(action)) || (pad(action) != KeyCode::None && in.GetKeyUp(pad(action)));
+    const bool was = held_[action];
+    held_[action] = held(action);
+    return in.GetKeyUp(key(action)) || (pad(action) != KeyCode::None && in.GetKeyUp(pad(action))) ||
+           (was && !held_[action]);
   };
   if (weapons) {
     const bool switchPressed = down(kSwitchAt) || in.mouseScrollDelta().y != 0.0f;
@@ -71,7 +79,7 @@ void DesktopControls::Update() {
       weapons->aimButton();
       padAiming_ = true;
     }
-    if (in.GetKeyUp(pad(kAimAt)) && padAiming_) {
+    if (padAiming_ && (in.GetKeyUp(pad(kAimAt)) || !in.GetKey(pad(kAimAt)))) {
       weapons->aimButton();
       padAiming_ = false;
     }

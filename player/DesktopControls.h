@@ -81,4 +81,6 @@ class DesktopControls : public platform::Behaviour {
     platform::KeyCode pad = platform::KeyCode::None;
   };
   std::array<Codes, 9> codes_{};
+  // Whether each action's key was held when last looked at, by the same places.
+  std::array<bool, 9> held_{};
 };

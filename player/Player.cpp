@@ -9,6 +9,8 @@
 #include "platform/ui/Text.h"
 #include "player/FirstPersonController2.h"
 #include "shop/BebidasXD.h"
+#include "shop/DrinkArmEvent.h"
+#include "weapons/GrenadeScript.h"
 #include "weapons/Shooter.h"
 #include "weapons/WeaponController.h"
 #include "weapons/weaponIndex.h"
@@ -115,6 +117,9 @@ void Player::morir() {
   }
   FillStats();
   if (cam) cam->player = this;
+  // A drink cut short by the death ends with it, not after the revival.
+  if (auto* arm = gameObject->GetComponentInChildren<DrinkArmEvent>(true); arm && arm->gameObject->ActiveSelf())
+    arm->CutShort();
   gameObject->SetActive(false);
 }
 
@@ -146,6 +151,8 @@ void Player::revivio() {
   // The Chance machine retires once its three uses (drinks and advert revivals) are spent.
   if (revive && revive->counter == 3) revive->Desactivar();
   if (fps2) fps2->Start();
+  // A grenade held at the death is put away: the revived player holds his gun only.
+  if (grenadeScript && grenadeScript->g) grenadeScript->returnWeapon();
   if (weapon) weapon->notBazinga();
   hasChance = false;
   hasHealth = false;

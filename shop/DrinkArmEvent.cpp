@@ -1,5 +1,6 @@
 #include "shop/DrinkArmEvent.h"
 
+#include "platform/anim/Animation.h"
 #include "player/Player.h"
 #include "weapons/WeaponController.h"
 
@@ -27,6 +28,12 @@ void DrinkArmEvent::health() {
   player->isDrinking = false;
   player->UpdateUI();
   engine->log.Info("Bebida de vida: +100");
+}
+
+void DrinkArmEvent::CutShort() {
+  if (player) player->isDrinking = false;
+  if (auto* clips = GetComponent<Animation>(); clips && clips->IsPlaying()) clips->Stop();
+  gameObject->SetActive(false);
 }
 
 const OperationTable* DrinkArmEvent::Operations() const {

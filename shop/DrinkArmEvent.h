@@ -19,6 +19,9 @@ class DrinkArmEvent : public platform::Behaviour {
   void restore();
   /// Juggernaut's +100 health and maximum; drinking is over.
   void health();
+  /// Ends a drink the player's death cut short: the arm stops and goes away, and none of the clip's
+  /// later events (the gun's return, Juggernaut's health) comes after a revival that cleared the perks.
+  void CutShort();
 
   const platform::OperationTable* Operations() const override;
 };

@@ -160,13 +160,18 @@ def page(run, directory):
 
 
 def main(argv):
-    if len(argv) == 2 and not argv[1].startswith("-"):
-        print("report: %s" % page(rc.Run(argv[1]), argv[1]))
-        return 0
-    if len(argv) == 5 and argv[1] == "--compare":
-        import report_compare
-        print("report: %s" % report_compare.page(rc.Run(argv[2]), rc.Run(argv[3]), argv[4]))
-        return 0
+    try:
+        if len(argv) == 2 and not argv[1].startswith("-"):
+            print("report: %s" % page(rc.Run(argv[1]), argv[1]))
+            return 0
+        if len(argv) == 5 and argv[1] == "--compare":
+            import report_compare
+            print("report: %s" % report_compare.page(rc.Run(argv[2]), rc.Run(argv[3]), argv[4]))
+            return 0
+    except OSError as e:
+        # The inputs were read by then: what failed is a chart or the page.
+        print("report.py: cannot write %s: %s" % (e.filename, e.strerror), file=sys.stderr)
+        return 2
     print("usage: report.py DIR | report.py --compare DIR_A DIR_B OUT", file=sys.stderr)
     return 2
 

@@ -41,20 +41,40 @@ def fail(text):
 
 
 def read(directory, name):
+    """A CSV file's rows; a file without its header, a row with another number of fields than the
+    header, or a row of a difficulty the report does not play is an error naming its line."""
     path = os.path.join(directory, name)
     try:
-        with open(path, newline="") as f:
-            return list(csv.DictReader(f))
+        with open(path, newline="", encoding="utf-8") as f:
+            reader = csv.DictReader(f)
+            rows = list(reader)
+            header = reader.fieldnames
     except OSError as e:
         fail("cannot read %s: %s" % (path, e.strerror))
+    except (UnicodeDecodeError, csv.Error) as e:
+        fail("cannot read %s: not a CSV text file (%s)" % (path, e))
+    if not header or "map" not in header:
+        fail("%s has no header line naming its columns" % path)
+    for i, row in enumerate(rows):
+        if None in row or None in row.values():
+            fail("%s, line %d: %d fields where the header has %d" %
+                 (path, i + 2, len(header) + len(row.get(None, [])) - list(row.values()).count(None), len(header)))
+        if "difficulty" in row and row["difficulty"] not in DIFFICULTIES:
+            fail("%s, line %d: unknown difficulty %r (%s)" % (path, i + 2, row["difficulty"], ", ".join(DIFFICULTIES)))
+        if "seed" in row and not (row["seed"].isascii() and row["seed"].isdigit()):
+            fail("%s, line %d: the seed %r is not a whole number" % (path, i + 2, row["seed"]))
+    return rows
 
 
 def number(row, key, default=0.0):
     v = row.get(key, "")
     try:
-        return float(v) if v not in ("", None) else default
+        x = float(v) if v not in ("", None) else default
     except ValueError:
+        x = None
+    if x is None or not math.isfinite(x):
         fail("bad number %r in column %s" % (v, key))
+    return x
 
 
 def mean(values):

@@ -9,6 +9,7 @@ FLAGS are the report's own (--games, --scene, --set, ...). A scheduler runs what
 send: a cluster without TLS must be reachable by no one else (listen on loopback only)."""
 import hashlib
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -102,6 +103,10 @@ def connect(opts):
     from distributed.security import Security
 
     address = opts["--scheduler"]
+    # Checked before the client is made: a client given no port waits in its own clean-up at exit.
+    m = re.fullmatch(r"(?:(tcp|tls)://)?(\[[0-9A-Fa-f:.]+\]|[A-Za-z0-9_.-]+):([0-9]{1,5})", address)
+    if not m or not 1 <= int(m.group(3)) <= 65535:
+        fail("--scheduler %s: the address is tcp://HOST:PORT or tls://HOST:PORT (a port from 1 to 65535)" % address)
     security = None
     if opts.get("--tls-ca"):
         security = Security(tls_ca_file=opts["--tls-ca"], tls_client_cert=opts["--tls-cert"],

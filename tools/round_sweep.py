@@ -90,6 +90,9 @@ def main():
     for d in o.difficulties:
         if d not in ("Easy", "Medium", "Hard"):
             fail("unknown difficulty %r (Easy, Medium or Hard)" % d)
+    for m in o.maps:
+        if m not in ("UFPS_SkyCity", "Map_v2"):
+            fail("unknown map %r (UFPS_SkyCity or Map_v2)" % m)
 
     games = [(m, d, s) for m in o.maps for d in o.difficulties for s in range(o.first_seed, o.first_seed + o.seeds)]
     stalled = {}

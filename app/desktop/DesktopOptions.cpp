@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
+#include <set>
 #include <type_traits>
 
 #include "app/common/CheckedNumber.h"
@@ -29,14 +30,19 @@ const char* const kDesktopUsage =
     "               [--ads offline|fail] [--effects all|none|aa,bloom,blur,reflections]\n"
     "               [--place X,Y,Z,YAW] [--screenshot-at F1,F2,...]\n";
 
-ParseResult ParseDesktopOptions(int argc, char** argv, DesktopOptions& o) {
+ParseResult ParseDesktopOptions(int argc, char** argv, DesktopOptions& o, bool inBrowser) {
   auto fail = [](const std::string& text) {
     std::fprintf(stderr, "error: %s\n%s", text.c_str(), kDesktopUsage);
     return ParseResult::Error;
   };
+  // Each flag once: a second one would silently win over the first.
+  std::set<std::string> given;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") return ParseResult::Help;
+    if (a.rfind("--", 0) == 0 && !given.insert(a).second) return fail(a + " is given twice");
+    if (inBrowser && (a == "--input" || a == "--record" || a == "--screenshot" || a == "--screenshot-at"))
+      return fail(a + " is not available in the browser (the page has no files to read or write)");
     if (a == "--stats") {
       o.stats = true;
       continue;

@@ -43,7 +43,15 @@ enum class ParseResult { Run, Help, Error };
 /// The picture of a listed frame: the screenshot's name with the frame before its extension.
 std::string PictureAt(const std::string& file, long frame);
 
-/// Reads the flags into `o`; an error is printed (naming the flag and the value) and returned.
-ParseResult ParseDesktopOptions(int argc, char** argv, DesktopOptions& o);
+#ifdef __EMSCRIPTEN__
+inline constexpr bool kInBrowser = true;
+#else
+inline constexpr bool kInBrowser = false;
+#endif
+
+/// Reads the flags into `o`; an error is printed (naming the flag and the value) and returned. In a
+/// browser the flags that read or write files are refused: the page's files live in its memory,
+/// where nobody can put a script or take a picture or recording.
+ParseResult ParseDesktopOptions(int argc, char** argv, DesktopOptions& o, bool inBrowser = kInBrowser);
 
 }  // namespace app

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/DesktopOptions.h"
+
 namespace {
 
 struct Outcome {
@@ -108,6 +110,9 @@ TEST(DesktopArguments, BadValuesAreRefusedBeforeAnyWindow) {
       {{"--screenshot", Temp("s.png"), "--screenshot-at", "+2"}, "must be rising whole frame numbers"},
       {{"--screenshot", Temp("s.png"), "--frames", "9", "--screenshot-at", "3,12"}, "--screenshot-at frame 12 is past --frames 9"},
       {{"--screenshot", "/nonexistent/dir/s.png", "--screenshot-at", "3"}, "cannot write screenshot '/nonexistent/dir/s.png'"},
+      // A second flag would silently win over the first.
+      {{"--frames", "1", "--screenshot", Temp("s.png"), "--frames", "2"}, "--frames is given twice"},
+      {{"--stats", "--stats"}, "--stats is given twice"},
   };
   ASSERT_EQ(::mkfifo(Temp("fifo").c_str(), 0600), 0);
   for (const Case& c : cases) {
@@ -125,6 +130,27 @@ TEST(DesktopArguments, BadValuesAreRefusedBeforeAnyWindow) {
   EXPECT_NE(o.err.find("line 2: bad number 'nan'"), std::string::npos) << o.err;
   std::filesystem::remove(Temp("bad.txt"));
   std::filesystem::remove(Temp("fifo"));
+}
+
+// A page's files live in its memory: the flags that read or write them are refused there.
+TEST(DesktopArguments, TheBrowserRefusesTheFileFlags) {
+  for (const char* flag : {"--input", "--record", "--screenshot", "--screenshot-at"}) {
+    std::vector<std::string> words = {"zombies", "--scene", "Menu", flag, "x"};
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    app::DesktopOptions o;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(app::ParseDesktopOptions(static_cast<int>(argv.size()), argv.data(), o, true), app::ParseResult::Error);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find(std::string("error: ") + flag +
+                                                             " is not available in the browser"),
+              std::string::npos)
+        << flag;
+  }
+  std::vector<std::string> words = {"zombies", "--scene", "Menu", "--quality", "1"};
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  app::DesktopOptions o;
+  EXPECT_EQ(app::ParseDesktopOptions(static_cast<int>(argv.size()), argv.data(), o, true), app::ParseResult::Run);
 }
 
 TEST(DesktopArguments, HelpPrintsUsage) {

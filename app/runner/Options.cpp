@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "app/common/CheckedNumber.h"
 #include "app/common/LogFlag.h"
@@ -128,9 +129,12 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, const Optio
     return result;
   };
   bool gamesGiven = false;
+  // Each flag once (--set once per name): a second one would silently win over the first.
+  std::set<std::string> given;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     std::string v;
+    if (a.rfind("--", 0) == 0 && a != "--set" && !given.insert(a).second) return fail(a + " is given twice");
     // A flag is never a flag's value: "--record --quiet" names no file.
     auto value = [&](std::string& out) {
       if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
@@ -161,6 +165,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, const Optio
       std::string why;
       const std::optional<DesignSetting> setting = ParseDesignSetting(v, why);
       if (!setting) return fail(why);
+      if (!given.insert("--set " + setting->name).second) return fail("--set " + setting->name + " is given twice");
       o.designSettings.push_back(*setting);
     } else if (a == "--scene" || a == "--difficulty" || a == "--seconds" || a == "--seed" || a == "--record" ||
                a == "--replay" || a == "--fps" || a == "--log" || a == "--ads" ||
@@ -176,6 +181,29 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, const Optio
   if (std::string why = CheckCombination(o, gamesGiven); !why.empty()) return fail(why);
   result.options = o;
   return result;
+}
+
+std::vector<std::string> WithOverrides(const std::vector<std::string>& recorded, const std::vector<std::string>& given) {
+  // A flag's name, and for --set the name of the value it sets: what a second one would override.
+  auto key = [](const std::vector<std::string>& args, std::size_t i) {
+    if (args[i] != "--set" || i + 1 >= args.size()) return args[i];
+    return "--set " + args[i + 1].substr(0, args[i + 1].find('='));
+  };
+  auto takesValue = [](const std::string& flag) { return flag != "--restart-on-death"; };
+  std::set<std::string> overridden;
+  for (std::size_t i = 0; i < given.size(); ++i)
+    if (given[i].rfind("--", 0) == 0) overridden.insert(key(given, i));
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < recorded.size(); ++i) {
+    const bool valued = takesValue(recorded[i]) && i + 1 < recorded.size();
+    if (!overridden.count(key(recorded, i))) {
+      out.push_back(recorded[i]);
+      if (valued) out.push_back(recorded[i + 1]);
+    }
+    if (valued) ++i;
+  }
+  out.insert(out.end(), given.begin(), given.end());
+  return out;
 }
 
 std::string CheckSettingsArguments(const std::vector<std::string>& settings) {

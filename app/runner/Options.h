@@ -79,6 +79,10 @@ std::string Usage();
 /// when it is): only those flags, each with a valid value, and a scene.
 std::string CheckSettingsArguments(const std::vector<std::string>& settings);
 
+/// A recording's settings (checked by CheckSettingsArguments) with the flags given beside it in
+/// their place: a flag given wins over the recorded one, --set by the name it sets.
+std::vector<std::string> WithOverrides(const std::vector<std::string>& recorded, const std::vector<std::string>& given);
+
 /// The arguments that reproduce a run's settings (what a recording's header keeps; the length is
 /// the recording's own).
 std::vector<std::string> SettingsArguments(const Options& o);

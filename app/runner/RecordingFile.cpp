@@ -6,6 +6,7 @@
 
 #include "app/common/CheckedNumber.h"
 #include "app/runner/GameState.h"
+#include "platform/core/TextLines.h"
 
 namespace runner {
 
@@ -67,15 +68,16 @@ std::optional<Recording> ReadRecording(const std::string& path, std::string& err
     error = why;
     return std::nullopt;
   }
-  const std::string& text = *read;
+  const std::string_view text = platform::WithoutByteOrderMark(*read);
 
   Recording r;
   bool header = false;
   std::optional<RecordingEnd> end;
   long lineNo = 0;
-  std::istringstream lines(text);
+  std::istringstream lines{std::string(text)};
   for (std::string line; std::getline(lines, line);) {
     ++lineNo;
+    platform::DropCarriageReturn(line);
     const std::string_view view(line);
     if (!header && view.substr(0, kSettingsTag.size()) == kSettingsTag) {
       r.settings = Words(view.substr(kSettingsTag.size()));

@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -13,6 +15,7 @@
 #include <sstream>
 
 #include "app/common/CheckedNumber.h"
+#include "app/common/OutputFile.h"
 #include "app/runner/ReportPool.h"
 
 namespace runner {
@@ -78,18 +81,43 @@ bool CheckDesignSettings(const Options& o, std::ostream& err) {
   return false;
 }
 
-// The game's rows into the report's files: a map's prices, guns and outline from its first game.
-void MergeGame(std::ifstream& in, const ReportGameSpec& game, bool firstOfMap, std::ofstream (&files)[std::size(kOutputs)]) {
+std::size_t Columns(const char* header) { return static_cast<std::size_t>(std::count(header, header + std::strlen(header), ',')) + 1; }
+
+// A game's record as the report's rows, every line checked: a known tag, as many fields as its
+// file's header (a map's prices, guns and outline get the map in front) and plain printable text.
+// A record without its game line is a game that did not finish; a bad line is an error.
+enum class PartRead { Whole, Unfinished, Bad };
+PartRead ReadPart(std::istream& in, const ReportGameSpec& game, std::vector<std::string> (&rows)[std::size(kOutputs)],
+                  std::string& error) {
+  long lineNo = 0;
+  int gameLines = 0;
   for (std::string line; std::getline(in, line);) {
-    if (line.size() < 2) continue;
-    for (std::size_t k = 0; k < std::size(kOutputs); ++k) {
-      const char tag = kOutputs[k].tag;
-      if (line[0] != tag) continue;
-      const bool perMap = tag == 'P' || tag == 'W' || tag == 'O';
-      if (!perMap || firstOfMap) files[k] << (perMap ? game.map + "," : "") << line.substr(2) << "\n";
-      break;
-    }
+    ++lineNo;
+    auto bad = [&](const std::string& why) {
+      error = "report record '" + game.part + "', line " + std::to_string(lineNo) + ": " + why;
+      return PartRead::Bad;
+    };
+    std::size_t k = 0;
+    while (k < std::size(kOutputs) && (line.size() < 2 || line[0] != kOutputs[k].tag || line[1] != ',')) ++k;
+    if (k == std::size(kOutputs)) return bad("not a record line");
+    const bool perMap = kOutputs[k].tag == 'P' || kOutputs[k].tag == 'W' || kOutputs[k].tag == 'O';
+    const std::string row = (perMap ? game.map + "," : "") + line.substr(2);
+    if (std::any_of(row.begin(), row.end(), [](char c) { return c < 0x20 || c > 0x7e || c == '"'; }))
+      return bad("not plain text");
+    if (static_cast<std::size_t>(std::count(row.begin(), row.end(), ',')) + 1 != Columns(kOutputs[k].header))
+      return bad("expected " + std::to_string(Columns(kOutputs[k].header)) + " fields for " + kOutputs[k].name);
+    if (kOutputs[k].tag == 'G') ++gameLines;
+    rows[k].push_back(row);
   }
+  if (in.bad()) {
+    error = "report record '" + game.part + "' cannot be read";
+    return PartRead::Bad;
+  }
+  if (gameLines > 1) {
+    error = "report record '" + game.part + "' holds " + std::to_string(gameLines) + " games";
+    return PartRead::Bad;
+  }
+  return gameLines == 1 ? PartRead::Whole : PartRead::Unfinished;
 }
 
 }  // namespace
@@ -135,35 +163,48 @@ int PrintReportPlan(const Options& o, std::ostream& out, std::ostream& err) {
 
 int MergeReport(const Options& o, std::ostream& err) {
   const std::string& dir = o.reportDir;
-  std::ofstream files[std::size(kOutputs)];
-  for (std::size_t k = 0; k < std::size(kOutputs); ++k) {
-    files[k].open(dir + "/" + kOutputs[k].name);
-    files[k] << kOutputs[k].header << "\n";
-    if (!files[k]) {
-      err << "error: --report: cannot write '" << dir << "/" << kOutputs[k].name << "'\n";
-      return 2;
-    }
-  }
+  // Every record is read and checked before a file is written: a bad one leaves no half report.
+  std::vector<std::string> rows[std::size(kOutputs)];
   int missing = 0;
   std::set<std::string> mapsWritten;
+  std::vector<std::string> merged;
   for (const ReportGameSpec& g : PlanReport(o)) {
-    std::ifstream in(g.part);
+    std::ifstream in(g.part, std::ios::binary);
     if (!in) {
       ++missing;
       continue;
     }
-    MergeGame(in, g, mapsWritten.insert(g.map).second, files);
-    in.close();
-    std::remove(g.part.c_str());
+    std::vector<std::string> game[std::size(kOutputs)];
+    std::string why;
+    const PartRead read = ReadPart(in, g, game, why);
+    if (read == PartRead::Bad) {
+      err << "error: " << why << "\n";
+      return 2;
+    }
+    merged.push_back(g.part);
+    if (read == PartRead::Unfinished) {
+      ++missing;
+      continue;
+    }
+    // A map's prices, guns and outline once, from its first game.
+    const bool firstOfMap = mapsWritten.insert(g.map).second;
+    for (std::size_t k = 0; k < std::size(kOutputs); ++k) {
+      const char tag = kOutputs[k].tag;
+      if ((tag == 'P' || tag == 'W' || tag == 'O') && !firstOfMap) continue;
+      rows[k].insert(rows[k].end(), game[k].begin(), game[k].end());
+    }
   }
-  rmdir(PartsDir(o).c_str());
   for (std::size_t k = 0; k < std::size(kOutputs); ++k) {
-    files[k].flush();
-    if (!files[k]) {
-      err << "error: --report: cannot write '" << dir << "/" << kOutputs[k].name << "'\n";
+    std::string text = std::string(kOutputs[k].header) + "\n";
+    for (const std::string& row : rows[k]) text += row + "\n";
+    std::string why;
+    if (!app::WriteWholeFile(dir + "/" + kOutputs[k].name, text, why)) {
+      err << "error: --report: " << why << "\n";
       return 2;
     }
   }
+  for (const std::string& part : merged) std::remove(part.c_str());
+  rmdir(PartsDir(o).c_str());
   if (missing > 0) err << "error: " << missing << " games left no records\n";
   return missing > 0 ? 1 : 0;
 }

@@ -293,6 +293,9 @@ Session::Next Session::FollowGame(double delta) {
   // The game as it ended stays the latest one until another starts.
   atDeath_ = s;
   lastGameCounted_ = true;
+  // A restart is a fresh game: an advert card the last one left up (nobody closed it) would hold the
+  // new game still for good.
+  if (auto* offline = dynamic_cast<OfflineAdService*>(&engine_.Service<Adverts>().Service())) offline->CloseCard();
   engine_.LoadScene(scene_);
   if (fromMenu_) played_.clear();
   player_ = nullptr;

@@ -10,6 +10,7 @@
 
 #include "platform/core/DecimalText.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TextLines.h"
 
 namespace platform {
 
@@ -57,12 +58,13 @@ ParsedSettings StoredSettings::Parse(std::string_view text) {
   };
   if (text.size() > kMaxBytes) return fail(Verdict::Corrupt, "larger than " + std::to_string(kMaxBytes) + " bytes");
   if (text.find('\0') != std::string_view::npos) return fail(Verdict::Corrupt, "not a text file");
-  std::istringstream in{std::string(text)};
+  std::istringstream in{std::string(WithoutByteOrderMark(text))};
   std::string line;
   int lineNo = 0;
   bool versioned = false, master = false, music = false, effects = false;
   while (std::getline(in, line)) {
     ++lineNo;
+    DropCarriageReturn(line);
     const std::string at = "line " + std::to_string(lineNo) + ": ";
     if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
     std::istringstream words(line);

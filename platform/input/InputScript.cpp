@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/core/DecimalText.h"
+#include "platform/core/TextLines.h"
 
 namespace platform {
 
@@ -233,7 +234,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
   bool versionSeen = false;
   // Fingers down now, in the order of the lines: a screen never holds more than kMaxFingersDown.
   std::vector<long> down;
-  std::istringstream in{std::string(text)};
+  std::istringstream in{std::string(WithoutByteOrderMark(text))};
   std::string line;
   long lineNo = 0;
   auto fail = [&](const std::string& why) -> std::optional<InputScript> {
@@ -250,6 +251,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
   };
   while (std::getline(in, line)) {
     ++lineNo;
+    DropCarriageReturn(line);
     if (line.size() > kMaxLineLength)
       return fail("line longer than " + std::to_string(kMaxLineLength) + " characters");
     if (IsVersionLine(line)) {

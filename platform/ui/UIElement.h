@@ -23,8 +23,10 @@ class UIElement : public Component {
 template <class T>
 T* ExactComponent(const GameObject& go) {
   static_assert(std::is_final_v<T>, "only a final type is matched exactly");
-  for (const auto& c : go.Components())
-    if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+  for (const auto& c : go.Components()) {
+    const Component& each = *c;
+    if (typeid(each) == typeid(T)) return static_cast<T*>(c.get());
+  }
   return nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "scenes/common/Stations.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "platform/anim/Animator.h"
@@ -331,9 +332,14 @@ puerta* MakeSaleDoor(Engine& e, PlayerRig& rig, const SaleDoorDesign& d, int cos
 }
 
 Shooter* ShopStations::Named(const std::string& n) const {
-  for (Shooter* s : base)
-    if (s->gameObject->name == n) return s;
-  return nullptr;
+  const std::optional<std::size_t> i = IndexOf(n);
+  return i ? base[*i] : nullptr;
+}
+
+std::optional<std::size_t> ShopStations::IndexOf(const std::string& n) const {
+  for (std::size_t i = 0; i < base.size(); ++i)
+    if (base[i]->gameObject->name == n) return i;
+  return std::nullopt;
 }
 
 ShopStations BeginShop(Engine& e, PlayerRig& rig) {
@@ -345,17 +351,29 @@ ShopStations BeginShop(Engine& e, PlayerRig& rig) {
 
 namespace {
 
+// The shop's gun a layout names; a misspelled name is an error line that names it and the guns
+// there are, and the station that wanted it is left out.
+std::optional<std::size_t> LayoutGun(Engine& e, const ShopStations& out, const char* name, const std::string& station) {
+  if (name)
+    if (const std::optional<std::size_t> i = out.IndexOf(name)) return i;
+  std::string known;
+  for (const Shooter* s : out.base) known += (known.empty() ? "" : ", ") + s->gameObject->name;
+  e.log.Error(station + ": the layout names no gun '" + (name ? name : "") + "' (the shop's guns: " + known +
+              "); left out");
+  return std::nullopt;
+}
+
 // Wall weapons: two touch boards and the keyboard's board.
 void WallGuns(Engine& e, PlayerRig& rig, const StationsLayout& L, ShopStations& out, Hud& hud) {
   const AudioClipPtr till = PurchaseSound();
   const MaterialPtr board = Material::Make("gun board", {0.35f, 0.3f, 0.24f, 1}, TextureKind::Stripes, 3.0f);
   const MaterialPtr keyboardBoard = Material::Make("keyboard board", {0.16f, 0.22f, 0.34f, 1});
   const MaterialPtr chalk = Glow("chalk", {0.92f, 0.9f, 0.8f, 1}, 0.25f);
-  auto wall = [&](const WallGunDesign& d) {
-    Shooter* gun = out.Named(d.gun);
-    std::size_t i = 0;
-    while (out.base[i] != gun) ++i;
-    GameObject* root = WallBoard(e, d, out.sizes[i], board, chalk);
+  auto wall = [&](const WallGunDesign& d) -> BuyWeapon* {
+    const std::optional<std::size_t> i = LayoutGun(e, out, d.gun, "wall board");
+    if (!i) return nullptr;
+    Shooter* gun = out.base[*i];
+    GameObject* root = WallBoard(e, d, out.sizes[*i], board, chalk);
     auto* w = root->AddComponent<BuyWeapon>();
     w->weaponCost = d.weaponCost;
     w->weaponObject = gun->gameObject;
@@ -370,7 +388,9 @@ void WallGuns(Engine& e, PlayerRig& rig, const StationsLayout& L, ShopStations& 
   out.walls.push_back(wall(L.walls[1]));
   {
     const WallGunDesign& d = L.keyboard;
-    Shooter* gun = out.Named(d.gun);
+    const std::optional<std::size_t> i = LayoutGun(e, out, d.gun, "keyboard board");
+    if (!i) return;
+    Shooter* gun = out.base[*i];
     GameObject* root = WallBoard(e, d, {0.06f, 0.11f, 0.85f}, keyboardBoard, chalk);
     auto* w = root->AddComponent<BuyWeapon_Old>();
     w->weaponCost = d.weaponCost;
@@ -417,10 +437,10 @@ void WeaponBox(Engine& e, PlayerRig& rig, const StationsLayout& L, ShopStations&
   Bind(box->takeWeapon->onClick, box, "TakeWeaponButton", e);
   static const MaterialPtr ghost = Glow("box gun", {0.75f, 0.85f, 1.0f, 1}, 0.9f);
   for (const char* name : L.boxGuns) {
-    Shooter* gun = out.Named(name);
-    std::size_t i = 0;
-    while (out.base[i] != gun) ++i;
-    const Vector3 s = out.sizes[i] * 2.2f;
+    const std::optional<std::size_t> i = LayoutGun(e, out, name, "weapon box");
+    if (!i) continue;
+    Shooter* gun = out.base[*i];
+    const Vector3 s = out.sizes[*i] * 2.2f;
     GameObject* model = Part(e, (std::string("BoxModel_") + name).c_str(), &root->transform, PrimitiveType::Box,
                              {0, 1.25f, 0}, {s.z, s.y, s.x * 1.5f}, ghost);
     Part(e, "Grip", &model->transform, PrimitiveType::Box, {-0.25f, -0.9f, 0}, {0.12f, 1.2f, 1}, ghost);

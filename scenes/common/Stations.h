@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,7 @@ struct ShopStations {
   /// Every gun the player can hold (the rig's two first), their upgraded versions and sizes, same order.
   std::vector<Shooter*> base, up;
   std::vector<platform::Vector3> sizes;
+  /// In the layout's order; none where the layout names no gun of the shop.
   std::vector<BuyWeapon*> walls;
   BuyWeapon_Old* keyboardWall = nullptr;
   BoxController* box = nullptr;
@@ -112,6 +114,8 @@ struct ShopStations {
   BuyExplosive* grenades = nullptr;
   /// The base gun of that name, or none.
   Shooter* Named(const std::string& name) const;
+  /// Where the base gun of that name stands in `base` (and `up`, `sizes`), or none.
+  std::optional<std::size_t> IndexOf(const std::string& name) const;
 };
 
 /// The shop's part of the player (drinking arm, perk icons, purchase counter) and the guns to sell.

@@ -85,6 +85,10 @@ TEST(Runner, RejectsBadArguments) {
       {{"--set", "spawn.first_quota=0"}, "--set spawn.first_quota must be a whole number from 1 to 10000, not '0'"},
       {{"--scene", "UFPS_SkyCity", "--seconds", "1", "--set", "price.door.Workshop=5"},
        "no designer value named 'price.door.Workshop' on UFPS_SkyCity"},
+      // A second flag would silently win over the first.
+      {{"--seed", "1", "--seconds", "1", "--seed", "2"}, "--seed is given twice"},
+      {{"--bot", "--seconds", "1", "--bot"}, "--bot is given twice"},
+      {{"--set", "price.box=5", "--set", "price.grenades=5", "--set", "price.box=6"}, "--set price.box is given twice"},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -202,6 +206,17 @@ TEST(Runner, DifficultyAndDeaths) {
   EXPECT_GE(std::stoi(Field(again.out, "deaths")), 2) << again.out;
   EXPECT_GT(std::stoi(Field(again.out, "kills")), std::stoi(Field(once.out, "kills")));
   EXPECT_GT(std::stoi(Field(again.out, "totalPoints")), std::stoi(Field(again.out, "points")));
+}
+
+// Without the bot nobody closes the interstitial card of a permanent death; a restart still starts a
+// fresh game that plays (under the card left up it stood still for good): an idle player dies once
+// in every game.
+TEST(Runner, RestartsOfAnIdlePlayerStartGamesThatPlay) {
+  for (const char* map : {"UFPS_SkyCity", "Map_v2"}) {
+    Outcome o = RunRunner({"--scene", map, "--seconds", "400", "--restart-on-death", "--quiet"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_GE(std::stoi(Field(o.out, "deaths")), 4) << map << ": " << o.out;
+  }
 }
 
 // From the menu the bot taps its way to the map with the
@@ -359,6 +374,21 @@ TEST(Runner, ReplayChecksTheRecordingsEnd) {
       EXPECT_EQ(Keys(o.out), ResultKeys()) << c.name << "\n" << o.out;
     }
   }
+  // Saved by an editor that adds a byte-order mark and CR LF line ends: the same run.
+  std::string crlf = "\xEF\xBB\xBF";
+  for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  std::ofstream(edited) << crlf;
+  Outcome o = RunRunner({"--replay", edited, "--quiet"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(Field(o.out, "stateHash"), Field(rec.out, "stateHash"));
+  // A flag given beside the replay wins over the recorded one; the recorded line itself names each once.
+  o = RunRunner({"--replay", file, "--quiet", "--seed", "6"});
+  EXPECT_EQ(o.status, 1) << o.err;
+  EXPECT_EQ(Field(o.out, "seed"), "6");
+  std::ofstream(edited) << text.substr(0, text.find('\n')) + " --seed 6" + text.substr(text.find('\n'));
+  o = RunRunner({"--replay", edited, "--quiet"});
+  EXPECT_EQ(o.status, 2);
+  EXPECT_NE(o.err.find("its '# runner:' line is not a run's settings: --seed is given twice"), std::string::npos) << o.err;
   std::filesystem::remove(file);
   std::filesystem::remove(edited);
 }

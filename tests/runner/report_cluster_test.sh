@@ -159,6 +159,11 @@ err=$("$tools/report" "$tmp/none" "${games[@]}" --scheduler tcp://127.0.0.1:9 2>
 [ "$code" = 2 ] && [[ "$err" == *"cannot reach the Dask scheduler at tcp://127.0.0.1:9"* ]] ||
   fail "unreachable scheduler -> status $code, said: $err"
 [ -e "$tmp/none/games.csv" ] && fail "an unreachable scheduler still wrote games"
+# An address without its port is refused at once, not after the client's own clean-up timed out.
+start=$SECONDS
+err=$("$tools/report" "$tmp/none" "${games[@]}" --scheduler nonsense 2>&1 >/dev/null); code=$?
+[ "$code" = 2 ] && [ $((SECONDS - start)) -lt 10 ] && [[ "$err" == *"--scheduler nonsense: the address is tcp://HOST:PORT"* ]] &&
+  [[ "$err" != *Traceback* ]] || fail "an address without a port -> status $code after $((SECONDS - start)) s, said: $err"
 err=$("$tools/report" "$tmp/none" "${games[@]}" --scheduler tcp://127.0.0.1:9 --tls-ca "$tmp/nope.pem" 2>&1); code=$?
 [ "$code" = 2 ] && [[ "$err" == *"TLS needs all of --tls-ca, --tls-cert and --tls-key"* ]] ||
   fail "half the TLS flags -> status $code, said: $err"

@@ -107,4 +107,32 @@ check "--set: no designer value named 'price.door.Workshop' on the report's maps
 [ -e "$tmp/c/games.csv" ] && fail "a report with a bad --set wrote games"
 touch "$tmp/file"
 check "cannot create the directory '$tmp/file/sub'" --report "$tmp/file/sub" --games 1 --seconds 1
+
+# The games' records (a cluster's workers send them back) are checked line by line before any file
+# is written: a bad one is an error naming its line, and a record without its game line counts as
+# a game that left none.
+merge=(--games 2 --seconds 2 --scene Map_v2 --difficulty Easy)
+mkdir -p "$tmp/m/parts"
+for seed in 1 2; do
+  "$headless" --report-game "$tmp/m/parts/Map_v2_Easy_$seed.txt" --scene Map_v2 --difficulty Easy --seed $seed \
+    --seconds 2 >/dev/null 2>&1 || fail "the record of seed $seed was not written"
+done
+record="$tmp/m/parts/Map_v2_Easy_2.txt"
+lines=$(wc -l <"$record")
+edit_merge() {  # edit_merge STATUS SAYS SED-SCRIPT
+  rm -rf "$tmp/e"; cp -r "$tmp/m" "$tmp/e"
+  sed -i "$3" "$tmp/e/parts/Map_v2_Easy_2.txt"
+  local err code
+  err=$("$headless" --report "$tmp/e" "${merge[@]}" --report-merge 2>&1); code=$?
+  if [ "$code" != "$1" ] || [[ "$err" != *"$2"* ]]; then fail "merging a record edited by '$3' -> status $code, said: $err (wanted: $2)"; fi
+  if [ "$1" = 2 ] && [ -e "$tmp/e/games.csv" ]; then fail "a bad record ('$3') still wrote games.csv"; fi
+}
+edit_merge 2 "Map_v2_Easy_2.txt', line $((lines + 1)): not a record line" '$a garbage'
+edit_merge 2 "line 1: not plain text" '1s/$/\r/'
+edit_merge 2 "line 2: expected 4 fields for prices.csv" '2s/$/,7/'
+edit_merge 2 "expected 40 fields for games.csv" '/^G,/s/,[^,]*$//'
+edit_merge 2 "holds 2 games" '/^G,/p'
+edit_merge 1 "1 games left no records" '/^G,/d'
+"$headless" --report "$tmp/m" "${merge[@]}" --report-merge 2>/dev/null || fail "the unedited records did not merge"
+[ "$(($(wc -l <"$tmp/m/games.csv") - 1))" = 2 ] || fail "the merged games.csv should hold 2 games"
 exit $status

@@ -1,20 +1,35 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "flow/FPSController.h"
 #include "flow/GameOverCard.h"
+#include "flow/PauseMenu.h"
 #include "flow/death_cam.h"
 #include "platform/ads/Adverts.h"
 #include "platform/ads/OfflineAdService.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/anim/Animation.h"
 #include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
 #include "player/Player.h"
+#include "player/PromptKeys.h"
+#include "quest/PutTheSphere.h"
 #include "scenes/SceneList.h"
+#include "shop/BebidasXD.h"
+#include "weapons/GrenadeScript.h"
+#include "weapons/Shooter.h"
+#include "weapons/WeaponController.h"
+#include "weapons/knife.h"
 #include "zombies/Enemy.h"
+#include "zombies/InstaKill.h"
 #include "zombies/Spawneador.h"
 
 using namespace platform;
@@ -47,6 +62,11 @@ struct MapGame {
     }
     return -1;
   }
+  Vector2 At(const char* name) {
+    GameObject* go = e.Find(name);
+    EXPECT_NE(go, nullptr) << name;
+    return go ? go->GetComponent<UIRect>()->ScreenRect().center() : Vector2{};
+  }
   void Tap(const char* name) {
     GameObject* go = e.Find(name);
     ASSERT_NE(go, nullptr) << name;
@@ -65,6 +85,15 @@ struct MapGame {
   void Die() {
     player->vida = 0;
     Steps(2);
+  }
+  // Walks into a station's volume.
+  void StandIn(const Component* station) {
+    const auto* box = station->gameObject->GetComponent<BoxCollider>();
+    Vector3 c = station->gameObject->transform.TransformPoint(box->Center());
+    c.y = station->gameObject->transform.Position().y;
+    player->gameObject->transform.SetPosition(c);
+    e.Service<Physics>().SyncTransforms();
+    Steps(3);
   }
   death_cam* Camera() { return e.FindObjectOfType<death_cam>(); }
   OfflineAdService& Ads() { return dynamic_cast<OfflineAdService&>(e.Service<Adverts>().Service()); }
@@ -167,6 +196,107 @@ TEST(LeavingAGame, PausePanelMainMenuAndNoExitWhereNothingCanQuit) {
       EXPECT_EQ(g.Camera(), nullptr) << "no death camera";
       EXPECT_FLOAT_EQ(g.e.time.timeScale, 1.0f);
       EXPECT_EQ(g.e.Find("ExitButton") != nullptr, canQuit);
+    }
+  }
+}
+
+// Left through the pause panel in the middle of anything, a game leaves nothing to the next one on
+// the other map, chosen in the menu with another difficulty: the clock runs, nothing is paused or
+// wants the pointer, no gun fires or aims, no hand holds a grenade or the knife, no prompt or
+// power-up icon shows, the map's sounds are gone, and the finger still held from the last game
+// does nothing when it lifts.
+TEST(LeavingAGame, NothingOfAGameLeftFromThePauseReachesTheNextMap) {
+  struct Case {
+    const char* what;
+    std::function<void(MapGame&)> begin;
+  };
+  const Case cases[] = {
+      {"a round", [](MapGame& g) { g.Steps(400); }},
+      {"an insta-kill", [](MapGame& g) {
+         Enemy* main = g.e.Find("Zombie_Fixed")->GetComponent<Enemy>();
+         for (const auto& drop : main->powerUps)
+           if (drop && drop->name == "InstaKill")
+             g.e.Instantiate(*drop, g.player->gameObject->transform.Position(), Quaternion{});
+         g.Steps(100);
+         ASSERT_TRUE(g.e.Find("Spawner")->GetComponent<Spawneador>()->instaKillEnabled);
+       }},
+      {"fire held", [](MapGame& g) {
+         g.Tap("SwitchButton");
+         g.Steps(20);
+         g.in.FeedTouch(1, TouchAction::Down, g.At("FireButton"));
+         g.Steps(10);
+         ASSERT_TRUE(g.player->weapon->Active()->isAutoShoot);
+       }},
+      {"aiming", [](MapGame& g) { g.Tap("AimButton"); g.Steps(30); }},
+      {"a grenade wound up", [](MapGame& g) {
+         g.Tap("GrenadeButton");
+         g.in.FeedTouch(1, TouchAction::Down, g.At("ThrowButton"));
+         g.Steps(10);
+       }},
+      {"a knife swing", [](MapGame& g) {
+         g.in.FeedTouch(1, TouchAction::Down, g.At("KnifeButton"));
+         g.Steps(5);
+       }},
+      {"a purchase prompt", [](MapGame& g) {
+         for (auto* m : g.e.FindObjectsOfType<BebidasXD>())
+           if (m->gameObject->name == "Health") g.StandIn(m);
+         ASSERT_FALSE(g.e.FindGameObjectsWithTag(kPromptTag).empty());
+       }},
+      {"the ritual", [](MapGame& g) {
+         auto* pedestal = g.e.FindObjectOfType<PutTheSphere>();
+         pedestal->PutSphere = true;
+         pedestal->rocks = 4;
+         g.StandIn(pedestal);
+         g.Tap("RitualButton");
+         g.Steps(30);
+         ASSERT_TRUE(pedestal->ritual);
+       }},
+  };
+  for (const char* map : kMaps) {
+    const std::string other = std::string(map) == "UFPS_SkyCity" ? "Map_v2" : "UFPS_SkyCity";
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(map) + ", " + c.what);
+      MapGame g(map);
+      c.begin(g);
+      g.Tap("PauseButton");
+      ASSERT_FLOAT_EQ(g.e.time.timeScale, 0.0f);
+      g.Tap("MainMenuButton");
+      ASSERT_EQ(g.e.ActiveSceneName(), "Menu");
+      g.Tap("PlayMenuButton");
+      g.Tap(other == "Map_v2" ? "HangarButton" : "SkyCityButton");
+      g.Tap("LevelDropdown");
+      auto* dropdown = g.e.Find("LevelDropdown")->GetComponent<Dropdown>();
+      const Vector2 hard = dropdown->OptionRect(2).center();
+      g.in.FeedTouch(0, TouchAction::Down, hard);
+      g.Steps(1);
+      g.in.FeedTouch(0, TouchAction::Up, hard);
+      g.Steps(6 * 50);  // the menu's advertising controller finds the menu 6 s in
+      g.Tap("PlayButton");
+      ASSERT_EQ(g.e.ActiveSceneName(), other);
+      ASSERT_GT(g.StepsUntil([&] { return g.Ads().CloseButton() && g.Ads().CloseButton()->gameObject->ActiveSelf(); }, 400), 0);
+      g.Tap("Close");
+      g.Steps(30);
+      Player* p = g.e.FindObjectOfType<Player>();
+      WeaponController* w = p->weapon.get();
+      Shooter* gun = w->Active();
+      const int mag = gun->CargadorOculto;
+      g.in.FeedTouch(1, TouchAction::Up, g.At("FireButton"));
+      g.Steps(20);
+      EXPECT_EQ(gun->CargadorOculto, mag) << "the old finger fires nothing";
+      EXPECT_FLOAT_EQ(g.e.time.timeScale, 1.0f);
+      EXPECT_FALSE(g.e.FindObjectOfType<PauseMenu>()->IsPaused());
+      EXPECT_FALSE(g.e.Find("PausePanel"));
+      EXPECT_FALSE(g.WantsCursor());
+      EXPECT_EQ(g.e.Service<Application>().targetFrameRate, -1) << "the pause's frame rate is gone";
+      EXPECT_EQ(g.e.Find("Spawner")->GetComponent<Spawneador>()->levelMode, Spawneador::SceneDifficult::Hard);
+      EXPECT_FALSE(g.e.Find("Spawner")->GetComponent<Spawneador>()->instaKillEnabled);
+      EXPECT_FALSE(g.e.Find("SkullImage") && g.e.Find("SkullImage")->GetComponent<Animation>()->IsPlaying());
+      EXPECT_FALSE(gun->isAutoShoot || gun->aim);
+      EXPECT_TRUE(gun->gameObject->ActiveSelf());
+      EXPECT_FALSE(p->grenadeScript->g);
+      EXPECT_FALSE(p->knife->cuchillo->ActiveSelf());
+      EXPECT_TRUE(g.e.FindGameObjectsWithTag(kPromptTag).empty()) << "no prompt";
+      EXPECT_EQ(g.e.Find("MenuMusic"), nullptr);
     }
   }
 }

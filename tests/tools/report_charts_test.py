@@ -1,7 +1,11 @@
 #!/usr/bin/python3
 """The report's survival estimate and label placing, on small hand-made cases.
 Usage: report_charts_test.py PATH/TO/tools. Exits 77 (skipped) without python3-matplotlib."""
+import contextlib
+import io
+import os
 import sys
+import tempfile
 import unittest
 
 try:
@@ -66,6 +70,57 @@ class Nudged(unittest.TestCase):
             for (x0, y0), (x1, y1) in zip(lines[d], moved[d]):
                 self.assertLessEqual(abs(x1 - x0), 0.1 + 1e-9)
                 self.assertLessEqual(abs(y1 - y0), 0.01 + 1e-9)
+
+
+class BadFiles(unittest.TestCase):
+    """A report directory's files are checked as they are read: status 2 and the file, line and
+    what is wrong, never a traceback or a page drawn from wrong figures."""
+
+    GOOD = {"games.csv": "map,difficulty,seed,round_reached,lost\nMap_v2,Easy,1,3,1\n"}
+
+    def write(self, directory, files):
+        for name in rc.FILES:
+            data = files.get(name, self.GOOD.get(name, "map\n"))
+            with open(os.path.join(directory, name), "wb") as f:
+                f.write(data if isinstance(data, bytes) else data.encode())
+
+    def refused(self, call):
+        err = io.StringIO()
+        with contextlib.redirect_stderr(err), self.assertRaises(SystemExit) as stop:
+            call()
+        return stop.exception.code, err.getvalue()
+
+    def test_bad_inputs(self):
+        games = "map,difficulty,seed,round_reached,lost\n"
+        cases = [
+            ({"games.csv": ""}, "games.csv has no header line naming its columns"),
+            ({"kills.csv": b"\xff\xfe\x00garbage"}, "kills.csv: not a CSV text file"),
+            ({"games.csv": games + "Map_v2,Easy\n"}, "games.csv, line 2: 2 fields where the header has 5"),
+            ({"games.csv": games + "Map_v2,Easy,1,3,1,9\n"}, "games.csv, line 2: 6 fields where the header has 5"),
+            ({"games.csv": games + "Map_v2,Extreme,1,3,1\n"}, "line 2: unknown difficulty 'Extreme'"),
+            ({"games.csv": games + "Map_v2,Easy,nan,3,1\n"}, "line 2: the seed 'nan' is not a whole number"),
+            ({"games.csv": games}, "no games in"),
+        ]
+        for files, says in cases:
+            with self.subTest(says=says), tempfile.TemporaryDirectory() as d:
+                self.write(d, files)
+                code, err = self.refused(lambda: rc.Run(d))
+                self.assertEqual(code, 2)
+                self.assertIn(says, err)
+        for v in ["nan", "inf", "-inf", "1e999", "x"]:
+            with self.subTest(number=v):
+                code, err = self.refused(lambda: rc.number({"round_reached": v}, "round_reached"))
+                self.assertEqual((code, "bad number %r in column round_reached" % v in err), (2, True))
+
+    def test_a_page_that_cannot_be_written(self):
+        import report
+        with tempfile.TemporaryDirectory() as d:
+            self.write(d, {})
+            taken = os.path.join(d, "games.csv")
+            err = io.StringIO()
+            with contextlib.redirect_stderr(err):
+                self.assertEqual(report.main(["report.py", "--compare", d, d, taken]), 2)
+            self.assertIn("cannot write %s" % taken, err.getvalue())
 
 
 if __name__ == "__main__":

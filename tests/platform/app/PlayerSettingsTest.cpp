@@ -67,6 +67,14 @@ TEST_F(SettingsFixture, WhatIsSavedLoadsBackAndNoHalfFileIsLeft) {
   Write(file.string() + ".tmp", "version 1\nvolume mas");
   next.Load();
   EXPECT_EQ(next.values, Sample());
+  // The same file from an editor that adds a byte-order mark and CR LF line ends.
+  std::string edited = "\xEF\xBB\xBF";
+  for (char c : Sample().ToText()) edited += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  Write(file, edited);
+  next.values = StoredSettings();
+  next.Load();
+  EXPECT_EQ(next.LoadResult(), "loaded");
+  EXPECT_EQ(next.values, Sample());
 }
 
 // Missing, unreadable, corrupt or from a newer game: the defaults, one warning, and the file left

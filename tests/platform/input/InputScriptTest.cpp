@@ -162,5 +162,19 @@ TEST(InputScriptLines, FingersAndVersion) {
   EXPECT_TRUE(InputScript::Parse(InputScript().Press(1, KeyCode::W).ToText(), &error, 0, true)) << error;
 }
 
+// A script saved by an editor that adds a byte-order mark and CR LF line ends reads as the same
+// script; a mark anywhere but at the start is still a bad line.
+TEST(InputScriptLines, ByteOrderMarkAndCrLfReadAsPlainText) {
+  const std::string plain = InputScript().Press(1, KeyCode::W).Tap(2, 0, {5, 6}).ToText();
+  std::string crlf;
+  for (char c : plain) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  std::string error;
+  const auto read = InputScript::Parse("\xEF\xBB\xBF" + crlf, &error, 0, true);
+  ASSERT_TRUE(read) << error;
+  EXPECT_EQ(read->ToText(), plain);
+  EXPECT_FALSE(InputScript::Parse("key 1 down W\n\xEF\xBB\xBFkey 2 up W\n", &error));
+  EXPECT_EQ(error, "line 2: unknown item '\xEF\xBB\xBFkey'");
+}
+
 }  // namespace
 }  // namespace platform
