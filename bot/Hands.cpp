@@ -89,7 +89,7 @@ void Hands::Stick(Vector2 move) {
   if (!stickRect) return;
   // The stick measures from its rectangle's pivot, wherever that sits, so the finger does too.
   const Rect r = stickRect->ScreenRect();
-  const Vector2 neutral{r.x + r.width * stickRect->pivot.x, r.y + r.height * stickRect->pivot.y};
+  const Vector2 neutral{r.x + r.width * stickRect->Pivot().x, r.y + r.height * stickRect->Pivot().y};
   if (!stick.down) {
     // Land just inside the pad next to the neutral point; the next frame drags from there.
     const Vector2 inside{Mathf::Clamp(neutral.x, r.x + 2.0f, r.x + r.width - 2.0f),

@@ -13,7 +13,7 @@ void AdOfferPanel::Update() {
   if (bar) {
     const float left =
         offerTime > 0.0f ? std::clamp(1.0f - static_cast<float>(cam->adTime) / offerTime, 0.0f, 1.0f) : 0.0f;
-    bar->sizeDelta.x = width * left;
+    bar->SetSizeDelta({width * left, bar->SizeDelta().y});
   }
   // Answered once: either answer closes the panel, so a held key does nothing more.
   const Input& in = engine->Service<Input>();

@@ -151,9 +151,11 @@ void PadNavigator::Update() {
     const float scale = r ? r->CanvasScale() : 1.0f;
     const Rect f = RectOf(focused_.get());
     if (r) {
-      r->anchorMin = r->anchorMax = r->pivot = {0, 0};
-      r->anchoredPosition = {f.x / scale - 8.0f, f.y / scale - 8.0f};
-      r->sizeDelta = {f.width / scale + 16.0f, f.height / scale + 16.0f};
+      r->SetAnchorMin({0, 0});
+      r->SetAnchorMax({0, 0});
+      r->SetPivot({0, 0});
+      r->SetAnchoredPosition({f.x / scale - 8.0f, f.y / scale - 8.0f});
+      r->SetSizeDelta({f.width / scale + 16.0f, f.height / scale + 16.0f});
     }
     Show(focused_.get() != nullptr);
   }

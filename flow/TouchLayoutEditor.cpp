@@ -74,9 +74,11 @@ void TouchLayoutEditor::Show() {
     const StoredSettings::Place p = Working(proxy.control);
     const Rect r = l->RectAt(p);
     if (UIRect* u = proxy.rect.get()) {
-      u->anchorMin = u->anchorMax = u->pivot = {0, 0};
-      u->anchoredPosition = {r.x, r.y};
-      u->sizeDelta = {r.width, r.height};
+      u->SetAnchorMin({0, 0});
+      u->SetAnchorMax({0, 0});
+      u->SetPivot({0, 0});
+      u->SetAnchoredPosition({r.x, r.y});
+      u->SetSizeDelta({r.width, r.height});
     }
     if (Image* img = proxy.image.get()) {
       const bool on = proxy.control == selected_;

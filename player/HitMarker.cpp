@@ -25,7 +25,7 @@ void HitMarker::Pose() {
   const float k = Mathf::Clamp01(left / life);
   // Pops in large and settles; fades over its last part.
   const float scale = (last == Kind::Kill ? 1.5f : 1.0f) * (1.0f + 0.35f * k * k);
-  if (UIRect* r = marker->GetComponent<UIRect>()) r->sizeDelta = {size * scale, size * scale};
+  if (UIRect* r = marker->GetComponent<UIRect>()) r->SetSizeDelta({size * scale, size * scale});
   marker->color.a = Mathf::Clamp01(k * 3.0f);
 }
 

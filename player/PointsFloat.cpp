@@ -43,7 +43,7 @@ void PointsFloat::Update() {
       t->gameObject->SetActive(false);
       continue;
     }
-    if (UIRect* r = t->GetComponent<UIRect>()) r->anchoredPosition = origin + Vector2{0.0f, rise * k};
+    if (UIRect* r = t->GetComponent<UIRect>()) r->SetAnchoredPosition(origin + Vector2{0.0f, rise * k});
     t->color.a = k < 0.6f ? 1.0f : 1.0f - (k - 0.6f) / 0.4f;
     age_[i] += dt;
   }

@@ -25,11 +25,11 @@ void TouchLayout::Learn() {
     Control c;
     c.name = go->name;
     c.rect = r;
-    c.position = r->anchoredPosition;
-    c.size = r->sizeDelta;
+    c.position = r->AnchoredPosition();
+    c.size = r->SizeDelta();
     c.now = {c.name, c.position.x, c.position.y, 1.0f, 1.0f};
     for (UIRect* inner : go->GetComponentsInChildren<UIRect>(true))
-      if (inner != r) c.parts.push_back({inner, inner->anchoredPosition, inner->sizeDelta});
+      if (inner != r) c.parts.push_back({inner, inner->AnchoredPosition(), inner->SizeDelta()});
     for (Graphic* g : go->GetComponentsInChildren<Graphic>(true)) {
       const auto* t = g->Kind() == GraphicKind::Text ? static_cast<const Text*>(g) : nullptr;
       c.tints.push_back({g, g->color.a, t ? t->fontSize : 0});
@@ -76,8 +76,8 @@ Rect TouchLayout::RectAt(const StoredSettings::Place& place) const {
   const Vector2 canvas = CanvasSize();
   const Vector2 size = c->size * place.scale;
   // Anchors on one point (every touch control hangs from a corner or an edge's middle).
-  const Vector2 anchor{r.anchorMin.x * canvas.x, r.anchorMin.y * canvas.y};
-  return {anchor.x + place.x - r.pivot.x * size.x, anchor.y + place.y - r.pivot.y * size.y, size.x, size.y};
+  const Vector2 anchor{r.AnchorMin().x * canvas.x, r.AnchorMin().y * canvas.y};
+  return {anchor.x + place.x - r.Pivot().x * size.x, anchor.y + place.y - r.Pivot().y * size.y, size.x, size.y};
 }
 
 void TouchLayout::Put(const StoredSettings::Place& place) {
@@ -86,13 +86,13 @@ void TouchLayout::Put(const StoredSettings::Place& place) {
   Control& c = *it;
   c.now = place;
   if (UIRect* r = c.rect.get()) {
-    r->anchoredPosition = {place.x, place.y};
-    r->sizeDelta = c.size * place.scale;
+    r->SetAnchoredPosition({place.x, place.y});
+    r->SetSizeDelta(c.size * place.scale);
   }
   for (const Part& p : c.parts)
     if (UIRect* r = p.rect.get()) {
-      r->anchoredPosition = p.position * place.scale;
-      r->sizeDelta = p.size * place.scale;
+      r->SetAnchoredPosition(p.position * place.scale);
+      r->SetSizeDelta(p.size * place.scale);
     }
   for (const Tint& t : c.tints)
     if (Graphic* g = t.graphic.get()) {

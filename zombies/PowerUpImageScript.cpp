@@ -22,11 +22,11 @@ void PowerUpImageScript::LateUpdate() {
   auto* rect = GetComponent<UIRect>();
   if (!rect) return;
   if (!haveSize_) {
-    size_ = rect->sizeDelta;
+    size_ = rect->SizeDelta();
     haveSize_ = true;
   }
   const Vector3 scale = transform->LocalScale();
-  rect->sizeDelta = {size_.x * scale.x, size_.y * scale.y};
+  rect->SetSizeDelta({size_.x * scale.x, size_.y * scale.y});
 }
 
 void PowerUpImageScript::PauseAnimation() {

@@ -34,8 +34,10 @@ struct SdlInputFixture : ::testing::Test {
     canvas->AddComponent<Canvas>();
     GameObject* button = engine.CreateGameObject("Fire", &canvas->transform);
     auto* r = button->AddComponent<UIRect>();
-    r->anchorMin = r->anchorMax = r->pivot = {1, 0};
-    r->sizeDelta = {100, 100};
+    r->SetAnchorMin({1, 0});
+    r->SetAnchorMax({1, 0});
+    r->SetPivot({1, 0});
+    r->SetSizeDelta({100, 100});
     button->AddComponent<Image>();
   }
   void TearDown() override {

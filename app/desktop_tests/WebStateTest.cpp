@@ -41,9 +41,11 @@ struct WebStateFixture : ::testing::Test {
     canvas->AddComponent<Canvas>();
     button = engine.CreateGameObject("PlayButton", &canvas->transform);
     auto* r = button->AddComponent<UIRect>();
-    r->anchorMin = r->anchorMax = r->pivot = {0, 0};
-    r->anchoredPosition = {10, 20};
-    r->sizeDelta = {200, 50};
+    r->SetAnchorMin({0, 0});
+    r->SetAnchorMax({0, 0});
+    r->SetPivot({0, 0});
+    r->SetAnchoredPosition({10, 20});
+    r->SetSizeDelta({200, 50});
     button->AddComponent<Button>();
     GameObject* label = engine.CreateGameObject("Label", &button->transform);
     label->AddComponent<UIRect>()->Stretch();

@@ -16,10 +16,10 @@ namespace {
 
 UIRect* Place(GameObject* go, Vector2 anchorMin, Vector2 anchorMax, Vector2 position, Vector2 size) {
   UIRect* r = go->AddComponent<UIRect>();
-  r->anchorMin = anchorMin;
-  r->anchorMax = anchorMax;
-  r->anchoredPosition = position;
-  r->sizeDelta = size;
+  r->SetAnchorMin(anchorMin);
+  r->SetAnchorMax(anchorMax);
+  r->SetAnchoredPosition(position);
+  r->SetSizeDelta(size);
   return r;
 }
 
@@ -110,7 +110,7 @@ void OfflineAdService::BuildCard(AdKind kind) {
   Image* skull = logo->AddComponent<Image>();
   skull->sprite = "skull";
   skull->color = {0.85f, 0.12f, 0.1f, 1.0f};
-  skull->raycastTarget = false;
+  skull->SetRaycastTarget(false);
   Label(engine_, root, "Headline", headline, 48, {0.5f, 0.5f}, {0, 80});
   Label(engine_, root, "Tag", "Advertisement", 20, {0.5f, 1.0f}, {0, -40});
   Label(engine_, root, "Body",
@@ -125,9 +125,9 @@ void OfflineAdService::BuildCard(AdKind kind) {
   Image* waitRing = waitObject->AddComponent<Image>();
   waitRing->sprite = "circle";
   waitRing->color = ring;
-  waitRing->raycastTarget = false;
+  waitRing->SetRaycastTarget(false);
   wait_ = Label(engine_, waitObject, "Seconds", "", 36, {0.5f, 0.5f}, {0, 0});
-  wait_->gameObject->GetComponent<UIRect>()->sizeDelta = {80, 80};
+  wait_->gameObject->GetComponent<UIRect>()->SetSizeDelta({80, 80});
 
   GameObject* closeObject = engine_.CreateGameObject("Close", &root->transform);
   Place(closeObject, {1, 1}, {1, 1}, {-60, -60}, {80, 80});
@@ -138,7 +138,7 @@ void OfflineAdService::BuildCard(AdKind kind) {
   close->AddListener([this] { CloseCard(); });
   Text* cross = Label(engine_, closeObject, "X", "X", 44, {0.5f, 0.5f}, {0, 0});
   cross->color = {0.08f, 0.08f, 0.1f, 1.0f};
-  cross->gameObject->GetComponent<UIRect>()->sizeDelta = {80, 80};
+  cross->gameObject->GetComponent<UIRect>()->SetSizeDelta({80, 80});
   closeObject->SetActive(false);
 
   card_ = root;

@@ -55,6 +55,7 @@ GameObject* Engine::NewObject(std::string name, Transform* parent, bool asTempla
   if (parent) {
     go->transform.parent_ = parent;
     parent->children_.push_back(&go->transform);
+    WatchedShapeChanged(parent->gameObject);
     go->transform.MarkDirty();
   }
   go->activeInHierarchy_ = !go->template_ && (!parent || parent->gameObject->activeInHierarchy_);
@@ -205,6 +206,14 @@ std::size_t Engine::LiveObjectCount() const {
 
 // ---------------------------------------------------------------- lifecycle
 
+void Engine::WatchedShapeChanged(const GameObject* go) {
+  if (go->treeWatched_) ++watchedShape_;
+}
+
+void Engine::WatchedStateChanged(GameObject* go) {
+  if (go->treeWatched_) go->watchedStateStamp_ = ++watchedState_;
+}
+
 void Engine::ComponentAttached(Component* c) {
   for (Hook h : {Hook::Update, Hook::FixedUpdate, Hook::LateUpdate})
     if (c->Overrides(h)) hookLists_[static_cast<int>(h)].push_back(c);
@@ -220,6 +229,7 @@ void Engine::Activate(Component* c) {
   }
   if (!c->live_ && c->enabled_ && go->activeInHierarchy_ && !c->destroying_) {
     c->live_ = true;
+    WatchedStateChanged(go);
     if (c->Overrides(Hook::OnEnable)) c->OnEnable();
     QueueStart(c);
   }
@@ -228,6 +238,7 @@ void Engine::Activate(Component* c) {
 void Engine::Deactivate(Component* c) {
   if (!c->live_) return;
   c->live_ = false;
+  WatchedStateChanged(c->gameObject);
   if (c->Overrides(Hook::OnDisable)) c->OnDisable();
 }
 
@@ -248,6 +259,7 @@ void Engine::RefreshActivity(GameObject* root) {
     bool now = !go->template_ && go->activeSelf_ && (!p || p->gameObject->activeInHierarchy_);
     if (now == go->activeInHierarchy_) return;
     go->activeInHierarchy_ = now;
+    WatchedStateChanged(go);
     changed.push_back(go);
     for (Transform* child : go->transform.children_) self(self, child->gameObject);
   };
@@ -369,6 +381,7 @@ void Engine::RemoveNow(std::vector<GameObject*>& roots, std::vector<Component*>&
   std::vector<Component*> comps;
   for (GameObject* go : all) {
     go->destroying_ = true;
+    WatchedShapeChanged(go);
     for (auto& c : go->components_) comps.push_back(c.get());
   }
   for (Component* c : components)
@@ -404,6 +417,7 @@ void Engine::RemoveNow(std::vector<GameObject*>& roots, std::vector<Component*>&
     if (p && !p->gameObject->destroying_) {
       auto& sib = p->children_;
       sib.erase(std::remove(sib.begin(), sib.end(), &r->transform), sib.end());
+      WatchedShapeChanged(p->gameObject);
     }
   }
   // Children before parents, so no object outlives the parent its transform points at by accident.

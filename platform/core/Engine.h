@@ -102,6 +102,12 @@ class Engine {
   /// Changes whenever an object (or template) is made, removed or given another tag, so a
   /// component may keep what it found among the objects until then.
   std::uint64_t ObjectsVersion() const { return objectsVersion_; }
+  /// Change whenever an object marked with GameObject::WatchTree changes shape (a component added or
+  /// removed, a child added or removed, its parent, its removal) or state (its activity, a component
+  /// starting or stopping being active and enabled), so a facility that keeps a copy of such trees
+  /// checks two numbers instead of walking them.
+  std::uint64_t WatchedShapeVersion() const { return watchedShape_; }
+  std::uint64_t WatchedStateVersion() const { return watchedState_; }
 
   // --- scenes ---
   /// Loads a registered scene: at once outside a frame, at the end of the frame inside one.
@@ -176,6 +182,8 @@ class Engine {
                        Transform* parent, std::vector<std::pair<const Object*, Object*>>& map);
 
   void ComponentAttached(Component* c);
+  void WatchedShapeChanged(const GameObject* go);
+  void WatchedStateChanged(GameObject* go);
   void RefreshActivity(GameObject* go);
   void Activate(Component* c);
   void Deactivate(Component* c);
@@ -195,6 +203,8 @@ class Engine {
   ClockState clock_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::uint64_t objectsVersion_ = 0;
+  std::uint64_t watchedShape_ = 0;
+  std::uint64_t watchedState_ = 0;
   std::vector<Component*> hookLists_[static_cast<int>(Hook::Count)];
   std::vector<Component*> pendingStart_;
   std::vector<Ref<GameObject>> destroyObjects_;

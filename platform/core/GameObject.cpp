@@ -30,10 +30,18 @@ void GameObject::SetLayer(int layer) {
   transform.NotifyWatchers(ObjectWatcher::Values);
 }
 
-void GameObject::ComponentsChanged() { transform.NotifyWatchers(ObjectWatcher::Listeners); }
+void GameObject::ComponentsChanged() {
+  transform.NotifyWatchers(ObjectWatcher::Listeners);
+  if (engine) engine->WatchedShapeChanged(this);
+}
 
 void GameObject::ParentChanged() {
-  if (engine) engine->RefreshActivity(this);
+  if (!engine) return;
+  // The old parent's children changed too: a watcher that keeps a tree watches every object it saw
+  // in it, so the old parent mattered to it only if this object is watched as well.
+  engine->WatchedShapeChanged(this);
+  if (const Transform* p = transform.Parent()) engine->WatchedShapeChanged(p->gameObject);
+  engine->RefreshActivity(this);
 }
 
 void GameObject::Attach(Component* c, std::uint16_t hooks, Component::CloneFn clone) {

@@ -67,6 +67,13 @@ class GameObject : public Object {
   /// Called by the transform when the parent changes.
   void ParentChanged();
 
+  /// Makes this object's changes of shape and state advance the engine's watched versions
+  /// (Engine::WatchedShapeVersion); the mark stays for the object's life.
+  void WatchTree() { treeWatched_ = true; }
+  bool TreeWatched() const { return treeWatched_; }
+  /// Engine::WatchedStateVersion as of this watched object's last change of state (0 before any).
+  std::uint64_t WatchedStateStamp() const { return watchedStateStamp_; }
+
  private:
   friend class Engine;
   GameObject() = default;
@@ -86,6 +93,8 @@ class GameObject : public Object {
   bool template_ = false;
   bool destroying_ = false;
   bool keepOnLoad_ = false;
+  bool treeWatched_ = false;
+  std::uint64_t watchedStateStamp_ = 0;
 };
 
 template <class T, class... Args>

@@ -22,7 +22,7 @@ void OnScreenJoystick::Follow(Vector2 position) {
   if (!area) return;
   const Rect r = area->ScreenRect();
   if (r.width <= 0.0f || r.height <= 0.0f) return;
-  const Vector2 centre{r.x + r.width * area->pivot.x, r.y + r.height * area->pivot.y};
+  const Vector2 centre{r.x + r.width * area->Pivot().x, r.y + r.height * area->Pivot().y};
   const Vector2 offset = position - centre;
   raw_ = {offset.x / r.width * 2.5f, offset.y / r.height * 2.5f};
   const Vector2 limited = Vector2::ClampMagnitude(raw_, 1.0f);
@@ -30,7 +30,7 @@ void OnScreenJoystick::Follow(Vector2 position) {
   if (invertXOutputValue) value.x = -value.x;
   if (invertYOutputValue) value.y = -value.y;
   Write(value * magnitudeMultiplier);
-  if (UIRect* h = handleRect.get()) h->anchoredPosition = limited * joystickRange;
+  if (UIRect* h = handleRect.get()) h->SetAnchoredPosition(limited * joystickRange);
 }
 
 void OnScreenJoystick::Write(Vector2 value) {
@@ -52,7 +52,7 @@ void OnScreenJoystick::OnPointerUp(const PointerEventData&) {
   held_ = false;
   raw_ = {};
   Write({});
-  if (UIRect* h = handleRect.get()) h->anchoredPosition = {};
+  if (UIRect* h = handleRect.get()) h->SetAnchoredPosition({});
 }
 
 void OnScreenJoystick::OnDisable() {

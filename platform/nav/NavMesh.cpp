@@ -108,6 +108,16 @@ int NavMesh::NearestCell(Vector3 p, float maxDistance, float maxRise) const {
     // Columns of a ring are at least (ring - 1) cells away: stop once that beats the best.
     float nearest = std::max(0.0f, static_cast<float>(ring - 1)) * cell_;
     if (best >= 0 && nearest * nearest > bestCost) break;
+    // The next ring would be passed over, and the first ring's columns lie beyond the edges of the
+    // point's own column, farther than a cell found in it: none of theirs can win. A centimetre of
+    // slack covers the rounding of the columns' edges (within a few kilometres of the origin).
+    if (ring == 1 && best >= 0 && cell_ * cell_ > bestCost && std::fabs(p.x) < 4096.0f && std::fabs(p.z) < 4096.0f &&
+        std::fabs(x0_) < 4096.0f && std::fabs(z0_) < 4096.0f) {
+      const float left = x0_ + static_cast<float>(cx) * cell_, right = x0_ + static_cast<float>(cx + 1) * cell_;
+      const float back = z0_ + static_cast<float>(cz) * cell_, front = z0_ + static_cast<float>(cz + 1) * cell_;
+      const float edge = std::min(std::min(p.x - left, right - p.x), std::min(p.z - back, front - p.z)) - 0.01f;
+      if (edge > 0.0f && edge * edge >= bestCost) break;
+    }
     ForRing(cx, cz, ring, nx_, nz_, [&](int col) {
       for (int k = columnStart_[col]; k < columnStart_[col + 1]; ++k) {
         Vector3 c = CellCenter(k);
@@ -354,11 +364,8 @@ float Area2(float ax, float az, float bx, float bz, float cx, float cz) {
 void NavMesh::Funnel(const std::vector<int>& edges, Vector3 from, Vector3 to, std::vector<Vector3>& corners) const {
   corners.clear();
   // Openings with their left and right ends as seen walking through them, then the goal.
-  struct Gate {
-    float lx, lz, rx, rz;
-  };
-  std::vector<Gate> gates;
-  gates.reserve(edges.size() + 1);
+  std::vector<Gate>& gates = gates_;
+  gates.clear();
   float px = from.x, pz = from.z;
   for (int e : edges) {
     const Portal& p = portals_[e];
@@ -418,20 +425,21 @@ void NavMesh::Funnel(const std::vector<int>& edges, Vector3 from, Vector3 to, st
     }
   }
   corners.push_back(to);
-  // A corner can land on the previous one (or on the goal) when an opening's end is shared.
-  std::vector<Vector3> unique;
-  unique.reserve(corners.size());
+  // A corner can land on the previous one (or on the goal) when an opening's end is shared: the
+  // later takes its place (kept in place, each written no later than it is read).
+  std::size_t kept = 0;
   Vector3 prev = from;
-  for (Vector3 c : corners) {
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    const Vector3 c = corners[i];
     if (std::fabs(c.x - prev.x) + std::fabs(c.z - prev.z) < 1e-4f) {
-      if (!unique.empty()) unique.back() = c;
+      if (kept > 0) corners[kept - 1] = c;
       continue;
     }
-    unique.push_back(c);
+    corners[kept++] = c;
     prev = c;
   }
-  if (unique.empty()) unique.push_back(to);
-  corners.swap(unique);
+  corners.resize(kept);
+  if (corners.empty()) corners.push_back(to);
 }
 
 float NavMesh::CornerHeight(float x, float z, float nearY) const {
@@ -450,8 +458,8 @@ bool NavMesh::CalculatePath(Vector3 start, Vector3 end, NavMeshPath& path) {
   path.status = NavMeshPathStatus::Invalid;
   int s = FeetCell(start);
   if (s < 0) return false;
-  std::vector<Vector3> corners;
-  std::vector<int> edges;
+  std::vector<Vector3>& corners = corners_;
+  std::vector<int>& edges = edges_;
   Vector3 from = start;
   from.y = cells_[s].y;
   bool complete = false;

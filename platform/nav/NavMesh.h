@@ -63,8 +63,9 @@ class NavMesh final : public Subsystem {
   bool probeWithPhysics = false;
   /// How far ahead agents look for one another, seconds.
   float avoidanceHorizon = 1.0f;
-  /// Works out the velocities an agent tries one at a time instead of four at once (slower; the
-  /// reference the fast way is checked against: both choose the same velocities).
+  /// Works out the velocities an agent tries one at a time instead of four at once, and each one's
+  /// cost in full, in order (slower; the reference the fast way is checked against: both choose the
+  /// same velocities).
   bool scalarAvoidance = false;
 
   int Order() const override { return 90; }
@@ -216,6 +217,16 @@ class NavMesh final : public Subsystem {
   std::vector<std::uint32_t> closed_;
   std::uint32_t stamp_ = 0;
   std::vector<std::pair<float, std::int32_t>> open_;
+  // Path scratch: the openings crossed, the funnel's gates, the corners, and a path for agents.
+  struct Gate {
+    float lx, lz, rx, rz;
+  };
+  std::vector<int> edges_;
+  mutable std::vector<Gate> gates_;
+  std::vector<Vector3> corners_;
+  NavMeshPath agentPath_;
+  // The agents moving this step (registering or leaving during it changes nothing until the next).
+  std::vector<NavMeshAgent*> moving_;
 };
 
 }  // namespace platform

@@ -24,7 +24,7 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
   nav.EnsureBuilt();
   // After a re-bake the cell number it holds names some other cell: find its own again.
   nav.Refind(*this);
-  NavMeshPath path;
+  NavMeshPath& path = nav.agentPath_;
   Vector3 pos = transform->Position();
   if (!nav.CalculatePath(pos, target, path) || path.corners.size() < 2) {
     ResetPath();

@@ -73,6 +73,9 @@ class NavMeshAgent : public Component {
   Vector3 lostAt_{};
   std::uint32_t lostFor_ = 0;
   float lostHeight_ = 0.0f;
+  // The try it took at the last step (-1: the velocity it wanted), weighed first at the next: the
+  // cheapest is likely the same, and with it known the others give up sooner. It changes no choice.
+  int lastTry_ = -1;
   bool registered_ = false;
   // The heading last turned to, reached, with the pose's version after that turn.
   Vector3 facing_{};

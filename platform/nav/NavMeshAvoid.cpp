@@ -38,10 +38,10 @@ constexpr float kTries[][2] = {
     {-0.4161468f, -0.9092974f},
     {-0.4161468f, 0.9092974f}};
 
-#if defined(__SSE2__)
 constexpr int kTryCount = sizeof(kTries) / sizeof(kTries[0]);
 // The tries as lanes, four a vector (the last ones padding).
 constexpr int kTryLanes = (kTryCount + 3) / 4 * 4;
+#if defined(__SSE2__)
 struct TryLanes {
   alignas(16) float along[kTryLanes], across[kTryLanes];
 };
@@ -56,70 +56,105 @@ constexpr TryLanes MakeTryLanes() {
 constexpr TryLanes kTryLanesOf = MakeTryLanes();
 #endif
 
+// An agent's neighbours as its tries meet them: where each stands, how close is too close, and the
+// part of the closing velocity that does not depend on ours.
+struct Meetings {
+  int count;
+  float horizon, weight;
+  float px[kMaxNeighbours], pz[kMaxNeighbours], gap[kMaxNeighbours], bx[kMaxNeighbours], bz[kMaxNeighbours];
+};
+
+// One neighbour's part of the cost of the nearest collision ahead, for a velocity given doubled
+// (vx2, vz2): 0 when they do not meet within the horizon. Inlined into each loop over the
+// neighbours: a call costs about as much as the part.
+[[gnu::always_inline]] inline float Term(const Meetings& m, int n, float vx2, float vz2) {
+  const float wx = vx2 + m.bx[n], wz = vz2 + m.bz[n];
+  const float b = m.px[n] * wx + m.pz[n] * wz;
+  if (b <= 0.0f) return 0.0f;  // not closing in
+  float tc = 0.0f;
+  if (m.gap[n] >= 0.0f) {
+    const float aa = wx * wx + wz * wz;
+    const float disc = b * b - aa * m.gap[n];
+    if (disc < 0.0f) return 0.0f;
+    tc = m.gap[n] / (b + std::sqrt(disc));  // the nearer root, without cancelling
+  }
+  if (tc >= m.horizon) return 0.0f;
+  return m.weight * (m.horizon / std::max(tc, 0.02f) - 1.0f);
+}
+
+// The cost of the nearest collision ahead with velocity (vx, vz): its largest part.
+float Penalty(const Meetings& m, float vx, float vz) {
+  const float vx2 = 2.0f * vx, vz2 = 2.0f * vz;
+  float worst = 0.0f;
+  for (int n = 0; n < m.count; ++n) worst = std::max(worst, Term(m, n, vx2, vz2));
+  return worst;
+}
+
+// Whether a total from try k (-1: the wanted velocity) loses to the best so far, total best from
+// try bestTry: it is larger, or the same from a later try.
+bool Loses(float total, int k, float best, int bestTry) { return total > best || (total == best && k > bestTry); }
+// Whether try k, changing at cost, beats the best so far; total is then its own. It gives up once
+// the largest part so far makes it lose: the total only grows with it.
+[[gnu::always_inline]] inline bool Beats(const Meetings& m, float vx, float vz, float cost, int k, float best, int bestTry,
+                                         float& total) {
+  const float vx2 = 2.0f * vx, vz2 = 2.0f * vz;
+  float worst = 0.0f;
+  for (int n = 0; n < m.count; ++n) {
+    const float t = Term(m, n, vx2, vz2);
+    if (t > worst) {
+      worst = t;
+      if (Loses(cost + worst, k, best, bestTry)) return false;
+    }
+  }
+  total = cost + worst;
+  return total < best || (total == best && k < bestTry);
+}
+
 }  // namespace
 
 Vector3 NavMesh::Avoid(std::size_t i, Vector3 preferred) {
   const Steer& me = steer_[i];
-  const NavMeshAgent* a = me.agent;
+  NavMeshAgent* a = me.agent;
   const CrowdGrid::Neighbours& near = nearest_[i];
-  const int count = near.count;
-  if (count == 0) return preferred;
-  const float horizon = std::max(avoidanceHorizon, 0.05f);
-  const float weight = 0.5f * std::max(a->speed, 0.1f);
-  // Per neighbour: where it stands, how close is too close, and the part of the closing velocity
-  // that does not depend on ours. Each side of a meeting takes half the turn, so the neighbour is
-  // taken to turn as much as we do.
-  float px[kMaxNeighbours], pz[kMaxNeighbours], gap[kMaxNeighbours], bx[kMaxNeighbours], bz[kMaxNeighbours];
-  for (int n = 0; n < count; ++n) {
+  const int guess = a->lastTry_;
+  a->lastTry_ = -1;
+  if (near.count == 0) return preferred;
+  Meetings m;
+  m.count = near.count;
+  m.horizon = std::max(avoidanceHorizon, 0.05f);
+  m.weight = 0.5f * std::max(a->speed, 0.1f);
+  // Each side of a meeting takes half the turn, so the neighbour is taken to turn as much as we do.
+  for (int n = 0; n < m.count; ++n) {
     const Steer& o = steer_[static_cast<std::size_t>(near.Id(n))];
-    px[n] = o.from.x - me.from.x;
-    pz[n] = o.from.z - me.from.z;
+    m.px[n] = o.from.x - me.from.x;
+    m.pz[n] = o.from.z - me.from.z;
     const float rs = a->radius + o.agent->radius;
-    gap[n] = px[n] * px[n] + pz[n] * pz[n] - rs * rs;
-    bx[n] = -me.velocity.x - o.velocity.x;
-    bz[n] = -me.velocity.z - o.velocity.z;
+    m.gap[n] = m.px[n] * m.px[n] + m.pz[n] * m.pz[n] - rs * rs;
+    m.bx[n] = -me.velocity.x - o.velocity.x;
+    m.bz[n] = -me.velocity.z - o.velocity.z;
   }
-  // The cost of the nearest collision ahead with v, given up once it reaches limit.
-  auto penalty = [&](Vector3 v, float limit) {
-    float worst = 0.0f;
-    for (int n = 0; n < count; ++n) {
-      const float wx = 2.0f * v.x + bx[n], wz = 2.0f * v.z + bz[n];
-      const float b = px[n] * wx + pz[n] * wz;
-      if (b <= 0.0f) continue;  // not closing in
-      float tc = 0.0f;
-      if (gap[n] >= 0.0f) {
-        const float aa = wx * wx + wz * wz;
-        const float disc = b * b - aa * gap[n];
-        if (disc < 0.0f) continue;
-        tc = gap[n] / (b + std::sqrt(disc));  // the nearer root, without cancelling
-      }
-      if (tc >= horizon) continue;
-      worst = std::max(worst, weight * (horizon / std::max(tc, 0.02f) - 1.0f));
-      if (worst >= limit) return worst;
-    }
-    return worst;
-  };
-  float best = penalty(preferred, Mathf::Infinity);
-  if (best == 0.0f) return preferred;
-  Vector3 choice = preferred;
+  // The cheapest in total, the earliest of equals (the wanted velocity before the tries). Weighed
+  // first, last step's choice is likely the cheapest again: with it known, the others give up
+  // early, the wanted velocity too.
+  const bool warm = !scalarAvoidance && guess >= 0 && guess < kTryCount;
+  float best = Mathf::Infinity;
+  int chosen = -1;
+  if (!warm) {
+    best = Penalty(m, preferred.x, preferred.z);
+    if (best == 0.0f) return preferred;
+  }
+  // The tries' velocities and what changing to each costs. Keeping right is a shade cheaper, so two
+  // agents meeting head-on pick opposite sides of each other.
   const float speed = preferred.magnitude();
   const float pace = speed > 1e-4f ? speed : std::max(a->speed, 0.0f) * 0.5f;
-  Vector3 ahead = speed > 1e-4f ? preferred / speed : (Flat(me.velocity).sqrMagnitude() > 1e-8f ? Flat(me.velocity).normalized() : Vector3{0, 0, 1});
-  // Keeping right is a shade cheaper, so two agents meeting head-on pick opposite sides of each other.
-  auto consider = [&](Vector3 v, float cost) {
-    if (cost >= best) return;
-    const float total = cost + penalty(v, best - cost);
-    if (total < best) {
-      best = total;
-      choice = v;
-    }
-  };
+  const Vector3 ahead = speed > 1e-4f ? preferred / speed
+                                      : (Flat(me.velocity).sqrMagnitude() > 1e-8f ? Flat(me.velocity).normalized() : Vector3{0, 0, 1});
+  const float tryY = 0.0f * pace;
+  alignas(16) float tryX[kTryLanes], tryZ[kTryLanes], tryCost[kTryLanes];
 #if defined(__SSE2__)
   if (!scalarAvoidance) {
-    // Every try's velocity and the cost of changing to it, four at once, the same arithmetic lane
-    // by lane as one at a time.
-    alignas(16) float tryX[kTryLanes], tryZ[kTryLanes], tryCost[kTryLanes];
-    const float tryY = 0.0f * pace, dy = tryY - preferred.y;
+    // Four at once, the same arithmetic lane by lane as one at a time.
+    const float dy = tryY - preferred.y;
     const __m128 aheadX = _mm_set1_ps(ahead.x), aheadZ = _mm_set1_ps(ahead.z), pace4 = _mm_set1_ps(pace);
     const __m128 wantX = _mm_set1_ps(preferred.x), wantZ = _mm_set1_ps(preferred.z), dyy = _mm_set1_ps(dy * dy);
     const __m128 bias = _mm_set1_ps(0.05f * pace), zero = _mm_setzero_ps();
@@ -133,15 +168,46 @@ Vector3 NavMesh::Avoid(std::size_t i, Vector3 preferred) {
       _mm_store_ps(tryZ + k, vz);
       _mm_store_ps(tryCost + k, _mm_add_ps(change, _mm_and_ps(_mm_cmpgt_ps(across, zero), bias)));
     }
-    for (int k = 0; k < kTryCount; ++k) consider(Vector3{tryX[k], tryY, tryZ[k]}, tryCost[k]);
-    return choice;
-  }
+  } else
 #endif
-  for (const auto& t : kTries) {
-    const Vector3 v = Vector3{ahead.x * t[0] - ahead.z * t[1], 0.0f, ahead.x * t[1] + ahead.z * t[0]} * pace;
-    consider(v, (v - preferred).magnitude() + (t[1] > 0.0f ? 0.05f * pace : 0.0f));
+  {
+    for (int k = 0; k < kTryCount; ++k) {
+      const Vector3 v = Vector3{ahead.x * kTries[k][0] - ahead.z * kTries[k][1], 0.0f, ahead.x * kTries[k][1] + ahead.z * kTries[k][0]} * pace;
+      tryX[k] = v.x;
+      tryZ[k] = v.z;
+      tryCost[k] = (v - preferred).magnitude() + (kTries[k][1] > 0.0f ? 0.05f * pace : 0.0f);
+    }
   }
-  return choice;
+  if (scalarAvoidance) {
+    for (int k = 0; k < kTryCount; ++k) {
+      const float total = tryCost[k] + Penalty(m, tryX[k], tryZ[k]);
+      if (total < best) {
+        best = total;
+        chosen = k;
+      }
+    }
+  } else {
+    float total;
+    if (warm) {
+      best = tryCost[guess] + Penalty(m, tryX[guess], tryZ[guess]);
+      chosen = guess;
+      if (Beats(m, preferred.x, preferred.z, 0.0f, -1, best, chosen, total)) {
+        if (total == 0.0f) return preferred;
+        best = total;
+        chosen = -1;
+      }
+    }
+    for (int k = 0; k < kTryCount; ++k) {
+      // The total is no less than the cost of the change.
+      if ((warm && k == guess) || Loses(tryCost[k], k, best, chosen)) continue;
+      if (Beats(m, tryX[k], tryZ[k], tryCost[k], k, best, chosen, total)) {
+        best = total;
+        chosen = k;
+      }
+    }
+  }
+  a->lastTry_ = chosen;
+  return chosen < 0 ? preferred : Vector3{tryX[chosen], tryY, tryZ[chosen]};
 }
 
 }  // namespace platform

@@ -32,9 +32,9 @@ int NavMesh::AgentFeetCell(NavMeshAgent& a, Vector3 p) const {
 void NavMesh::MoveAgents(float dt) {
   EnsureBuilt();
   steer_.clear();
-  std::vector<NavMeshAgent*> list = agents_;
+  moving_.assign(agents_.begin(), agents_.end());
   float maxRadius = 0.0f;
-  for (NavMeshAgent* a : list) {
+  for (NavMeshAgent* a : moving_) {
     if (!a->registered_ || !a->IsActiveAndEnabled()) continue;
     Vector3 pos = a->transform->Position();
     // The surface was rebuilt: find our feet again and re-plan.

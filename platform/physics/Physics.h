@@ -57,6 +57,11 @@ class Physics final : public Subsystem {
   /// Pairs that no handler's TriggerTags wants are not tracked and events reach only the handlers that
   /// want the other's tag; off, every pair is tracked and every handler called (for checks).
   bool filterTriggers = true;
+  /// Queries skip work that cannot change their answers: the character sweep answers a cast
+  /// repeated with the same shapes and poses from its recent casts, and a ray's broadphase walk
+  /// passes over branches beyond its nearest hit so far; off, every query does all of it through
+  /// Bullet's own calls (for checks).
+  bool spareQueries = true;
   /// Sees every trigger hook just before a component receives it (for checks and tools).
   using DeliveryObserver = std::function<void(Hook, Component& receiver, Collider& other)>;
   DeliveryObserver deliveryObserver;
@@ -101,6 +106,13 @@ class Physics final : public Subsystem {
   /// sync are visited: moved (their object or an ancestor), given a new layer, tag, trigger flag,
   /// centre or shape value, a component added to or removed from their object, or newly enabled.
   std::uint64_t ColliderVisits() const;
+  /// Work the queries spared so far (with spareQueries).
+  struct QuerySavings {
+    std::uint64_t casts = 0;        // character casts against boxes asked for
+    std::uint64_t keptCasts = 0;    // of them answered from the recent casts
+    std::uint64_t rayBranches = 0;  // broadphase branches rays passed over beyond their nearest hit
+  };
+  QuerySavings Savings() const;
   /// The underlying Bullet query world (btCollisionWorld*), for benchmarks that compare against it.
   void* NativeQueryWorld() const;
 

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/ShapeTests.h"
@@ -11,6 +13,8 @@ using detail::ColliderProxy;
 using detail::Contact;
 using detail::JointProxy;
 using detail::PhysicsWorld;
+using detail::BroadphaseWalk;
+using detail::WalkBox;
 using detail::Solid;
 
 // ------------------------------------------------------------------ queries
@@ -145,10 +149,88 @@ struct FastRay final : btBroadphaseRayCallback {
   }
 };
 
-void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+// A hit is never nearer than the box it lies in; a branch whose box the ray enters this much
+// beyond the nearest hit so far (far above the float error of either figure) holds no nearer one.
+constexpr float kFarBeyond = 1e-3f;
+
+using F4 = float __attribute__((vector_size(16)));
+using I4 = std::int32_t __attribute__((vector_size(16)));
+
+// The broadphase's box test of a ray (btRayAabb2) with each axis' entry and exit worked out for
+// the three axes at once: the same float operations on the same values, so the same answer.
+struct RaySlab {
+  F4 from, inv;
+  I4 nearIsMax;  // all bits set on the axes the ray runs down
+  float lambdaMax;
+
+  explicit RaySlab(const FastRay& r) {
+    from = F4{r.from.x(), r.from.y(), r.from.z(), 0.0f};
+    inv = F4{r.m_rayDirectionInverse.x(), r.m_rayDirectionInverse.y(), r.m_rayDirectionInverse.z(), 0.0f};
+    nearIsMax = I4{r.m_signs[0] ? -1 : 0, r.m_signs[1] ? -1 : 0, r.m_signs[2] ? -1 : 0, 0};
+    lambdaMax = r.m_lambda_max;
+  }
+  bool Crosses(const btDbvtNode* node, float& enter) const {
+    I4 imn, imx;
+    std::memcpy(&imn, node->volume.Mins().m_floats, sizeof imn);
+    std::memcpy(&imx, node->volume.Maxs().m_floats, sizeof imx);
+    const I4 inear = (imx & nearIsMax) | (imn & ~nearIsMax), ifar = (imn & nearIsMax) | (imx & ~nearIsMax);
+    F4 near, far;
+    std::memcpy(&near, &inear, sizeof near);
+    std::memcpy(&far, &ifar, sizeof far);
+    const F4 lo = (near - from) * inv;
+    const F4 hi = (far - from) * inv;
+    // The original's comparisons in its order, so that NaNs fare alike too.
+    float tmin = lo[0], tmax = hi[0];
+    if (tmin > hi[1] || lo[1] > tmax) return false;
+    if (lo[1] > tmin) tmin = lo[1];
+    if (hi[1] < tmax) tmax = hi[1];
+    if (tmin > hi[2] || lo[2] > tmax) return false;
+    if (lo[2] > tmin) tmin = lo[2];
+    if (hi[2] < tmax) tmax = hi[2];
+    enter = tmin;
+    return tmin < lambdaMax && tmax > 0.0f;
+  }
+};
+
+// The broadphase's ray walk (both trees, the same order, the same box test), passing over the
+// branches that begin beyond the nearest hit so far: they hold no hit that could replace it, so
+// the answer is the same.
+void WalkRay(btDbvtBroadphase& bp, FastRay& cb, BroadphaseWalk& walk) {
+  const RaySlab slab(cb);
+  std::vector<const btDbvtNode*>& stack = walk.stack;
+  // Where branches stop being worth a visit; it moves in only when a leaf gives a nearer hit.
+  float beyond = cb.length * cb.result.m_closestHitFraction + kFarBeyond;
+  for (const btDbvt& tree : bp.m_sets) {
+    if (!tree.m_root) continue;
+    if (stack.size() < 128) stack.resize(128);
+    std::size_t depth = 0;
+    stack[depth++] = tree.m_root;
+    do {
+      const btDbvtNode* node = stack[--depth];
+      float enter;
+      if (!slab.Crosses(node, enter)) continue;
+      if (enter > beyond) {
+        ++walk.passed;
+        continue;
+      }
+      if (node->isinternal()) {
+        if (depth + 2 > stack.size()) stack.resize(stack.size() * 2);
+        stack[depth++] = node->childs[0];
+        stack[depth++] = node->childs[1];
+      } else {
+        cb.process(static_cast<const btBroadphaseProxy*>(node->data));
+        beyond = cb.length * cb.result.m_closestHitFraction + kFarBeyond;
+      }
+    } while (depth);
+  }
+}
+
+// With spare off, Bullet's own broadphase walk.
+void RayTest(detail::PhysicsWorld& w, bool spare, const btVector3& from, const btVector3& to,
              btCollisionWorld::RayResultCallback& result) {
-  FastRay cb(world, from, to, result);
-  world.getBroadphase()->rayTest(from, to, cb, btVector3(0, 0, 0), btVector3(0, 0, 0));
+  FastRay cb(w.query, from, to, result);
+  if (spare) WalkRay(w.queryBroadphase, cb, w.walk);
+  else w.queryBroadphase.rayTest(from, to, cb, btVector3(0, 0, 0), btVector3(0, 0, 0));
 }
 
 RaycastHit MakeHit(const btCollisionObject* o, Vector3 origin, const QueryRay& r, float fraction, const btVector3& n) {
@@ -175,7 +257,7 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
   cb.m_collisionFilterMask = static_cast<int>(RayMask(layerMask));
   cb.triggers = hitTriggers;
   btVector3 from = detail::Bt(origin), to = detail::Bt(origin + r.dir * r.length);
-  RayTest(w_->query, from, to, cb);
+  RayTest(*w_, spareQueries, from, to, cb);
   if (!cb.m_collisionObject) return false;
   hit = MakeHit(cb.m_collisionObject, origin, r, cb.m_closestHitFraction, cb.normal);
   return true;
@@ -195,7 +277,7 @@ std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, f
   AllRay cb;
   cb.m_collisionFilterMask = static_cast<int>(RayMask(layerMask));
   cb.triggers = hitTriggers;
-  RayTest(w_->query, detail::Bt(origin), detail::Bt(origin + r.dir * r.length), cb);
+  RayTest(*w_, spareQueries, detail::Bt(origin), detail::Bt(origin + r.dir * r.length), cb);
   // One hit per collider (a mesh reports every triangle crossed): keep the nearest.
   std::sort(cb.hits.begin(), cb.hits.end(), [](const AllRay::Hit& x, const AllRay::Hit& y) {
     if (x.object != y.object) return x.object < y.object;
@@ -228,6 +310,14 @@ struct AabbCollect final : btBroadphaseAabbCallback {
     return true;
   }
 };
+
+// The broadphase's box query; with spare off, Bullet's own call.
+void BoxTest(PhysicsWorld& w, bool spare, const btVector3& lo, const btVector3& hi, AabbCollect& cb) {
+  if (spare)
+    WalkBox(w.queryBroadphase, lo, hi, w.walk,
+            [&](const btDbvtNode* leaf) { cb.process(static_cast<const btBroadphaseProxy*>(leaf->data)); });
+  else w.queryBroadphase.aabbTest(lo, hi, cb);
+}
 
 float SegmentPointDistanceSq(const btVector3& a, const btVector3& b, const btVector3& p) {
   btVector3 ab = b - a;
@@ -294,7 +384,7 @@ std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, unsi
   cb.mask = layerMask;
   cb.triggers = includeTriggers;
   btVector3 c = detail::Bt(center), e(radius, radius, radius);
-  w_->query.getBroadphase()->aabbTest(c - e, c + e, cb);
+  BoxTest(*w_, spareQueries, c - e, c + e, cb);
   SortBySerial(cb.found);
   for (ColliderProxy* p : cb.found)
     if (SphereTouches(w_->query, *p, c, radius)) out.push_back(p->collider);
@@ -307,7 +397,7 @@ bool Physics::CheckSphere(Vector3 center, float radius, unsigned layerMask, bool
   cb.mask = layerMask;
   cb.triggers = includeTriggers;
   btVector3 c = detail::Bt(center), e(radius, radius, radius);
-  w_->query.getBroadphase()->aabbTest(c - e, c + e, cb);
+  BoxTest(*w_, spareQueries, c - e, c + e, cb);
   for (ColliderProxy* p : cb.found)
     if (SphereTouches(w_->query, *p, c, radius)) return true;
   return false;
@@ -330,7 +420,7 @@ std::vector<Collider*> Physics::OverlapBox(Vector3 center, Vector3 halfExtents, 
   AabbCollect cb;
   cb.mask = layerMask;
   cb.triggers = includeTriggers;
-  w_->query.getBroadphase()->aabbTest(lo, hi, cb);
+  BoxTest(*w_, spareQueries, lo, hi, cb);
   SortBySerial(cb.found);
   for (ColliderProxy* p : cb.found) {
     AnyContact hit;

@@ -17,8 +17,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Ref.h"
+#include "platform/physics/CharacterSweep.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsQueries.h"
 
 namespace platform {
 
@@ -208,6 +210,8 @@ struct PhysicsWorld {
   // Obstacles are only needed while something is simulated; moves are caught up before a step.
   std::vector<ColliderProxy*> staleObstacles;
   std::vector<btCollisionObject*> sweepScratch;  // the character sweep's candidates
+  SweepMemo sweepMemo;                           // and its last casts against boxes
+  BroadphaseWalk walk;                           // the queries' broadphase walks
   std::vector<std::uint32_t> sortCounts;  // for ordering the contacts
   std::vector<Contact> sortScratch;
   std::uint64_t nextSerial = 1;

@@ -47,12 +47,12 @@ void Slider::SetNormalizedValue(float t) { SetValue(Mathf::Lerp(minValue, maxVal
 void Slider::Layout() {
   const float t = NormalizedValue();
   if (UIRect* f = fillRect.get()) {
-    f->anchorMin = {0.0f, 0.0f};
-    f->anchorMax = {t, 1.0f};
+    f->SetAnchorMin({0.0f, 0.0f});
+    f->SetAnchorMax({t, 1.0f});
   }
   if (UIRect* h = handleRect.get()) {
-    h->anchorMin = {t, 0.0f};
-    h->anchorMax = {t, 1.0f};
+    h->SetAnchorMin({t, 0.0f});
+    h->SetAnchorMax({t, 1.0f});
   }
 }
 

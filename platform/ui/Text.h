@@ -15,7 +15,7 @@ enum class TextAnchor {
 /// A HUD text. Unlike images, texts take no pointer hits by default, so labels never block buttons.
 class Text : public Graphic {
  public:
-  Text() : Graphic(GraphicKind::Text) { raycastTarget = false; }
+  Text() : Graphic(GraphicKind::Text, false) {}
 
   std::string text;
   /// Height in canvas units.

@@ -23,12 +23,12 @@ Rect ScreenArea(Engine& e) {
 }  // namespace
 
 Rect UIRect::Resolve(const Rect& parent, float scale) const {
-  const Vector2 region{(anchorMax.x - anchorMin.x) * parent.width, (anchorMax.y - anchorMin.y) * parent.height};
-  const Vector2 regionMin{parent.x + anchorMin.x * parent.width, parent.y + anchorMin.y * parent.height};
-  const Vector2 size{region.x + sizeDelta.x * scale, region.y + sizeDelta.y * scale};
-  const Vector2 pivotAt{regionMin.x + region.x * pivot.x + anchoredPosition.x * scale,
-                        regionMin.y + region.y * pivot.y + anchoredPosition.y * scale};
-  return {pivotAt.x - size.x * pivot.x, pivotAt.y - size.y * pivot.y, size.x, size.y};
+  const Vector2 region{(anchorMax_.x - anchorMin_.x) * parent.width, (anchorMax_.y - anchorMin_.y) * parent.height};
+  const Vector2 regionMin{parent.x + anchorMin_.x * parent.width, parent.y + anchorMin_.y * parent.height};
+  const Vector2 size{region.x + sizeDelta_.x * scale, region.y + sizeDelta_.y * scale};
+  const Vector2 pivotAt{regionMin.x + region.x * pivot_.x + anchoredPosition_.x * scale,
+                        regionMin.y + region.y * pivot_.y + anchoredPosition_.y * scale};
+  return {pivotAt.x - size.x * pivot_.x, pivotAt.y - size.y * pivot_.y, size.x, size.y};
 }
 
 float UIRect::CanvasScale() const {

@@ -1,9 +1,9 @@
 #include "platform/ui/UISystem.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
-#include <unordered_map>
-#include <unordered_set>
+#include <typeinfo>
 
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
@@ -36,7 +36,7 @@ ObjectUI Inspect(const GameObject* go) {
     const std::uint8_t roles = e->Roles();
     if ((roles & UIElement::kRect) && !out.rect) out.rect = static_cast<const UIRect*>(e);
     if (!e->IsActiveAndEnabled()) continue;
-    if ((roles & UIElement::kGraphic) && static_cast<const Graphic*>(e)->raycastTarget) out.graphicHit = true;
+    if ((roles & UIElement::kGraphic) && static_cast<const Graphic*>(e)->RaycastTarget()) out.graphicHit = true;
     if (roles & UIElement::kReceiver) out.receiver = true;
   }
   return out;
@@ -49,14 +49,26 @@ bool HasReceiver(const GameObject* go) { return Inspect(go).receiver; }
 template <class F>
 void Send(GameObject* go, F&& fn) {
   if (!go || !go->ActiveInHierarchy()) return;
-  std::vector<Ref<PointerReceiver>> receivers;
+  // An object has a receiver or two: they are listed in place, more only in a list made for them.
+  constexpr std::size_t kInPlace = 4;
+  Ref<PointerReceiver> inPlace[kInPlace];
+  std::vector<Ref<PointerReceiver>> more;
+  std::size_t count = 0;
   for (const auto& c : go->Components()) {
     auto* e = dynamic_cast<UIElement*>(c.get());
-    if (e && (e->Roles() & UIElement::kReceiver) && e->IsActiveAndEnabled())
-      receivers.emplace_back(static_cast<PointerReceiver*>(e));
+    if (!e || !(e->Roles() & UIElement::kReceiver) || !e->IsActiveAndEnabled()) continue;
+    auto* r = static_cast<PointerReceiver*>(e);
+    if (count < kInPlace) {
+      inPlace[count] = Ref<PointerReceiver>(r);
+    } else {
+      more.emplace_back(r);
+    }
+    ++count;
   }
-  for (const auto& ref : receivers)
+  for (std::size_t i = 0; i < count; ++i) {
+    const Ref<PointerReceiver>& ref = i < kInPlace ? inPlace[i] : more[i - kInPlace];
     if (PointerReceiver* r = ref.get(); r && r->IsActiveAndEnabled()) fn(*r);
+  }
 }
 
 bool Under(const GameObject* go, const GameObject* root) { return go && go->transform.IsChildOf(&root->transform); }
@@ -66,10 +78,17 @@ bool Under(const GameObject* go, const GameObject* root) { return go && go->tran
 UISystem::UISystem(Engine& engine) : engine_(engine), input_(engine.Service<Input>()) {}
 
 void UISystem::Register(Canvas* c) {
-  if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
+  if (std::find(canvases_.begin(), canvases_.end(), c) != canvases_.end()) return;
+  canvases_.push_back(c);
+  ++canvasesVersion_;
 }
 
-void UISystem::Unregister(Canvas* c) { canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end()); }
+void UISystem::Unregister(Canvas* c) {
+  const auto at = std::remove(canvases_.begin(), canvases_.end(), c);
+  if (at == canvases_.end()) return;
+  canvases_.erase(at, canvases_.end());
+  ++canvasesVersion_;
+}
 
 void UISystem::Register(EventSystem* e) {
   if (std::find(eventSystems_.begin(), eventSystems_.end(), e) == eventSystems_.end()) eventSystems_.push_back(e);
@@ -101,16 +120,18 @@ std::vector<Canvas*> UISystem::RootCanvases() const {
 namespace {
 
 void ReadRect(const UIRect& r, Vector2 (&out)[5]) {
-  out[0] = r.anchorMin;
-  out[1] = r.anchorMax;
-  out[2] = r.pivot;
-  out[3] = r.anchoredPosition;
-  out[4] = r.sizeDelta;
+  out[0] = r.AnchorMin();
+  out[1] = r.AnchorMax();
+  out[2] = r.Pivot();
+  out[3] = r.AnchoredPosition();
+  out[4] = r.SizeDelta();
 }
 
+// Exactly the same values (Vector2's == allows for rounding).
 bool SameRect(const UIRect& r, const Vector2 (&v)[5]) {
-  return r.anchorMin == v[0] && r.anchorMax == v[1] && r.pivot == v[2] && r.anchoredPosition == v[3] &&
-         r.sizeDelta == v[4];
+  Vector2 now[5];
+  ReadRect(r, now);
+  return std::memcmp(now, v, sizeof now) == 0;
 }
 
 }  // namespace
@@ -119,98 +140,107 @@ void UISystem::BuildKept() const {
   KeptLayout& k = kept_;
   ++layoutBuilds_;
   k.roots.clear();
-  k.objects.clear();
   k.parts.clear();
   k.nodes.clear();
   k.links.clear();
+  k.rects.clear();
+  k.graphics.clear();
+  k.changedNodes.clear();
+  // Only the engine's own UI system is told of its elements' changes (they keep one node index).
+  k.told = engine_.FindService<UISystem>() == this;
   const Screen& s = engine_.Service<Application>().screen;
   k.width = s.width;
   k.height = s.height;
+  // Whether a canvas is a root depends on the objects above it, so they are watched as well.
+  for (Canvas* c : canvases_)
+    for (Transform* t = c->transform; t; t = t->Parent()) t->gameObject->WatchTree();
   for (Canvas* c : RootCanvases()) {
     const float scale = c->ScaleFactor();
-    k.roots.push_back({Ref<Canvas>(c), scale});
+    k.roots.push_back({c, c->sortingOrder, c->scaleWithScreenSize, c->matchShorterSide, c->referenceResolution,
+                       c->matchWidthOrHeight, c->scaleFactor});
     auto visit = [&](auto& self, GameObject* go, std::int32_t parent, bool isRoot) -> void {
-      const bool active = go->ActiveInHierarchy();
-      const auto& comps = go->Components();
-      const auto& children = go->transform.Children();
-      k.objects.push_back({Ref<GameObject>(go), active, active ? static_cast<std::uint32_t>(comps.size()) : 0u,
-                           active ? static_cast<std::uint32_t>(children.size()) : 0u});
-      if (!active) return;
-      // The same reading as Inspect, kept per component.
+      go->WatchTree();
+      const auto index = static_cast<std::uint32_t>(k.nodes.size());
       const auto firstPart = static_cast<std::uint32_t>(k.parts.size());
-      ObjectUI info;
+      const UIRect* rect = nullptr;
       const Canvas* canvas = nullptr;
       const Button* button = nullptr;
-      for (const auto& comp : comps) {
-        SeenPart part{Ref<Component>(comp.get()), dynamic_cast<const UIElement*>(comp.get()), comp->IsActiveAndEnabled(),
-                      false, {}};
-        if (!canvas) canvas = dynamic_cast<const Canvas*>(comp.get());
-        if (!button) button = dynamic_cast<const Button*>(comp.get());
-        if (const UIElement* e = part.element) {
-          const std::uint8_t roles = e->Roles();
-          if (roles & UIElement::kRect) {
-            if (!info.rect) info.rect = static_cast<const UIRect*>(e);
-            ReadRect(*static_cast<const UIRect*>(e), part.rect);
-          }
-          if (roles & UIElement::kGraphic) part.raycast = static_cast<const Graphic*>(e)->raycastTarget;
-          if (part.live && (roles & UIElement::kGraphic) && part.raycast) info.graphicHit = true;
-          if (part.live && (roles & UIElement::kReceiver)) info.receiver = true;
+      for (const auto& comp : go->Components()) {
+        auto* e = dynamic_cast<UIElement*>(comp.get());
+        const std::uint8_t roles = e ? e->Roles() : 0;
+        if (e && k.told) e->keptNode_ = static_cast<std::int32_t>(index);
+        const Component& each = *comp;
+        if (!e && !canvas && typeid(each) == typeid(Canvas)) canvas = static_cast<const Canvas*>(comp.get());
+        if ((roles & UIElement::kReceiver) && !button) button = dynamic_cast<const Button*>(e);
+        if ((roles & UIElement::kRect) && !rect) rect = static_cast<const UIRect*>(e);
+        if ((roles & UIElement::kGraphic) && !k.told) {
+          const auto* g = static_cast<const Graphic*>(e);
+          k.graphics.push_back({g, index, g->RaycastTarget()});
         }
-        k.parts.push_back(std::move(part));
+        k.parts.push_back({comp.get(), e, roles});
       }
-      const bool hittable = info.graphicHit || (info.receiver && (info.rect || isRoot));
-      const auto index = static_cast<std::int32_t>(k.nodes.size());
-      k.nodes.push_back({go, Rect{}, scale, hittable, info.receiver});
-      k.links.push_back({parent, isRoot ? nullptr : info.rect, canvas, button, firstPart,
-                         static_cast<std::uint32_t>(k.parts.size()) - firstPart});
-      for (Transform* child : children) self(self, child->gameObject, index, false);
+      // A root canvas covers the screen whatever its rectangle says.
+      if (rect && !isRoot && !k.told) {
+        k.rects.push_back({rect, index, {}});
+        ReadRect(*rect, k.rects.back().seen);
+      }
+      k.nodes.push_back({go, Rect{}, scale, false, false});
+      k.links.push_back({parent, 0, isRoot ? nullptr : rect, canvas, button, firstPart,
+                         static_cast<std::uint32_t>(k.parts.size()) - firstPart, rect != nullptr, isRoot});
+      for (Transform* child : go->transform.Children())
+        self(self, child->gameObject, static_cast<std::int32_t>(index), false);
+      k.links[index].end = static_cast<std::uint32_t>(k.nodes.size());
     };
     visit(visit, c->gameObject, -1, true);
   }
+  k.changed.assign(k.nodes.size(), 0);
+  ReadFlags();
+  ListHits();
   ResolveKept();
+  k.shape = engine_.WatchedShapeVersion();
+  k.state = engine_.WatchedStateVersion();
+  k.canvases = canvasesVersion_;
   k.valid = true;
 }
 
-bool UISystem::CheckKept(bool& rectsMoved) const {
+bool UISystem::RootsCurrent() const {
+  for (const KeptCanvas& r : kept_.roots) {
+    const Canvas& c = *r.canvas;
+    if (c.sortingOrder != r.sortingOrder || c.scaleWithScreenSize != r.scaleWithScreenSize ||
+        c.matchShorterSide != r.matchShorterSide || std::memcmp(&c.referenceResolution, &r.referenceResolution, sizeof(Vector2)) != 0 ||
+        c.matchWidthOrHeight != r.matchWidthOrHeight || c.scaleFactor != r.scaleFactor)
+      return false;
+  }
+  return true;
+}
+
+void UISystem::ReadFlags(std::size_t i) const {
   KeptLayout& k = kept_;
-  const Screen& s = engine_.Service<Application>().screen;
-  if (s.width != k.width || s.height != k.height) return false;
-  const std::vector<Canvas*> roots = RootCanvases();
-  if (roots.size() != k.roots.size()) return false;
-  for (std::size_t i = 0; i < roots.size(); ++i)
-    if (k.roots[i].canvas.get() != roots[i] || k.roots[i].scale != roots[i]->ScaleFactor()) return false;
-  std::size_t objectAt = 0, partAt = 0;
-  auto check = [&](auto& self, GameObject* go) -> bool {
-    if (objectAt >= k.objects.size()) return false;
-    const SeenObject& o = k.objects[objectAt++];
-    // A removed object reads as null, so a new one at the same address never passes for it.
-    if (o.object.get() != go) return false;
-    const bool active = go->ActiveInHierarchy();
-    if (active != o.active) return false;
-    if (!active) return true;
-    const auto& comps = go->Components();
-    const auto& children = go->transform.Children();
-    if (comps.size() != o.components || children.size() != o.children) return false;
-    for (const auto& comp : comps) {
-      SeenPart& part = k.parts[partAt++];
-      if (part.component.get() != comp.get()) return false;
-      const UIElement* e = part.element;
-      if (!e) continue;
-      if (part.live != e->IsActiveAndEnabled()) return false;
-      const std::uint8_t roles = e->Roles();
-      if ((roles & UIElement::kGraphic) && part.raycast != static_cast<const Graphic*>(e)->raycastTarget) return false;
-      if ((roles & UIElement::kRect) && !SameRect(*static_cast<const UIRect*>(e), part.rect)) {
-        ReadRect(*static_cast<const UIRect*>(e), part.rect);
-        rectsMoved = true;
-      }
-    }
-    for (Transform* child : children)
-      if (!self(self, child->gameObject)) return false;
-    return true;
-  };
-  for (Canvas* c : roots)
-    if (!check(check, c->gameObject)) return false;
-  return objectAt == k.objects.size();
+  const KeptNode& link = k.links[i];
+  bool graphicHit = false, receiver = false;
+  for (std::uint32_t j = 0; j < link.partCount; ++j) {
+    const KeptPart& part = k.parts[link.firstPart + j];
+    if (!part.roles || !part.element->IsActiveAndEnabled()) continue;
+    if ((part.roles & UIElement::kGraphic) && static_cast<const Graphic*>(part.element)->RaycastTarget())
+      graphicHit = true;
+    if (part.roles & UIElement::kReceiver) receiver = true;
+  }
+  const bool hittable = graphicHit || (receiver && (link.hasRect || link.isRoot));
+  if (hittable != k.nodes[i].hittable) k.hitsStale = true;
+  k.nodes[i].hittable = hittable;
+  k.nodes[i].receiver = receiver;
+}
+
+void UISystem::ListHits() const {
+  KeptLayout& k = kept_;
+  k.hits.clear();
+  for (std::size_t i = 0; i < k.nodes.size(); ++i)
+    if (k.nodes[i].hittable) k.hits.push_back(static_cast<std::uint32_t>(i));
+  k.hitsStale = false;
+}
+
+void UISystem::ReadFlags() const {
+  for (std::size_t i = 0; i < kept_.nodes.size(); ++i) ReadFlags(i);
 }
 
 void UISystem::ResolveKept() const {
@@ -224,54 +254,113 @@ void UISystem::ResolveKept() const {
   }
 }
 
+void UISystem::ElementChanged(std::int32_t node, std::uint8_t what) const {
+  KeptLayout& k = kept_;
+  if (node < 0 || static_cast<std::size_t>(node) >= k.changed.size()) return;
+  std::uint8_t& marks = k.changed[static_cast<std::size_t>(node)];
+  if (!marks) k.changedNodes.push_back(static_cast<std::uint32_t>(node));
+  marks |= what;
+}
+
+void UISystem::UpdateChanged() const {
+  KeptLayout& k = kept_;
+  // In node order, so that a moved parent is laid out before its children and a moved node's
+  // subtree once.
+  std::sort(k.changedNodes.begin(), k.changedNodes.end());
+  std::size_t until = 0;
+  for (const std::uint32_t at : k.changedNodes) {
+    const std::uint8_t marks = k.changed[at];
+    k.changed[at] = 0;
+    if (marks & UIElement::kGraphic) ReadFlags(at);
+    if (!(marks & UIElement::kRect) || at < until) continue;
+    until = k.links[at].end;
+    for (std::size_t i = at; i < until; ++i) {
+      const KeptNode& link = k.links[i];
+      Node& n = k.nodes[i];
+      const Rect& parentRect = k.nodes[static_cast<std::size_t>(link.parent)].rect;  // a moved node is no root
+      n.rect = link.rect ? link.rect->Resolve(parentRect, n.scale) : parentRect;
+    }
+  }
+  k.changedNodes.clear();
+}
+
 const std::vector<UISystem::Node>& UISystem::CurrentLayout() const {
-  bool rectsMoved = false;
-  if (!kept_.valid || !CheckKept(rectsMoved)) BuildKept();
-  else if (rectsMoved) ResolveKept();
-  return kept_.nodes;
+  KeptLayout& k = kept_;
+  const Screen& s = engine_.Service<Application>().screen;
+  if (!k.valid || s.width != k.width || s.height != k.height || k.shape != engine_.WatchedShapeVersion() ||
+      k.canvases != canvasesVersion_ || !RootsCurrent()) {
+    BuildKept();
+    return k.nodes;
+  }
+  if (k.state != engine_.WatchedStateVersion()) {
+    // Canvases registered by hand stay registered while disabled: the roots may differ.
+    const std::vector<Canvas*> roots = RootCanvases();
+    bool same = roots.size() == k.roots.size();
+    for (std::size_t i = 0; same && i < roots.size(); ++i) same = roots[i] == k.roots[i].canvas;
+    if (!same) {
+      BuildKept();
+      return k.nodes;
+    }
+    for (std::size_t i = 0; i < k.nodes.size(); ++i)
+      if (k.nodes[i].object->WatchedStateStamp() > k.state) ReadFlags(i);
+    k.state = engine_.WatchedStateVersion();
+  }
+  if (!k.told) {
+    for (KeptGraphic& g : k.graphics)
+      if (g.raycast != g.graphic->RaycastTarget()) {
+        g.raycast = g.graphic->RaycastTarget();
+        ElementChanged(static_cast<std::int32_t>(g.node), UIElement::kGraphic);
+      }
+    for (KeptRect& r : k.rects)
+      if (!SameRect(*r.rect, r.seen)) {
+        ReadRect(*r.rect, r.seen);
+        ElementChanged(static_cast<std::int32_t>(r.node), UIElement::kRect);
+      }
+  }
+  if (!k.changedNodes.empty()) UpdateChanged();
+  if (k.hitsStale) ListHits();
+  return k.nodes;
 }
 
-bool UISystem::PartsCurrent(const KeptNode& n, const GameObject* go) const {
-  const auto& comps = go->Components();
-  if (comps.size() != n.partCount) return false;
-  for (std::uint32_t j = 0; j < n.partCount; ++j)
-    if (kept_.parts[n.firstPart + j].component.get() != comps[j].get()) return false;
-  return true;
-}
-
-GameObject* UISystem::HitAt(Vector2 position) const {
+std::int32_t UISystem::HitNode(Vector2 position) const {
   // While routing, one layout serves the whole frame; UI that a handler hides stops taking hits at
   // once, UI it shows takes them from the next frame.
-  if (routing_ && !routeLayoutValid_) {
+  if (!routing_) {
+    CurrentLayout();
+  } else if (!routeLayoutValid_) {
     CurrentLayout();
     routeLayoutValid_ = true;
   }
-  const std::vector<Node>& nodes = routing_ ? kept_.nodes : CurrentLayout();
-  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
-    if (it->hittable && it->rect.Contains(position) && it->object->ActiveInHierarchy()) return it->object;
-  return nullptr;
+  const std::vector<Node>& nodes = kept_.nodes;
+  const std::vector<std::uint32_t>& hits = kept_.hits;
+  for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
+    const Node& n = nodes[*it];
+    if (n.rect.Contains(position) && n.object->ActiveInHierarchy()) return static_cast<std::int32_t>(*it);
+  }
+  return -1;
+}
+
+GameObject* UISystem::HitAt(Vector2 position) const {
+  const std::int32_t at = HitNode(position);
+  return at < 0 ? nullptr : kept_.nodes[static_cast<std::size_t>(at)].object;
 }
 
 GameObject* UISystem::ReceiverAt(Vector2 position) const {
-  GameObject* hit = HitAt(position);
-  if (!hit) return nullptr;
-  // The hit is a kept node; its ancestors usually are too, with the same components, so their roles
-  // need no casts. Anything else (a handler reparented or changed them) is read afresh.
+  std::int32_t at = HitNode(position);
+  if (at < 0) return nullptr;
+  // The hit is a kept node, and so are its ancestors while the tree keeps its shape: their roles need
+  // no casts. After a change of shape (a handler reparented or changed them) they are read afresh.
   const std::vector<Node>& nodes = kept_.nodes;
-  std::int32_t at = -1;
-  for (std::size_t i = nodes.size(); i-- > 0;)
-    if (nodes[i].object == hit) {
-      at = static_cast<std::int32_t>(i);
-      break;
-    }
-  for (GameObject* go = hit; go; go = go->transform.Parent() ? go->transform.Parent()->gameObject : nullptr) {
-    const KeptNode* link = at >= 0 && nodes[static_cast<std::size_t>(at)].object == go ? &kept_.links[static_cast<std::size_t>(at)] : nullptr;
-    if (link && PartsCurrent(*link, go)) {
+  const bool shapeKept = kept_.shape == engine_.WatchedShapeVersion();
+  for (GameObject* go = nodes[static_cast<std::size_t>(at)].object; go;
+       go = go->transform.Parent() ? go->transform.Parent()->gameObject : nullptr) {
+    const KeptNode* link = shapeKept && at >= 0 ? &kept_.links[static_cast<std::size_t>(at)] : nullptr;
+    if (link) {
       for (std::uint32_t j = 0; j < link->partCount; ++j) {
-        const UIElement* e = kept_.parts[link->firstPart + j].element;
-        if (e && (e->Roles() & UIElement::kReceiver) && e->IsActiveAndEnabled()) return go;
+        const KeptPart& part = kept_.parts[link->firstPart + j];
+        if ((part.roles & UIElement::kReceiver) && part.element->IsActiveAndEnabled()) return go;
       }
-      if (link->canvas && link->canvas->IsRoot()) break;
+      if (link->isRoot) break;
       at = link->parent;
       continue;
     }
@@ -375,35 +464,31 @@ bool UISystem::CaptureByDropdown(Vector2 position) {
 }
 
 void UISystem::RouteTouches(const Input& input) {
-  const std::vector<Touch> touches = input.Touches();
   // No finger down (the usual frame): only pointers of fingers that are gone remain to drop.
-  if (touches.empty()) {
+  if (input.Touches().empty()) {
     pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(), [](const Pointer& q) { return q.id >= 0; }),
                     pointers_.end());
     return;
   }
-  // One map from finger to pointer for the frame, and leaving pointers dropped in one pass at the
-  // end, keep routing linear in the fingers.
+  // The frame's touches as they stood when routing began, in storage kept from frame to frame.
+  std::vector<Touch>& touches = touches_;
+  touches.assign(input.Touches().begin(), input.Touches().end());
+  // The input holds a few fingers at most (InputScript::kMaxFingersDown) and a pointer is kept only
+  // for a finger held (and the mouse), so finding one by a walk keeps routing linear in the fingers.
   constexpr int kGone = std::numeric_limits<int>::min();
-  std::unordered_map<int, std::size_t> slot;
-  slot.reserve(pointers_.size() + touches.size());
-  for (std::size_t i = 0; i < pointers_.size(); ++i) slot[pointers_[i].id] = i;
   auto find = [&](int id) -> Pointer* {
-    auto it = slot.find(id);
-    return it == slot.end() ? nullptr : &pointers_[it->second];
+    for (Pointer& p : pointers_)
+      if (p.id == id) return &p;
+    return nullptr;
   };
   auto drop = [&](int id) {
-    if (auto it = slot.find(id); it != slot.end()) {
-      pointers_[it->second].id = kGone;
-      slot.erase(it);
-    }
+    if (Pointer* p = find(id)) p->id = kGone;
   };
   for (const Touch& t : touches) {
     if (t.phase == TouchPhase::Began) {
       if (CaptureByDropdown(t.position)) continue;
       drop(t.fingerId);
       pointers_.push_back(NewPointer(t.fingerId));
-      slot[t.fingerId] = pointers_.size() - 1;
       Press(pointers_.back(), t.position, PointerButton::Left);
       continue;
     }
@@ -422,11 +507,13 @@ void UISystem::RouteTouches(const Input& input) {
     }
   }
   // Fingers that left, and fingers the system lost track of (the event system was off when they lifted).
-  std::unordered_set<int> live;
-  live.reserve(touches.size());
-  for (const Touch& t : touches) live.insert(t.fingerId);
+  auto live = [&](int id) {
+    for (const Touch& t : touches)
+      if (t.fingerId == id) return true;
+    return false;
+  };
   pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(),
-                                 [&](const Pointer& q) { return q.id == kGone || (q.id >= 0 && !live.count(q.id)); }),
+                                 [&](const Pointer& q) { return q.id == kGone || (q.id >= 0 && !live(q.id)); }),
                   pointers_.end());
 }
 
@@ -493,8 +580,8 @@ const std::vector<UIDrawItem>& UISystem::DrawList() const {
     const Button* button = n.receiver ? link.button : nullptr;
     const bool tints = button && button->IsActiveAndEnabled();
     for (std::uint32_t j = 0; j < link.partCount; ++j) {
-      const SeenPart& part = kept_.parts[link.firstPart + j];
-      if (!part.element || !part.live || !(part.element->Roles() & UIElement::kGraphic)) continue;
+      const KeptPart& part = kept_.parts[link.firstPart + j];
+      if (!(part.roles & UIElement::kGraphic) || !part.element->IsActiveAndEnabled()) continue;
       const auto* g = static_cast<const Graphic*>(part.element);
       UIDrawItem& item = next();
       item.rect = n.rect;

@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Subsystem.h"
+#include "platform/input/Touch.h"
 #include "platform/math/Vector2.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/PointerEvents.h"
@@ -89,42 +90,63 @@ class UISystem : public Subsystem {
     bool hittable;
     bool receiver;
   };
-  // The kept hit-test layout and everything it was built from, in visiting order: each object seen
-  // (active or not), its components and, for the UI ones, the values the layout reads. A frame's
-  // check walks the same tree comparing these, which costs no casts; any difference rebuilds.
-  struct SeenObject {
-    Ref<GameObject> object;
-    bool active;
-    std::uint32_t components;
-    std::uint32_t children;
-  };
-  struct SeenPart {
-    Ref<Component> component;
+  // The kept hit-test layout: every object under the root canvases, active or not, in visiting order
+  // (parents before children, later siblings above earlier ones), with its components' roles read
+  // once. The objects are watched (GameObject::WatchTree), so the engine's watched versions tell
+  // when the tree's shape changed (rebuilt) or the activity of some of its objects (their flags read
+  // again). The engine's own UI system hears of each rectangle that moves and each graphic that
+  // starts or stops taking hits (UIElement::LayoutChanged) and lays out only those; any other (one
+  // made by hand) compares their values in flat lists. The few root canvases are compared each time.
+  struct KeptPart {
+    Component* component;
     const UIElement* element;  // null for other components
-    bool live;
-    bool raycast;
-    Vector2 rect[5];  // a UIRect's anchors, pivot, position and size
-  };
-  struct SeenCanvas {
-    Ref<Canvas> canvas;
-    float scale;
+    std::uint8_t roles;
   };
   struct KeptNode {
     std::int32_t parent;   // node index, -1 for a root canvas
+    std::uint32_t end;     // one past the last node of its subtree
     const UIRect* rect;    // the rectangle it lays out with, null to take its parent's
     const Canvas* canvas;  // its first canvas component, if any
     const Button* button;  // its first button component, if any
     std::uint32_t firstPart;
     std::uint32_t partCount;
+    bool hasRect;          // any rectangle, a root canvas's included
+    bool isRoot;
+  };
+  struct KeptRect {
+    const UIRect* rect;
+    std::uint32_t node;
+    Vector2 seen[5];  // anchors, pivot, position and size
+  };
+  struct KeptGraphic {
+    const Graphic* graphic;
+    std::uint32_t node;
+    bool raycast;
+  };
+  struct KeptCanvas {
+    Canvas* canvas;
+    int sortingOrder;
+    bool scaleWithScreenSize;
+    bool matchShorterSide;
+    Vector2 referenceResolution;
+    float matchWidthOrHeight;
+    float scaleFactor;
   };
   struct KeptLayout {
     bool valid = false;
     int width = 0, height = 0;
-    std::vector<SeenCanvas> roots;
-    std::vector<SeenObject> objects;
-    std::vector<SeenPart> parts;
+    std::uint64_t shape = 0, state = 0, canvases = 0;
+    std::vector<KeptCanvas> roots;
+    std::vector<KeptPart> parts;
     std::vector<Node> nodes;
     std::vector<KeptNode> links;
+    bool told = false;  // hears of its elements' changes (the engine's own UI system)
+    std::vector<KeptRect> rects;        // when not told
+    std::vector<KeptGraphic> graphics;  // when not told
+    std::vector<std::uint8_t> changed;  // per node: kRect moved, kGraphic takes hits differently
+    std::vector<std::uint32_t> changedNodes;
+    std::vector<std::uint32_t> hits;  // the nodes taking hits, in order
+    bool hitsStale = false;
   };
 
   static Pointer NewPointer(int id) {
@@ -136,10 +158,22 @@ class UISystem : public Subsystem {
   /// The kept layout, checked against the scene and rebuilt if anything it depends on changed.
   const std::vector<Node>& CurrentLayout() const;
   void BuildKept() const;
-  bool CheckKept(bool& rectsMoved) const;
+  /// Whether the root canvases are still those kept, in the same order and scale.
+  bool RootsCurrent() const;
+  /// The topmost kept node taking hits at a screen point, -1 when none.
+  std::int32_t HitNode(Vector2 position) const;
+  void ListHits() const;
+  /// Reads every node's hit flags from its components' live state.
+  void ReadFlags() const;
+  void ReadFlags(std::size_t node) const;
+  /// Lays out every node.
   void ResolveKept() const;
-  /// Whether a kept node's object has its components as kept (so their roles are known).
-  bool PartsCurrent(const KeptNode& n, const GameObject* go) const;
+  /// Lays out the nodes whose rectangles moved and their subtrees, and reads the flags of those
+  /// whose graphics changed.
+  void UpdateChanged() const;
+  /// From UIElement::LayoutChanged: a kept element's value changed.
+  void ElementChanged(std::int32_t node, std::uint8_t what) const;
+  friend class UIElement;
   Pointer* Find(int id);
   PointerEventData EventFor(const Pointer& p, Vector2 position, Vector2 delta, PointerButton b) const;
   void Press(Pointer& p, Vector2 position, PointerButton b);
@@ -153,8 +187,10 @@ class UISystem : public Subsystem {
   Engine& engine_;
   Input& input_;
   std::vector<Canvas*> canvases_;
+  std::uint64_t canvasesVersion_ = 0;  // changes as canvases register and unregister
   std::vector<EventSystem*> eventSystems_;
   std::vector<Pointer> pointers_;
+  std::vector<Touch> touches_;  // the frame's touches while routing
   Ref<Dropdown> expanded_;
   Vector2 lastMouse_;
   bool routing_ = false;

@@ -17,7 +17,7 @@ PadNavigator* AddPadFocus(Engine& e, GameObject* canvas) {
   auto* img = go->AddComponent<Image>();
   img->sprite = "rounded";
   img->color = Color{1.0f, 0.9f, 0.3f, 0.4f};
-  img->raycastTarget = false;
+  img->SetRaycastTarget(false);
   go->SetActive(false);
   nav->highlight = img;
   return nav;

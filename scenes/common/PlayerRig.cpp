@@ -150,10 +150,10 @@ void BuildBlowFeedback(Engine& e, PlayerRig& rig) {
   Transform* hud = &rig.canvas->transform;
   Player* p = rig.player;
   GameObject* markerObj = e.CreateGameObject("HitMarker", hud);
-  Place(markerObj, {0.5f, 0.5f}, {0, 0}, {44, 44})->pivot = {0.5f, 0.5f};
+  Place(markerObj, {0.5f, 0.5f}, {0, 0}, {44, 44})->SetPivot({0.5f, 0.5f});
   auto* markerImg = markerObj->AddComponent<Image>();
   markerImg->sprite = "hitmarker";
-  markerImg->raycastTarget = false;
+  markerImg->SetRaycastTarget(false);
   auto* marker = rig.body->AddComponent<HitMarker>();
   marker->marker = markerImg;
 
@@ -170,11 +170,11 @@ void BuildBlowFeedback(Engine& e, PlayerRig& rig) {
   auto* arrows = rig.body->AddComponent<DamageDirection>();
   for (std::size_t i = 0; i < DamageDirection::kArcs; ++i) {
     GameObject* arc = e.CreateGameObject("DamageArc", hud);
-    Place(arc, {0.5f, 0.5f}, {0, 0}, {420, 420})->pivot = {0.5f, 0.5f};
+    Place(arc, {0.5f, 0.5f}, {0, 0}, {420, 420})->SetPivot({0.5f, 0.5f});
     auto* img = arc->AddComponent<Image>();
     img->sprite = "arc" + std::to_string(i);
     img->color = Color{0.9f, 0.05f, 0.03f, 0.0f};
-    img->raycastTarget = false;
+    img->SetRaycastTarget(false);
     arc->SetActive(false);
     arrows->arcs[i] = img;
   }
@@ -201,7 +201,7 @@ void BuildPowerUpIcon(Engine& e, Transform* hud) {
   auto* img = icon->AddComponent<Image>();
   img->sprite = "skull";
   img->color = Color{0.95f, 0.93f, 0.85f, 0.95f};
-  img->raycastTarget = false;
+  img->SetRaycastTarget(false);
   icon->transform.SetLocalScale({0, 0, 0});
   auto clip = std::make_shared<AnimationClip>("InstaKillImage", 28.0f, false);
   clip->ScaleKey("", 0.0f, {0, 0, 0}).ScaleKey("", 0.25f, {1.3f, 1.3f, 1}).ScaleKey("", 0.5f, {1, 1, 1});
@@ -290,7 +290,7 @@ void BuildGameOverCard(Engine& e, GameObject* cam, death_cam* dc) {
   Place(rows, {0.5f, 0.5f}, {0, -215}, {520, 100});
   auto* bg = rows->AddComponent<Image>();
   bg->color = Color{0.05f, 0.02f, 0.02f, 0.78f};
-  bg->raycastTarget = false;
+  bg->SetRaycastTarget(false);
   auto* over = canvasObject->AddComponent<GameOverCard>();
   over->cam = dc;
   over->card = card;
@@ -334,7 +334,7 @@ void BuildDeathScreens(Engine& e, PlayerRig& rig, Vector3 start) {
   Place(panel, {0.5f, 0.5f}, {0, 0}, {520, 330});
   auto* bg = panel->AddComponent<Image>();
   bg->color = Color{0.05f, 0.02f, 0.02f, 0.78f};
-  bg->raycastTarget = false;  // shown in play too: it must not swallow touches meant for the HUD
+  bg->SetRaycastTarget(false);  // shown in play too: it must not swallow touches meant for the HUD
   const char* labels[] = {"", "Total points", "Kills", "Headshots"};
   for (int i = 0; i < 4; ++i) {
     float y = 110.0f - 70.0f * static_cast<float>(i);
@@ -421,7 +421,7 @@ void RigHud(Engine& e, PlayerRig& rig, RigBuild& b) {
   Place(crossObj, {0.5f, 0.5f}, {0, 0}, {28, 28});
   b.cross = crossObj->AddComponent<Image>();
   b.cross->sprite = "crosshair";
-  b.cross->raycastTarget = false;
+  b.cross->SetRaycastTarget(false);
   BuildPowerUpIcon(e, b.hud);
 }
 
@@ -551,7 +551,7 @@ void RigTouchControls(Engine& e, PlayerRig& rig, RigBuild& b) {
   // The move joystick carries the head bob; the sprint control drives the sprint state.
   GameObject* stick = e.CreateGameObject("MoveJoystick", b.tc);
   auto* stickRect = Place(stick, {0, 0}, {150, 230}, {200, 200});
-  stickRect->pivot = {0.5f, 0.5f};  // the deflection is measured from the stick's centre
+  stickRect->SetPivot({0.5f, 0.5f});  // the deflection is measured from the stick's centre
   auto* stickImg = stick->AddComponent<Image>();
   stickImg->sprite = "joystick";
   stickImg->color = Color{1, 1, 1, 0.3f};
@@ -560,7 +560,7 @@ void RigTouchControls(Engine& e, PlayerRig& rig, RigBuild& b) {
   auto* knobImg = knob->AddComponent<Image>();
   knobImg->sprite = "circle";
   knobImg->color = Color{1, 1, 1, 0.5f};
-  knobImg->raycastTarget = false;
+  knobImg->SetRaycastTarget(false);
   rig.joystick = stick->AddComponent<OnScreenJoystick>();
   rig.joystick->containerRect = stickRect;
   rig.joystick->handleRect = knobRect;

@@ -228,7 +228,7 @@ void QuestBuild::Hud() {
   out.rockIcon = iconObj->AddComponent<Image>();
   out.rockIcon->sprite = "circle";
   out.rockIcon->color = Color{0.62f, 0.5f, 0.8f, 1};
-  out.rockIcon->raycastTarget = false;
+  out.rockIcon->SetRaycastTarget(false);
   iconObj->SetActive(false);
   out.counter = HudText(e, hud, "RockCounter", {0, 1}, {95, -150}, {90, 44}, 30, Color::white());
   out.counter->alignment = TextAnchor::MiddleLeft;

@@ -67,7 +67,7 @@ ShopRig BuildShopRig(Engine& e, PlayerRig& rig) {
     auto* img = go->AddComponent<Image>();
     img->sprite = "circle";
     img->color = icons[i].color;
-    img->raycastTarget = false;
+    img->SetRaycastTarget(false);
     GameObject* l = e.CreateGameObject("Letter", &go->transform);
     l->AddComponent<UIRect>()->Stretch();
     auto* t = l->AddComponent<Text>();
@@ -114,7 +114,7 @@ Text* MakeShopPrompt(Engine& e, PlayerRig& rig, const char* name, float raise) {
   t->fontSize = 30;
   t->alignment = TextAnchor::MiddleCenter;
   t->color = Color{1.0f, 0.95f, 0.75f, 1};
-  t->raycastTarget = false;  // never swallows a finger on the look pad
+  t->SetRaycastTarget(false);  // never swallows a finger on the look pad
   go->SetActive(false);
   return t;
 }

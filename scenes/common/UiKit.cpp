@@ -26,11 +26,11 @@ Canvas* MakeCanvas(Engine& e, const char* name, int sortingOrder) {
 
 UIRect* Place(GameObject* go, Vector2 anchor, Vector2 pos, Vector2 size) {
   auto* r = go->AddComponent<UIRect>();
-  r->anchorMin = anchor;
-  r->anchorMax = anchor;
-  r->pivot = anchor;
-  r->anchoredPosition = pos;
-  r->sizeDelta = size;
+  r->SetAnchorMin(anchor);
+  r->SetAnchorMax(anchor);
+  r->SetPivot(anchor);
+  r->SetAnchoredPosition(pos);
+  r->SetSizeDelta(size);
   return r;
 }
 
@@ -102,7 +102,7 @@ Image* Face(Engine& e, Transform* parent, const char* name, Vector2 anchor, Vect
   auto* img = go->AddComponent<Image>();
   img->sprite = sprite;
   img->color = color;
-  img->raycastTarget = false;
+  img->SetRaycastTarget(false);
   return img;
 }
 
@@ -136,22 +136,22 @@ Slider* MakeSlider(Engine& e, Transform* parent, const char* name, const std::st
   auto* s = track->AddComponent<Slider>();
   Image* groove = Face(e, &track->transform, "Groove", {0.5f, 0.5f}, {0, 0}, {0, 28}, Color{1, 1, 1, 0.25f});
   groove->GetComponent<UIRect>()->Stretch();
-  groove->GetComponent<UIRect>()->sizeDelta = {0, 28 - kRowHeight};
+  groove->GetComponent<UIRect>()->SetSizeDelta({0, 28 - kRowHeight});
   GameObject* fill = e.CreateGameObject("Fill", &track->transform);
   auto* fillRect = fill->AddComponent<UIRect>();
-  fillRect->sizeDelta = {0, 28 - kRowHeight};  // the slider sets its anchors from the left to the value
+  fillRect->SetSizeDelta({0, 28 - kRowHeight});  // the slider sets its anchors from the left to the value
   auto* fillImg = fill->AddComponent<Image>();
   fillImg->sprite = "rounded";
   fillImg->color = kButton;
-  fillImg->raycastTarget = false;
+  fillImg->SetRaycastTarget(false);
   GameObject* handle = e.CreateGameObject("Handle", &track->transform);
   // The slider anchors the knob at the value over the track's height; this trims it to a disc.
   auto* handleRect = Place(handle, {0.0f, 0.5f}, {0, 0}, {44, 44 - kRowHeight});
-  handleRect->pivot = {0.5f, 0.5f};
+  handleRect->SetPivot({0.5f, 0.5f});
   auto* handleImg = handle->AddComponent<Image>();
   handleImg->sprite = "circle";
   handleImg->color = Color::white();
-  handleImg->raycastTarget = false;
+  handleImg->SetRaycastTarget(false);
   Text* shown = MakeText(e, &row->transform, "Value", format ? format(value) : "", {1.0f, 0.5f}, {-12, 0},
                          {kValue, kRowHeight}, 26, TextAnchor::MiddleRight, kAccent);
   s->fillRect = fillRect;
@@ -194,7 +194,7 @@ std::pair<Toggle*, Toggle*> MakeChoice(Engine& e, Transform* parent, const char*
     t->allowSwitchOff = false;
     Image* lit = Face(e, &seg->transform, "Chosen", {0.5f, 0.5f}, {0, 0}, {0, 0}, kButton);
     lit->GetComponent<UIRect>()->Stretch();
-    lit->GetComponent<UIRect>()->sizeDelta = {-8, -8};
+    lit->GetComponent<UIRect>()->SetSizeDelta({-8, -8});
     MakeText(e, &seg->transform, "Label", *texts[i], {0.5f, 0.5f}, {0, 0}, {segment, kRowHeight}, 26,
              TextAnchor::MiddleCenter, Color::white());
     t->graphic = lit;

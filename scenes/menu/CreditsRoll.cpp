@@ -7,6 +7,6 @@ using namespace platform;
 void CreditsRoll::LateUpdate() {
   if (auto* r = gameObject->GetComponent<UIRect>()) {
     Vector3 p = transform->LocalPosition();
-    r->anchoredPosition = {p.x, p.y};
+    r->SetAnchoredPosition({p.x, p.y});
   }
 }

@@ -17,7 +17,7 @@ namespace scenes {
 KeyRebinder* BuildKeyBindings(Engine& e, Transform* parent, float x) {
   GameObject* root = e.CreateGameObject("KeyBindings", parent);
   auto* rect = Place(root, {0.5f, 1.0f}, {x, 0}, {540, 460});
-  rect->pivot = {0.5f, 1.0f};
+  rect->SetPivot({0.5f, 1.0f});
   auto* rebinder = root->AddComponent<KeyRebinder>();
   Transform* rt = &root->transform;
   rebinder->status = MakeText(e, rt, "Status", "", {0.5f, 1.0f}, {0, -4}, {540, 30}, 18, TextAnchor::MiddleLeft, kAccent);

@@ -139,7 +139,7 @@ Button* MapCardButton(Engine& e, Transform* parent, Menu* m, const MapCardDesign
   Image* frame = MakePanel(e, parent, (std::string(d.button) + "Frame").c_str(), kCentre, {x, 40},
                            {kCardSize.x + 16, kCardSize.y + 16})
                      ->GetComponent<Image>();
-  frame->raycastTarget = false;
+  frame->SetRaycastTarget(false);
   Button* b = MakeButton(e, parent, d.button, "", kCentre, {x, 40}, kCardSize, m, d.op, 30);
   b->GetComponent<Image>()->color = Color{0.16f, 0.13f, 0.13f, 1};
   auto* card = b->gameObject->AddComponent<MapCard>();
@@ -150,7 +150,7 @@ Button* MapCardButton(Engine& e, Transform* parent, Menu* m, const MapCardDesign
   Place(pic, {0.5f, 1.0f}, {0, -12}, kPictureSize);
   auto* img = pic->AddComponent<Image>();
   img->color = built ? Color::white() : Color{0.35f, 0.35f, 0.35f, 1};
-  img->raycastTarget = false;
+  img->SetRaycastTarget(false);
   ScenePicture shot;
   shot.scene = d.scene;
   shot.eye = d.eye;
@@ -283,8 +283,8 @@ void TutorialPages(Engine& e, Transform* mt, Menu* m) {
     Transform* pt = page.box;
     if (i == 0) {
       // The first page lists every key and pad button as bound, in two columns under the text.
-      pt->Find("Body")->gameObject->GetComponent<UIRect>()->anchoredPosition = {0, 150};
-      pt->Find("Body")->gameObject->GetComponent<UIRect>()->sizeDelta = {900, 90};
+      pt->Find("Body")->gameObject->GetComponent<UIRect>()->SetAnchoredPosition({0, 150});
+      pt->Find("Body")->gameObject->GetComponent<UIRect>()->SetSizeDelta({900, 90});
       // Keys mean nothing to a phone player, and the list is too small to read there: a touch
       // screen hides it, a key or a click brings it back.
       GameObject* list = e.CreateGameObject("KeyList", pt);

@@ -36,14 +36,14 @@ GameObject* OptionsPanel::AddTab(const std::string& title) {
   GameObject* page = e_.CreateGameObject(title.c_str(), box_);
   auto* r = page->AddComponent<UIRect>();
   r->Stretch();
-  r->sizeDelta = {0, -(kMargin + kRowHeight + 16)};
-  r->pivot = {0.5f, 0.0f};
+  r->SetSizeDelta({0, -(kMargin + kRowHeight + 16)});
+  r->SetPivot({0.5f, 0.0f});
   GameObject* face = e_.CreateGameObject("SelectedTab", &page->transform);
   Place(face, {0.0f, 1.0f}, {x, kRowHeight + 16}, {kTabWidth, kRowHeight});
   auto* img = face->AddComponent<Image>();
   img->sprite = "rounded";
   img->color = kAccent;
-  img->raycastTarget = false;
+  img->SetRaycastTarget(false);
   MakeText(e_, &face->transform, "Label", title, {0.5f, 0.5f}, {0, 0}, {kTabWidth, kRowHeight}, 30,
            TextAnchor::MiddleCenter, Color{0.15f, 0.05f, 0.02f, 1});
   page->SetActive(index == 0);

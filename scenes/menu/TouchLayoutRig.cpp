@@ -30,7 +30,7 @@ TouchLayoutEditor* BuildTouchLayoutEditor(Engine& e, PlayerRig& rig, Transform* 
     auto* r = go->AddComponent<UIRect>();
     auto* img = go->AddComponent<Image>();
     img->sprite = "rounded";
-    img->raycastTarget = false;  // the panel takes the finger and finds the control under it
+    img->SetRaycastTarget(false);  // the panel takes the finger and finds the control under it
     const Text* label = control->GetComponentInChildren<Text>(true);
     // The stick has no label; the pause button's "II" reads as a word here.
     std::string name = label ? label->text : std::string("MOVE");

@@ -74,9 +74,11 @@ GameObject* Block(Engine& e, const char* name, Vector3 pos, Vector3 size, const 
 Text* HudText(Engine& e, Transform* parent, const char* name, Vector2 anchor, Vector2 pos, int size, TextAnchor align) {
   GameObject* go = e.CreateGameObject(name, parent);
   auto* r = go->AddComponent<UIRect>();
-  r->anchorMin = r->anchorMax = r->pivot = anchor;
-  r->anchoredPosition = pos;
-  r->sizeDelta = {700, 50};
+  r->SetAnchorMin(anchor);
+  r->SetAnchorMax(anchor);
+  r->SetPivot(anchor);
+  r->SetAnchoredPosition(pos);
+  r->SetSizeDelta({700, 50});
   auto* t = go->AddComponent<Text>();
   t->fontSize = size;
   t->alignment = align;
@@ -254,11 +256,13 @@ Image* BuildHud(Engine& e, GameObject* body, ShooterRaycast* gun) {
       "Click: mouse look   Left: fire   Right: aim   R: reload   E Q V: cancel";
   GameObject* crossObj = e.CreateGameObject("Crosshair", hud);
   auto* cr = crossObj->AddComponent<UIRect>();
-  cr->anchorMin = cr->anchorMax = cr->pivot = {0.5f, 0.5f};
-  cr->sizeDelta = {28, 28};
+  cr->SetAnchorMin({0.5f, 0.5f});
+  cr->SetAnchorMax({0.5f, 0.5f});
+  cr->SetPivot({0.5f, 0.5f});
+  cr->SetSizeDelta({28, 28});
   auto* cross = crossObj->AddComponent<Image>();
   cross->sprite = "crosshair";
-  cross->raycastTarget = false;
+  cross->SetRaycastTarget(false);
   return cross;
 }
 

@@ -162,10 +162,11 @@ GameObject* UiElement(Engine& e, const char* name, Transform* parent, Vector2 an
   GameObject* go = e.CreateGameObject(name, parent);
   go->SetLayer(Layers::UI);
   auto* r = go->AddComponent<UIRect>();
-  r->anchorMin = r->anchorMax = anchor;
-  r->pivot = anchor;
-  r->anchoredPosition = pos;
-  r->sizeDelta = size;
+  r->SetAnchorMin(anchor);
+  r->SetAnchorMax(anchor);
+  r->SetPivot(anchor);
+  r->SetAnchoredPosition(pos);
+  r->SetSizeDelta(size);
   return go;
 }
 
@@ -199,7 +200,7 @@ void Hud(Engine& e) {
   Transform* root = &canvasObject->transform;
   e.CreateGameObject("EventSystem")->AddComponent<EventSystem>();
 
-  UiImage(e, "Crosshair", root, {0.5f, 0.5f}, {0, 0}, {40, 40}, {1, 1, 1, 0.85f}, "crosshair")->raycastTarget = false;
+  UiImage(e, "Crosshair", root, {0.5f, 0.5f}, {0, 0}, {40, 40}, {1, 1, 1, 0.85f}, "crosshair")->SetRaycastTarget(false);
   UiImage(e, "HealthBack", root, {0, 1}, {24, -24}, {260, 22}, {0, 0, 0, 0.45f});
   UiImage(e, "HealthBar", root, {0, 1}, {27, -27}, {254, 16}, {0.8f, 0.12f, 0.1f, 0.9f})->fillAmount = 0.8f;
   UiText(e, "Vida", root, {0, 1}, {24, -50}, {300, 30}, "Vida 80", 22, TextAnchor::UpperLeft);

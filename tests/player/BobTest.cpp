@@ -25,8 +25,8 @@ void Push(OnScreenJoystick& stick, Vector2 raw) {
   const Rect r = area->ScreenRect();
   PointerEventData e;
   e.pointerId = 3;
-  e.position = {r.x + r.width * area->pivot.x + raw.x * r.width / 2.5f,
-                r.y + r.height * area->pivot.y + raw.y * r.height / 2.5f};
+  e.position = {r.x + r.width * area->Pivot().x + raw.x * r.width / 2.5f,
+                r.y + r.height * area->Pivot().y + raw.y * r.height / 2.5f};
   stick.OnPointerDown(e);
 }
 

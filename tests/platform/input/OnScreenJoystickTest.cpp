@@ -20,8 +20,8 @@ struct Stick : ::testing::Test {
   GameObject* knob = s.Element("Handle", 0, 0, 40, 40, area);
   OnScreenJoystick* stick = area->AddComponent<OnScreenJoystick>();
   Stick() {
-    area->GetComponent<UIRect>()->pivot = {0.5f, 0.5f};
-    area->GetComponent<UIRect>()->anchoredPosition = {200, 200};
+    area->GetComponent<UIRect>()->SetPivot({0.5f, 0.5f});
+    area->GetComponent<UIRect>()->SetAnchoredPosition({200, 200});
     stick->output = holder;
     stick->handleRect = knob->GetComponent<UIRect>();
   }
@@ -64,12 +64,12 @@ TEST_F(Stick, OutputRule) {
 TEST_F(Stick, PressMovesTheKnobAndAReleaseAllStopsIt) {
   s.Touch(2, TouchAction::Down, {200 + 40, 200});  // the press itself steers
   EXPECT_NEAR(holder->move.x, 0.5f, 1e-5f);
-  EXPECT_NEAR(knob->GetComponent<UIRect>()->anchoredPosition.x, 25.0f, 1e-4f);  // 0.5 x range 50
+  EXPECT_NEAR(knob->GetComponent<UIRect>()->AnchoredPosition().x, 25.0f, 1e-4f);  // 0.5 x range 50
   s.Touch(2, TouchAction::Move, {200 + 400, 200});  // dragged far off the stick: still steering
   EXPECT_EQ(holder->move, Vector2(1, 0));
   s.ui.ReleaseAllUnder(s.canvasObject);
   EXPECT_EQ(holder->move, Vector2(0, 0));
-  EXPECT_EQ(knob->GetComponent<UIRect>()->anchoredPosition, Vector2(0, 0));
+  EXPECT_EQ(knob->GetComponent<UIRect>()->AnchoredPosition(), Vector2(0, 0));
   s.Touch(2, TouchAction::Move, {200 + 60, 200});  // the released finger no longer drives it
   EXPECT_EQ(holder->move, Vector2(0, 0));
 }

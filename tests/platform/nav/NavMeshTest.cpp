@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -223,6 +224,59 @@ TEST(NavMeshAgent, FindsItsCellAgainWhenItRepathsRightAfterARebake) {
   }
   EXPECT_LT(Flat(last, {1, 0, 7}), 0.05f);
   EXPECT_NEAR(last.y, -30.0f, 0.01f);
+}
+
+// Where the cells' heights change from one column to the next (a ramp, a deck's edge), a point
+// just inside its own column can be nearer a neighbouring column's cell than its own. The nearest
+// cell is checked against a scan of every cell, for points at several depths inside their column
+// and heights about the surface.
+TEST(NavMesh, NearestPointIsThatOfTheNearestCellOfAll) {
+  Level l;
+  l.Box("Deck", {5, 0.5f, 7}, {4, 1, 4});
+  GameObject* ramp = l.Box("Ramp", {2.05f, 0.4f, 7}, {2.2f, 0.1f, 4});
+  ramp->transform.SetRotation(Quaternion::Euler(0, 0, 30));
+  l.nav.Build();
+  const float cell = l.nav.cellSize, half = cell * 0.5f;
+  const float x0 = l.nav.Area().Min().x, z0 = l.nav.Area().Min().z;
+  auto cost = [&](Vector3 c, Vector3 p) {
+    const float dx = std::clamp(p.x, c.x - half, c.x + half) - p.x, dz = std::clamp(p.z, c.z - half, c.z + half) - p.z;
+    return dx * dx + dz * dz + (c.y - p.y) * (c.y - p.y);
+  };
+  int checked = 0, nearerNext = 0;
+  for (int col = 0; col < 16; ++col) {
+    for (const float depth : {0.002f, 0.008f, 0.02f, 0.06f, 0.2f}) {
+      for (const float rise : {-0.3f, -0.05f, 0.0f, 0.05f, 0.3f}) {
+        // Columns across the ramp and the deck's edge, each point near one of its column's edges.
+        const float baseX = x0 + std::floor((-0.5f + 0.5f * static_cast<float>(col) - x0) / cell) * cell;
+        const float baseZ = z0 + std::floor((6.0f - z0) / cell) * cell;
+        const Vector3 offsets[] = {{depth, 0, half}, {cell - depth, 0, half}, {half, 0, depth}, {cell - depth, 0, cell - depth}};
+        for (const Vector3 o : offsets) {
+          Vector3 p{baseX + o.x, 0.0f, baseZ + o.z};
+          Vector3 ground;
+          ASSERT_TRUE(l.nav.SamplePosition({p.x, 5.0f, p.z}, ground, 1.0f));
+          p.y = ground.y + rise;
+          Vector3 hit;
+          ASSERT_TRUE(l.nav.SamplePosition(p, hit, 2.0f));
+          float best = Mathf::Infinity, found = Mathf::Infinity;
+          int own = -1;
+          for (std::size_t i = 0; i < l.nav.CellCount(); ++i) {
+            const Vector3 c = l.nav.CellPosition(i);
+            const float k = cost(c, p);
+            best = std::min(best, k);
+            // The hit lies in the square of the cell that was chosen.
+            if (std::fabs(hit.x - c.x) <= half + 1e-5f && std::fabs(hit.z - c.z) <= half + 1e-5f) found = std::min(found, k);
+            if (std::fabs(p.x - c.x) < half && std::fabs(p.z - c.z) < half && (own < 0 || k < cost(l.nav.CellPosition(own), p)))
+              own = static_cast<int>(i);
+          }
+          EXPECT_LE(found, best + 1e-5f) << p.x << "," << p.y << "," << p.z;
+          if (own >= 0 && best + 1e-5f < cost(l.nav.CellPosition(static_cast<std::size_t>(own)), p)) ++nearerNext;
+          ++checked;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(checked, 16 * 5 * 5 * 4);
+  EXPECT_GT(nearerNext, 20) << "points nearer a neighbouring column's cell than their own";
 }
 
 TEST(NavMeshAgent, WarpPutsItOnTheSurfaceAndDropsItsPath) {

@@ -23,15 +23,16 @@ TEST(UIRect, AnchorsPivotAndCanvasScale) {
   s.canvas->scaleWithScreenSize = true;  // reference 1280x720 -> scale 1.5
   GameObject* panel = s.engine.CreateGameObject("Panel", &s.canvasObject->transform);
   UIRect* p = panel->AddComponent<UIRect>();
-  p->anchorMin = {0.5f, 0.0f};
-  p->anchorMax = {1.0f, 1.0f};  // right half, full height
-  p->sizeDelta = {-20, -20};    // 10 units in from each edge
+  p->SetAnchorMin({0.5f, 0.0f});
+  p->SetAnchorMax({1.0f, 1.0f});  // right half, full height
+  p->SetSizeDelta({-20, -20});    // 10 units in from each edge
   GameObject* knob = s.engine.CreateGameObject("Knob", &panel->transform);
   UIRect* k = knob->AddComponent<UIRect>();
-  k->anchorMin = k->anchorMax = {1, 1};
-  k->pivot = {1, 1};
-  k->anchoredPosition = {-5, 0};
-  k->sizeDelta = {40, 20};
+  k->SetAnchorMin({1, 1});
+  k->SetAnchorMax({1, 1});
+  k->SetPivot({1, 1});
+  k->SetAnchoredPosition({-5, 0});
+  k->SetSizeDelta({40, 20});
 
   const Rect pr = p->ScreenRect();
   EXPECT_FLOAT_EQ(pr.x, 960 + 15);

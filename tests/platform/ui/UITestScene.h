@@ -45,10 +45,11 @@ struct UIScene {
   GameObject* Element(const std::string& name, float x, float y, float w, float h, GameObject* parent = nullptr) {
     GameObject* go = engine.CreateGameObject(name, &(parent ? parent : canvasObject)->transform);
     UIRect* r = go->AddComponent<UIRect>();
-    r->anchorMin = r->anchorMax = {0, 0};
-    r->pivot = {0, 0};
-    r->anchoredPosition = {x, y};
-    r->sizeDelta = {w, h};
+    r->SetAnchorMin({0, 0});
+    r->SetAnchorMax({0, 0});
+    r->SetPivot({0, 0});
+    r->SetAnchoredPosition({x, y});
+    r->SetSizeDelta({w, h});
     return go;
   }
   Recorder* RecorderOn(GameObject* go) {
