@@ -57,7 +57,8 @@ struct ShapeKey {
 inline constexpr unsigned kMarkPose = ObjectWatcher::Pose;            // it or an ancestor moved
 inline constexpr unsigned kMarkValues = ObjectWatcher::Values;        // layer, trigger, centre, shape
 inline constexpr unsigned kMarkListeners = ObjectWatcher::Listeners;  // tag, components (once a step)
-inline constexpr unsigned kMarkAll = kMarkPose | kMarkValues | kMarkListeners;
+inline constexpr unsigned kMarkTouched = ObjectWatcher::Touched;      // written, but as it was
+inline constexpr unsigned kMarkAll = kMarkPose | kMarkValues | kMarkListeners | kMarkTouched;
 
 // As the watcher on its object's transform, it is marked and queued in the world's changed list.
 struct ColliderProxy : Entry, ObjectWatcher {
