@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -34,6 +35,12 @@ int main(int argc, char** argv) {
   if (!parsed.options->reportDir.empty()) return runner::RunReport(*parsed.options, "/proc/self/exe", std::cerr);
   // A replay takes the recorded run's settings; flags given here still win.
   if (!parsed.options->replayPath.empty()) {
+    // Every frame of a replay runs with the delta it was recorded with: a frame rate could not act.
+    if (std::find(args.begin(), args.end(), "--fps") != args.end()) {
+      std::cerr << "error: --fps cannot be combined with --replay (a replay runs each frame with its recorded delta)\n"
+                << runner::Usage();
+      return 2;
+    }
     std::string error;
     std::optional<runner::Recording> recording = runner::ReadRecording(parsed.options->replayPath, error);
     if (!recording) {

@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include "bench/BenchArgs.h"
 
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Animator.h"
@@ -90,4 +91,4 @@ void BM_MixOneFrame(benchmark::State& state) {
 BENCHMARK(BM_MixOneFrame)->Arg(1)->Arg(24)->Arg(64);
 
 }  // namespace
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::RunBenchmarks("anim_audio_bench", argc, argv); }

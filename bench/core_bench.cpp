@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include "bench/BenchArgs.h"
 
 #include "platform/core/Engine.h"
 
@@ -61,4 +62,4 @@ BENCHMARK(BM_WorldPositionOfDeepChild);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::RunBenchmarks("core_bench", argc, argv); }

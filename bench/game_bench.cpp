@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include "bench/BenchArgs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -127,18 +128,18 @@ BENCHMARK(BM_GameStep)
 
 // "game_bench --steps N --zombies Z [--games G]" plays G games (4 unless given) of N measured
 // steps each with Z zombies (and the pen's main zombie: Z + 1 live) and no benchmark around them, for instruction counts under callgrind
-// (the collected total over G * N is the mean step); anything else runs the benchmarks.
+// (the collected total over G * N is the mean step); without them the benchmarks run (with Google Benchmark's --benchmark_ flags).
 int main(int argc, char** argv) {
-  long steps = 0;
-  int zombies = 24;
-  int games = kVariants;
-  for (int i = 1; i + 1 < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--steps") steps = std::atol(argv[i + 1]);
-    if (a == "--zombies") zombies = std::atoi(argv[i + 1]);
-    if (a == "--games") games = std::max(1, std::atoi(argv[i + 1]));
-  }
-  if (steps > 0) {
+  long steps = 0, zombiesFlag = 24, gamesFlag = kVariants;
+  bool stepsGiven = false, zombiesGiven = false, gamesGiven = false;
+  if (const int bad = bench::ReadFlags("game_bench", argc, argv,
+                                       {{"--steps", 1, 100'000'000, &steps, nullptr, &stepsGiven},
+                                        {"--zombies", 0, 200, &zombiesFlag, nullptr, &zombiesGiven},
+                                        {"--games", 1, 64, &gamesFlag, nullptr, &gamesGiven}}))
+    return bad;
+  if ((zombiesGiven || gamesGiven) && !stepsGiven) return bench::Refuse("game_bench", "--zombies and --games need --steps");
+  const int zombies = static_cast<int>(zombiesFlag), games = static_cast<int>(gamesFlag);
+  if (stepsGiven) {
     for (int g = 0; g < games; ++g) {
       GameUnderLoad game(zombies, g);
       for (long i = 1; i <= steps; ++i) {
@@ -150,8 +151,5 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunBenchmarks("game_bench", argc, argv);
 }

@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include "bench/BenchArgs.h"
 
 #include <chrono>
 #include <cstdio>
@@ -48,20 +49,17 @@ BENCHMARK_CAPTURE(BM_Reload, Map_v2, "Map_v2")->Unit(benchmark::kMillisecond);
 
 // "load_bench --scene S [--loads N]" loads S N times (2 unless given) in one process and prints
 // each load's wall time, for instruction counts under callgrind (First and Reload counted apart);
-// anything else runs the benchmarks (reloads only: a process makes its first load once).
+// without them the benchmarks run (with Google Benchmark's --benchmark_ flags) (reloads only: a process makes its first load once).
 int main(int argc, char** argv) {
   std::string scene;
-  int loads = 2;
-  for (int i = 1; i + 1 < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--scene") scene = argv[i + 1];
-    if (a == "--loads") loads = std::atoi(argv[i + 1]);
-  }
+  long loads = 2;
+  bool loadsGiven = false;
+  if (const int bad = bench::ReadFlags("load_bench", argc, argv,
+                                       {{"--scene", 0, 0, nullptr, &scene, nullptr},
+                                        {"--loads", 1, 1000, &loads, nullptr, &loadsGiven}}))
+    return bad;
+  if (loadsGiven && scene.empty()) return bench::Refuse("load_bench", "--loads needs --scene");
   if (!scene.empty()) {
-    if (loads < 1) {
-      std::fprintf(stderr, "load_bench: --loads must be at least 1\n");
-      return 2;
-    }
     MapLoad load(scene);
     if (!load.engine.scenes.Find(scene)) {
       std::fprintf(stderr, "load_bench: unknown scene '%s'\n", scene.c_str());
@@ -75,8 +73,5 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunBenchmarks("load_bench", argc, argv);
 }

@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include "bench/BenchArgs.h"
 
 #include <cmath>
 #include <vector>
@@ -215,4 +216,4 @@ BENCHMARK(BM_Crowd24Chase)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::RunBenchmarks("nav_bench", argc, argv); }

@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include "bench/BenchArgs.h"
 #include <btBulletCollisionCommon.h>
 
 #include <cmath>
@@ -188,4 +189,4 @@ BENCHMARK(BM_RagdollStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::RunBenchmarks("physics_bench", argc, argv); }

@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include "bench/BenchArgs.h"
 
 #include <cmath>
 #include <cstdint>
@@ -185,20 +186,17 @@ BENCHMARK_CAPTURE(BM_DesktopFrame, UFPS_SkyCity, "UFPS_SkyCity")->Unit(benchmark
 }  // namespace
 
 // "render_bench --scene S --frames N" plays N desktop frames of S with no benchmark around them,
-// for instruction counts under callgrind; anything else runs the benchmarks.
+// for instruction counts under callgrind; without them the benchmarks run (with Google Benchmark's --benchmark_ flags).
 int main(int argc, char** argv) {
   std::string scene;
   long frames = 0;
-  for (int i = 1; i + 1 < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--scene") scene = argv[i + 1];
-    if (a == "--frames") frames = std::atol(argv[i + 1]);
-  }
+  bool framesGiven = false;
+  if (const int bad = bench::ReadFlags("render_bench", argc, argv,
+                                       {{"--scene", 0, 0, nullptr, &scene, nullptr},
+                                        {"--frames", 1, 10'000'000, &frames, nullptr, &framesGiven}}))
+    return bad;
+  if (framesGiven != !scene.empty()) return bench::Refuse("render_bench", "--scene and --frames go together");
   if (!scene.empty()) {
-    if (frames < 1) {
-      std::fprintf(stderr, "render_bench: --frames must be at least 1\n");
-      return 2;
-    }
     DesktopFrame d(scene);
     // A digest of every frame's draws, and one of its HUD items apart (so that the draws' figure
     // stays comparable with older builds): two builds that plan alike print the same.
@@ -243,8 +241,5 @@ int main(int argc, char** argv) {
                 static_cast<double>(d.hudQuads.TextsLaidOut() - laidOutBefore) / static_cast<double>(frames));
     return 0;
   }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunBenchmarks("render_bench", argc, argv);
 }

@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include "bench/BenchArgs.h"
 
 #include <cmath>
 #include <cstdio>
@@ -56,20 +57,18 @@ BENCHMARK(BM_TouchHeldUIFrame);
 }  // namespace
 
 // "ui_bench --frames N" runs N touch-held frames and no benchmark around them, for instruction
-// counts under callgrind; anything else runs the benchmarks.
+// counts under callgrind; without them the benchmarks run (with Google Benchmark's --benchmark_ flags).
 int main(int argc, char** argv) {
-  for (int i = 1; i + 1 < argc; ++i) {
-    if (std::string(argv[i]) == "--frames") {
-      const long frames = std::atol(argv[i + 1]);
-      TouchHeld t;
-      for (long k = 0; k < frames; ++k) t.Frame();
-      std::printf("%ld touch-held frames, %llu layout builds\n", frames,
-                  static_cast<unsigned long long>(t.ui.LayoutBuilds()));
-      return 0;
-    }
+  long frames = 0;
+  bool framesGiven = false;
+  if (const int bad = bench::ReadFlags("ui_bench", argc, argv, {{"--frames", 1, 100'000'000, &frames, nullptr, &framesGiven}}))
+    return bad;
+  if (framesGiven) {
+    TouchHeld t;
+    for (long k = 0; k < frames; ++k) t.Frame();
+    std::printf("%ld touch-held frames, %llu layout builds\n", frames,
+                static_cast<unsigned long long>(t.ui.LayoutBuilds()));
+    return 0;
   }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunBenchmarks("ui_bench", argc, argv);
 }

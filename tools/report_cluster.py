@@ -17,14 +17,26 @@ import tempfile
 import time
 import uuid
 
-# How long to wait for the scheduler to answer, and for a first worker to join it.
-CONNECT_SECONDS = float(os.environ.get("REPORT_CONNECT_SECONDS", "10"))
-WORKER_SECONDS = float(os.environ.get("REPORT_WORKER_SECONDS", "60"))
-
-
 def fail(text, status=2):
     print("error: " + text, file=sys.stderr)
     sys.exit(status)
+
+
+def seconds_from_environment(name, default):
+    """A wait in seconds from the environment: a positive finite number of at most a day."""
+    text = os.environ.get(name, default)
+    try:
+        v = float(text)
+    except ValueError:
+        v = float("nan")
+    if not 0 < v <= 86400:
+        fail("%s must be a number of seconds from 0 to 86400, not %r" % (name, text))
+    return v
+
+
+# How long to wait for the scheduler to answer, and for a first worker to join it (read on the
+# client, where main runs; a worker imports this file without them).
+CONNECT_SECONDS = WORKER_SECONDS = None
 
 
 def worker_binary(blob, digest):
@@ -238,6 +250,9 @@ def run(client, headless, directory, games, shown):
 
 
 def main(argv):
+    global CONNECT_SECONDS, WORKER_SECONDS
+    CONNECT_SECONDS = seconds_from_environment("REPORT_CONNECT_SECONDS", "10")
+    WORKER_SECONDS = seconds_from_environment("REPORT_WORKER_SECONDS", "60")
     headless, directory, flags, opts = read_options(argv)
     games = plan(headless, directory, flags)
     try:

@@ -34,6 +34,9 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes, std::stri
   const bool closed = std::fclose(f) == 0;
   if (!wrote || !closed) {
     error = "writing '" + path + "' failed: " + std::strerror(wrote ? errno : writeErrno);
+    // No half file is left behind (a device is left alone).
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
     return false;
   }
   return true;

@@ -267,7 +267,7 @@ int Desktop::FollowDisplay() {
   return 0;
 }
 
-void Desktop::StartGame() {
+int Desktop::StartGame() {
   auto& application = engine_.Service<platform::Application>();
 #ifdef __EMSCRIPTEN__
   // A page cannot close itself: the game offers no Exit there.
@@ -310,11 +310,15 @@ void Desktop::StartGame() {
   if (opt_.adsFail) engine_.Service<platform::Adverts>().Use<platform::OfflineAdService>().failEveryLoad = true;
   engine_.LoadScene(opt_.scene);
   if (opt_.place) {
-    if (platform::GameObject* body = engine_.FindWithTag("Player")) {
-      const auto& at = *opt_.place;
-      body->transform.SetPosition({static_cast<float>(at[0]), static_cast<float>(at[1]), static_cast<float>(at[2])});
-      body->transform.SetRotation(platform::Quaternion::Euler(0.0f, static_cast<float>(at[3]), 0.0f));
+    platform::GameObject* body = engine_.FindWithTag("Player");
+    if (!body) {
+      std::fprintf(stderr, "error: --place: scene '%s' has no player to place\n", opt_.scene.c_str());
+      recording_.Abandon();
+      return 2;
     }
+    const auto& at = *opt_.place;
+    body->transform.SetPosition({static_cast<float>(at[0]), static_cast<float>(at[1]), static_cast<float>(at[2])});
+    body->transform.SetRotation(platform::Quaternion::Euler(0.0f, static_cast<float>(at[3]), 0.0f));
   }
   // Start-up overrides for slow machines and measurements; the game may change them again.
   auto& settings = engine_.Service<platform::RenderSettings>();
@@ -343,6 +347,7 @@ void Desktop::StartGame() {
   last_ = Clock::now();
   statsStart_ = last_;
   sceneSeen_ = engine_.ActiveSceneName();
+  return -1;
 }
 
 void Desktop::HandleEvents() {

@@ -32,7 +32,8 @@ class Desktop {
   /// SDL, the window, its OpenGL context and the renderers. Exit status, or -1 to go on.
   int OpenWindow();
   /// Input, sound and adverts wired to the engine; the scene loaded with the start-up overrides.
-  void StartGame();
+  /// Loads the scene and starts play; a status to end with (a flag the scene cannot serve) or -1.
+  int StartGame();
   /// One pass of the loop: events, a frame, the picture. Returns an exit status, 0 to go on.
   int Step();
   /// The loop has ended (closed, quit, or the frames or screenshot are done).

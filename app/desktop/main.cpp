@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
 #endif
   if (const int status = desktop.Check(); status >= 0) return status;
   if (const int status = desktop.OpenWindow(); status >= 0) return status;
-  desktop.StartGame();
+  if (const int status = desktop.StartGame(); status >= 0) return status;
 #ifdef __EMSCRIPTEN__
   // The browser runs one pass per display frame.
   app::web.engine = &desktop.engine();

@@ -29,6 +29,25 @@ code=$(run --frames 2 --screenshot "$work/shot.png" --record /dev/full 2>"$work/
 [ "$code" = 2 ] || fail "--record /dev/full gave status $code"
 grep -q "^error: writing record file '/dev/full' failed" "$work/record.err" || fail "--record /dev/full said: $(cat "$work/record.err")"
 
+# A file that fills the space it may take (here the file-size limit) half way: status 2, and no
+# half picture or recording is left behind.
+limited() { in_x sh -c 'ulimit -f 2; trap "" XFSZ; exec "$0" "$@"' "$game" --scene RenderShowcase "$@"; }
+rm -f "$work/half.png" "$work/half.rec"
+code=$(limited --frames 2 --screenshot "$work/half.png" 2>"$work/half.err")
+[ "$code" = 2 ] && grep -q "^error: writing '$work/half.png' failed" "$work/half.err" ||
+  fail "a screenshot past the file-size limit gave status $code, said: $(cat "$work/half.err")"
+[ -e "$work/half.png" ] && fail "half a screenshot was left behind"
+code=$(limited --width 64 --height 64 --frames 100 --screenshot /dev/null --record "$work/half.rec" 2>"$work/half.err")
+[ "$code" = 2 ] && grep -q "^error: writing record file '$work/half.rec' failed" "$work/half.err" ||
+  fail "a recording past the file-size limit gave status $code, said: $(cat "$work/half.err")"
+[ -e "$work/half.rec" ] && fail "half a recording was left behind"
+
+# A place for a player in a scene without one is an error, not a silent no-op.
+code=$(in_x "$game" --scene Menu --frames 2 --place 1,2,3,4 --record "$work/place.rec" 2>"$work/place.err")
+[ "$code" = 2 ] && grep -q "^error: --place: scene 'Menu' has no player to place" "$work/place.err" ||
+  fail "--place on the menu gave status $code, said: $(cat "$work/place.err")"
+[ -e "$work/place.rec" ] && fail "the refused run left an empty recording"
+
 # Indirect GLX is refused by Xvfb's GLX as a driver that cannot make a context would be.
 code=$(LIBGL_ALWAYS_INDIRECT=1 run --frames 2 --screenshot "$work/indirect.png" 2>"$work/gl.err")
 [ "$code" = 1 ] || fail "a GL context the X server refuses gave status $code"

@@ -55,9 +55,19 @@ bool RecordingWriter::Finish(const std::vector<std::string>& settings, const pla
   file_.close();
   if (!file_) {
     error = "writing record file '" + path_ + "' failed";
+    // Half a recording would read as truncated at best: none is left (a device is left alone).
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path_, ec)) std::filesystem::remove(path_, ec);
     return false;
   }
   return true;
+}
+
+void RecordingWriter::Abandon() {
+  if (!file_.is_open()) return;
+  file_.close();
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path_, ec)) std::filesystem::remove(path_, ec);
 }
 
 std::optional<Recording> ReadRecording(const std::string& path, std::string& error) {

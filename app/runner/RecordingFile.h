@@ -33,6 +33,8 @@ class RecordingWriter {
   /// Writes the settings line, the input and the end line, then closes the file.
   bool Finish(const std::vector<std::string>& settings, const platform::InputScript& input, const RecordingEnd& end,
               std::string& error);
+  /// Closes the file and removes it (a run that ended before it began leaves no empty recording).
+  void Abandon();
 
  private:
   std::string path_;

@@ -20,6 +20,7 @@
 #include "platform/ads/OfflineAdService.h"
 #include "platform/input/Input.h"
 #include "player/Player.h"
+#include "quest/PutTheSphere.h"
 #include "scenes/SceneList.h"
 #include "scenes/render_showcase/RenderShowcase.h"
 #include "scenes/runner_arena/RunnerArena.h"
@@ -206,6 +207,9 @@ int Session::Prepare() {
   if (!replay_ && !(fromMenu_ && o_.bot) && !engine_.FindObjectOfType<Player>(true))
     return Fail("scene '" + scene_ + "' has no player; the runner plays a map (such as '" +
                 std::string(scenes::kRunnerDefaultScene) + "' or 'RunnerArena'), or replays a recording");
+  // The bot's quest walk needs the ritual's pedestal; a map chosen in the menu has one.
+  if (o_.quest && !fromMenu_ && !engine_.FindObjectOfType<PutTheSphere>(true))
+    return Fail("--quest: scene '" + scene_ + "' has no ritual quest (UFPS_SkyCity and Map_v2 have one)");
   // Opened before the first frame, so an unwritable place fails before anything is played.
   if (!o_.recordPath.empty()) {
     std::string why;

@@ -91,10 +91,16 @@ SampledPose AnimationClip::Sample(std::size_t curve, float time) const {
 }
 
 SampledPose AnimationClip::Sample(std::size_t curve, float time, CurveHint& hint) const {
-  const TransformCurve& c = curves[curve];
   SampledPose pose;
+  SampleInto(curve, time, hint, pose);
+  return pose;
+}
+
+void AnimationClip::SampleInto(std::size_t curve, float time, CurveHint& hint, SampledPose& pose) const {
+  const TransformCurve& c = curves[curve];
   auto lerp = [](Vector3 a, Vector3 b, float u) { return Vector3::LerpUnclamped(a, b, u); };
   if (!c.position.empty()) pose.position = SampleKeys(c.position, time, hint.position, lerp);
+  else pose.position.reset();
   if (!c.rotation.empty())
     pose.rotation = SampleKeys(c.rotation, time, hint.rotation, [](Quaternion a, Quaternion b, float u) {
       // Keys within about 20 degrees: normalised linear interpolation is within a twentieth of a
@@ -102,8 +108,9 @@ SampledPose AnimationClip::Sample(std::size_t curve, float time, CurveHint& hint
       if (std::fabs(Quaternion::Dot(a, b)) > kNearKeys) return Quaternion::Lerp(a, b, u);
       return Quaternion::Slerp(a, b, u);
     });
+  else pose.rotation.reset();
   if (!c.scale.empty()) pose.scale = SampleKeys(c.scale, time, hint.scale, lerp);
-  return pose;
+  else pose.scale.reset();
 }
 
 }  // namespace platform

@@ -87,6 +87,8 @@ class AnimationClip {
   SampledPose Sample(std::size_t curve, float time) const;
   /// The same pose, looking for the keys from where the hint points first and leaving it there.
   SampledPose Sample(std::size_t curve, float time, CurveHint& hint) const;
+  /// The same pose written over out (every frame's samples of a clip reuse their poses).
+  void SampleInto(std::size_t curve, float time, CurveHint& hint, SampledPose& out) const;
 };
 
 /// Clips are shared between animators and template copies.

@@ -33,12 +33,14 @@ bool Animator::Bind() {
   if (controller != bound_) {
     bound_ = controller;
     values_.clear();
+    triggersSet_ = 0;
     for (const auto& p : bound_->Parameters()) values_.push_back(p.type == AnimatorParameterType::Bool && p.defaultBool);
     from_ = {};
     current_ = {};
     if (!bound_->States().empty()) current_.state = bound_->DefaultState();
     targets_ = {};
     samples_.clear();
+    hints_.clear();
     for (const auto& problem : bound_->Problems()) Report("animator controller '" + bound_->name + "': " + problem);
   }
   return current_.state >= 0;
@@ -63,12 +65,19 @@ int Animator::Param(std::string_view parameter, AnimatorParameterType type) {
 
 void Animator::SetTrigger(std::string_view parameter) {
   int i = Param(parameter, AnimatorParameterType::Trigger);
-  if (i >= 0) values_[static_cast<std::size_t>(i)] = true;
+  if (i >= 0) SetTriggerValue(i, true);
 }
 
 void Animator::ResetTrigger(std::string_view parameter) {
   int i = Param(parameter, AnimatorParameterType::Trigger);
-  if (i >= 0) values_[static_cast<std::size_t>(i)] = false;
+  if (i >= 0) SetTriggerValue(i, false);
+}
+
+void Animator::SetTriggerValue(int trigger, bool value) {
+  auto slot = values_[static_cast<std::size_t>(trigger)];
+  if (slot == value) return;
+  slot = value;
+  triggersSet_ += value ? 1 : -1;
 }
 
 bool Animator::IsTriggerSet(std::string_view parameter) {
@@ -150,16 +159,20 @@ bool Animator::Conditions(const AnimatorTransition& t) const {
 }
 
 void Animator::Consume(const AnimatorTransition& t) {
-  if (t.trigger >= 0) values_[static_cast<std::size_t>(t.trigger)] = false;
+  if (t.trigger >= 0) SetTriggerValue(t.trigger, false);
 }
 
 const AnimatorTransition* Animator::ReadyTransition() {
   const auto& all = bound_->Transitions();
-  for (int i : bound_->TransitionsFrom(-1)) {
-    const AnimatorTransition& t = all[static_cast<std::size_t>(i)];
-    if (!t.canTransitionToSelf && t.to == current_.state) continue;
-    if (Conditions(t)) return &t;
-  }
+  // Most frames no trigger waits, and a walking crowd's states leave only on one.
+  const bool idle = triggersSet_ == 0;
+  if (!idle || !bound_->TriggerGated(-1))
+    for (int i : bound_->TransitionsFrom(-1)) {
+      const AnimatorTransition& t = all[static_cast<std::size_t>(i)];
+      if (!t.canTransitionToSelf && t.to == current_.state) continue;
+      if (Conditions(t)) return &t;
+    }
+  if (idle && bound_->TriggerGated(current_.state)) return nullptr;
   const std::vector<int>& mine = bound_->TransitionsFrom(current_.state);
   if (mine.empty()) return nullptr;
   double normalized = anim_detail::NormalizedAt(*ClipOf(current_.state), current_.cursor.elapsed);
@@ -187,6 +200,11 @@ void Animator::AdvanceCurrent(double step, std::vector<anim_detail::FiredEvent>&
     double rate = Rate(current_.state);
     anim_detail::ClipCursor& cur = current_.cursor;
     double target = cur.elapsed + remaining * rate;
+    if (!bound_->HasExitTimes(current_.state) || (triggersSet_ == 0 && bound_->TriggerGated(current_.state))) {
+      // No exit point this state has can fire.
+      anim_detail::AdvanceTo(clip, cur, target, fired);
+      return;
+    }
     double before = anim_detail::NormalizedAt(clip, cur.elapsed);
     double after = anim_detail::NormalizedAt(clip, target);
     // The earliest exit point crossed by this advance whose other conditions hold.
@@ -224,9 +242,12 @@ void Animator::Dispatch(const std::vector<anim_detail::FiredEvent>& fired) {
 
 const std::vector<SampledPose>& Animator::PosesOf(int state, const AnimationClip& clip, float time) {
   const auto i = static_cast<std::size_t>(state);
-  if (samples_.size() <= i) samples_.resize(bound_->States().size());
+  if (samples_.size() <= i) {
+    samples_.resize(bound_->States().size());
+    hints_.resize(bound_->States().size());
+  }
   if (!samples_[i]) samples_[i] = engine->Service<AnimationSystem>().SamplesOf(bound_->States()[i].clip);
-  return samples_[i]->At(clip, time);
+  return samples_[i]->At(clip, time, hints_[i]);
 }
 
 void Animator::WritePose() {

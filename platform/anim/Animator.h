@@ -72,6 +72,7 @@ class Animator : public Animated {
 
   bool Bind();
   int Param(std::string_view parameter, AnimatorParameterType type);
+  void SetTriggerValue(int trigger, bool value);
   const AnimationClip* ClipOf(int state) const;
   double Rate(int state) const;
   void Enter(int state, float blend);
@@ -86,6 +87,7 @@ class Animator : public Animated {
 
   AnimatorControllerPtr bound_;
   std::vector<bool> values_;
+  int triggersSet_ = 0;  // triggers among values_ that are set
   Playing current_;
   Playing from_;
   double blendElapsed_ = 0.0;
@@ -94,6 +96,7 @@ class Animator : public Animated {
   anim_detail::PoseTargets targets_;
   // By state, found when first written.
   std::vector<std::shared_ptr<anim_detail::ClipSamples>> samples_;
+  std::vector<std::vector<CurveHint>> hints_;  // by state: where this animator's last samples found their keys
   std::vector<std::string> reported_;
   std::vector<anim_detail::FiredEvent> scratch_;
 };

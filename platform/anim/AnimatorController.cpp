@@ -52,8 +52,15 @@ void AnimatorController::Add(int from, std::string_view to, TransitionSpec rule)
   t.exitTime = rule.exitTime;
   t.duration = rule.duration;
   t.canTransitionToSelf = rule.canTransitionToSelf;
-  if (outgoing_.size() < static_cast<std::size_t>(from + 2)) outgoing_.resize(static_cast<std::size_t>(from + 2));
-  outgoing_[static_cast<std::size_t>(from + 1)].push_back(static_cast<int>(transitions_.size()));
+  const auto slot = static_cast<std::size_t>(from + 1);
+  if (outgoing_.size() <= slot) {
+    outgoing_.resize(slot + 1);
+    ungated_.resize(slot + 1);
+    exitTimes_.resize(slot + 1);
+  }
+  outgoing_[slot].push_back(static_cast<int>(transitions_.size()));
+  if (t.trigger < 0) ungated_[slot] = true;
+  if (t.exitTime) exitTimes_[slot] = true;
   transitions_.push_back(std::move(t));
 }
 

@@ -123,6 +123,17 @@ class AnimatorController {
     const std::size_t slot = static_cast<std::size_t>(state + 1);
     return slot < outgoing_.size() ? outgoing_[slot] : none;
   }
+  /// Whether every transition that leaves the state (-1: the any-state ones) waits for a trigger:
+  /// with no trigger set none of them can fire.
+  bool TriggerGated(int state) const {
+    const std::size_t slot = static_cast<std::size_t>(state + 1);
+    return slot >= ungated_.size() || !ungated_[slot];
+  }
+  /// Whether some transition from the state has an exit time.
+  bool HasExitTimes(int state) const {
+    const std::size_t slot = static_cast<std::size_t>(state + 1);
+    return slot < exitTimes_.size() && exitTimes_[slot];
+  }
   const std::vector<AnimatorParameter>& Parameters() const { return parameters_; }
   int DefaultState() const { return defaultState_; }
   /// Set-up mistakes (unknown state names, parameters declared with two types); animators log them.
@@ -135,6 +146,8 @@ class AnimatorController {
   std::vector<AnimatorState> states_;
   std::vector<AnimatorTransition> transitions_;
   std::vector<std::vector<int>> outgoing_;  // by source state + 1; the animators read it every frame
+  std::vector<bool> ungated_;    // by source state + 1: some transition needs no trigger
+  std::vector<bool> exitTimes_;  // by source state + 1: some transition has an exit time
   std::vector<AnimatorParameter> parameters_;
   std::vector<std::string> problems_;
   int defaultState_ = 0;

@@ -92,9 +92,8 @@ PoseTargets::ClipEntries& PoseTargets::Of(const AnimationClipPtr& clip) {
   return clips_.back();
 }
 
-Transform* PoseTargets::Target(GameObject& root, ClipEntries& found, std::size_t curve, Log& log) {
+Transform* PoseTargets::Find(GameObject& root, ClipEntries& found, std::size_t curve, Log& log) {
   Entry& entry = found.entries[curve];
-  if (GameObject* go = entry.target.get()) return &go->transform;
   const AnimationClip& clip = *found.clip;
   const std::string& path = clip.curves[curve].path;
   Transform* t = path.empty() ? &root.transform : root.transform.Find(path);
@@ -113,14 +112,14 @@ Transform* PoseTargets::Resolve(GameObject& root, const AnimationClipPtr& clip, 
   return Target(root, Of(clip), curve, log);
 }
 
-const std::vector<SampledPose>& ClipSamples::At(const AnimationClip& clip, float time) {
+const std::vector<SampledPose>& ClipSamples::At(const AnimationClip& clip, float time, std::vector<CurveHint>& hints) {
   // Compared bit for bit: the same bits sample to the same poses.
   const auto bits = FloatBits(time);
   const std::size_t n = clip.curves.size();
   if (valid_ && bits == timeBits_ && poses_.size() == n) return poses_;
   poses_.resize(n);
-  hints_.resize(n);
-  for (std::size_t i = 0; i < n; ++i) poses_[i] = clip.Sample(i, time, hints_[i]);
+  hints.resize(n);
+  for (std::size_t i = 0; i < n; ++i) clip.SampleInto(i, time, hints[i], poses_[i]);
   timeBits_ = bits;
   valid_ = true;
   return poses_;
@@ -135,13 +134,6 @@ void AddMissingReceivers(const GameObject& object, const AnimationClip& clip, st
     if (!found && std::find(missing.begin(), missing.end(), e.operation) == missing.end())
       missing.push_back(e.operation);
   }
-}
-
-void ApplyPose(Transform& t, const SampledPose& pose) {
-  if (pose.position && pose.rotation) t.SetLocalPositionAndRotation(*pose.position, *pose.rotation);
-  else if (pose.position) t.SetLocalPosition(*pose.position);
-  else if (pose.rotation) t.SetLocalRotation(*pose.rotation);
-  if (pose.scale) t.SetLocalScale(*pose.scale);
 }
 
 SampledPose BlendPoses(const SampledPose& a, const SampledPose& b, float w) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/anim/AnimationClip.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 
 namespace platform {
@@ -58,9 +59,15 @@ class PoseTargets {
   /// The entries of a clip, one per curve (found once for all of its curves).
   ClipEntries& Of(const AnimationClipPtr& clip);
   /// The transform of one entry, or null (logged once).
-  static Transform* Target(GameObject& root, ClipEntries& clip, std::size_t curve, Log& log);
+  static Transform* Target(GameObject& root, ClipEntries& clip, std::size_t curve, Log& log) {
+    if (GameObject* go = clip.entries[curve].target.get()) return &go->transform;
+    return Find(root, clip, curve, log);
+  }
 
  private:
+  // Looks the entry's transform up by its path (again once its object is gone).
+  static Transform* Find(GameObject& root, ClipEntries& clip, std::size_t curve, Log& log);
+
   std::vector<ClipEntries> clips_;
   std::size_t last_ = 0;
 };
@@ -69,12 +76,13 @@ class PoseTargets {
 /// the clip: those at the same time that frame (copies that started together) sample it once.
 class ClipSamples {
  public:
-  /// The poses of the clip's curves at a clip time, sampled again only for another time.
-  const std::vector<SampledPose>& At(const AnimationClip& clip, float time);
+  /// The poses of the clip's curves at a clip time, sampled again only for another time. The key
+  /// search starts from the caller's own hints (one per curve): each animator's time moves on from
+  /// its last, while the one before it in the frame was at another.
+  const std::vector<SampledPose>& At(const AnimationClip& clip, float time, std::vector<CurveHint>& hints);
 
  private:
   std::vector<SampledPose> poses_;
-  std::vector<CurveHint> hints_;
   std::uint32_t timeBits_ = 0;
   bool valid_ = false;
 };
@@ -83,7 +91,12 @@ class ClipSamples {
 void AddMissingReceivers(const GameObject& object, const AnimationClip& clip, std::vector<std::string>& missing);
 
 /// Writes the animated parts of a pose to a transform.
-void ApplyPose(Transform& t, const SampledPose& pose);
+inline void ApplyPose(Transform& t, const SampledPose& pose) {
+  if (pose.position && pose.rotation) t.SetLocalPositionAndRotation(*pose.position, *pose.rotation);
+  else if (pose.position) t.SetLocalPosition(*pose.position);
+  else if (pose.rotation) t.SetLocalRotation(*pose.rotation);
+  if (pose.scale) t.SetLocalScale(*pose.scale);
+}
 /// Blends two poses part by part (weight of b in [0, 1]); a part only one pose has is taken as is.
 SampledPose BlendPoses(const SampledPose& a, const SampledPose& b, float weightB);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/GameObject.h"
 
@@ -13,6 +14,10 @@ Quaternion Unit(Quaternion q) {
   const float n2 = Quaternion::Dot(q, q);
   return std::fabs(n2 - 1.0f) < 1e-6f ? q : Quaternion::Normalize(q);
 }
+
+// Bit for bit: -0 and +0, which later arithmetic can tell apart, differ.
+bool Same(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool Same(Quaternion a, Quaternion b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 Vector3 SafeDivide(Vector3 a, Vector3 b) {
   return {b.x != 0.0f ? a.x / b.x : 0.0f, b.y != 0.0f ? a.y / b.y : 0.0f, b.z != 0.0f ? a.z / b.z : 0.0f};
@@ -29,6 +34,12 @@ void Transform::DirtySubtree() {
 
 // Apart, so that the walk over the many unwatched bones stays a leaf without saved registers.
 [[gnu::noinline]] void Transform::TellMoved() const { NotifyWatchers(ObjectWatcher::Pose); }
+
+// The same walk as DirtySubtree's, over the same nodes, telling the watchers that nothing moved.
+void Transform::TouchSubtree() {
+  if (watchers_) NotifyWatchers(ObjectWatcher::Touched);
+  for (Transform* c : children_) c->MarkTouched();
+}
 
 void Transform::UpdateWorld() const {
   if (!dirty_) return;
@@ -73,23 +84,31 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
   SetRotation(q);
 }
 
+// A write of the values already there keeps the world values: a standing crowd's positions are
+// written every step.
 void Transform::SetLocalPosition(Vector3 p) {
+  if (Same(p, localPosition_)) return MarkTouched();
   localPosition_ = p;
   MarkDirty();
 }
 
 void Transform::SetLocalRotation(Quaternion q) {
-  localRotation_ = Unit(q);
+  q = Unit(q);
+  if (Same(q, localRotation_)) return MarkTouched();
+  localRotation_ = q;
   MarkDirty();
 }
 
 void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion q) {
+  q = Unit(q);
+  if (Same(p, localPosition_) && Same(q, localRotation_)) return MarkTouched();
   localPosition_ = p;
-  localRotation_ = Unit(q);
+  localRotation_ = q;
   MarkDirty();
 }
 
 void Transform::SetLocalScale(Vector3 s) {
+  if (Same(s, localScale_)) return MarkTouched();
   localScale_ = s;
   MarkDirty();
 }

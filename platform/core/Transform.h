@@ -16,8 +16,10 @@ class GameObject;
 struct ObjectWatcher {
   /// What changed: the world pose (the object's or an ancestor's transform, or its parent); the
   /// layer, or a value the facility mirrors from one of its own components; what listens on the
-  /// object (its tag, or a component added or removed).
-  enum Kind : unsigned { Pose = 1u, Values = 2u, Listeners = 4u };
+  /// object (its tag, or a component added or removed). Touched: the transform or an ancestor was
+  /// written with the values it had, so the world pose is as it was (the version moved on all the
+  /// same, as for any write).
+  enum Kind : unsigned { Pose = 1u, Values = 2u, Listeners = 4u, Touched = 8u };
   unsigned marks = 0;
   bool queued = false;
   std::vector<ObjectWatcher*>* queue = nullptr;
@@ -100,7 +102,9 @@ class Transform {
   /// True when this is other or lies below it.
   bool IsChildOf(const Transform* other) const;
 
-  /// Changes whenever the world pose may have changed (physics uses it to sync moved objects).
+  /// Changes with every write of the pose, of this transform or an ancestor, even one that keeps
+  /// the values (physics uses it to sync moved objects); the world values are only worked out
+  /// again after a write that changed a value.
   std::uint32_t Version() const { return version_; }
 
   /// Adds a watcher told of this object's changes (ObjectWatcher); it must be removed before it dies.
@@ -120,6 +124,12 @@ class Transform {
   }
   void DirtySubtree();
   void TellMoved() const;
+  // A write that keeps every bit: a new version for the subtree, its world values stay.
+  void MarkTouched() {
+    ++version_;
+    if (!dirty_) TouchSubtree();
+  }
+  void TouchSubtree();
   void UpdateWorld() const;
 
   // The version and the dirty flag first: every move reads both.

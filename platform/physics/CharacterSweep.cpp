@@ -29,15 +29,23 @@ struct Mover {
   // Where the capsule can be during the query at hand: the broadphase answers with loose boxes,
   // and shapes whose own box misses this need no exact test.
   btVector3 reachMin{0, 0, 0}, reachMax{0, 0, 0};
+  // The capsule's boxes at both ends together (its box over a straight move).
+  void Span(const btTransform& from, const btTransform& to, btVector3& lo, btVector3& hi) const {
+    btVector3 lo2, hi2;
+    self.btShape->getAabb(from, lo, hi);
+    self.btShape->getAabb(to, lo2, hi2);
+    lo.setMin(lo2);
+    hi.setMax(hi2);
+  }
+  void Reach(const btVector3& lo, const btVector3& hi, float slack) {
+    const btVector3 s(slack, slack, slack);
+    reachMin = lo - s;
+    reachMax = hi + s;
+  }
   void Reach(const btTransform& from, const btTransform& to, float slack) {
     btVector3 lo, hi;
-    self.btShape->getAabb(from, reachMin, reachMax);
-    self.btShape->getAabb(to, lo, hi);
-    reachMin.setMin(lo);
-    reachMax.setMax(hi);
-    const btVector3 s(slack, slack, slack);
-    reachMin -= s;
-    reachMax += s;
+    Span(from, to, lo, hi);
+    Reach(lo, hi, slack);
   }
   bool Blocks(const btCollisionObject* o) const {
     if (o == &self.object) return false;
@@ -125,6 +133,39 @@ struct ObjectCollect final : btBroadphaseAabbCallback {
   }
 };
 
+btCollisionObject* ObjectOf(const btDbvtNode* leaf) {
+  return static_cast<btCollisionObject*>(static_cast<const btBroadphaseProxy*>(leaf->data)->m_clientObject);
+}
+
+// The objects whose broadphase boxes meet lo..hi, in the broadphase's order; with spare off
+// through Bullet's own call.
+void Gather(PhysicsWorld& w, bool spare, const btVector3& lo, const btVector3& hi,
+            std::vector<btCollisionObject*>& found) {
+  found.clear();
+  if (spare) {
+    detail::WalkBox(w.queryBroadphase, lo, hi, w.walk, [&](const btDbvtNode* leaf) { found.push_back(ObjectOf(leaf)); });
+    return;
+  }
+  ObjectCollect collect(found);
+  w.queryBroadphase.aabbTest(lo, hi, collect);
+}
+
+// Bullet's contact test of one object against the world (btCollisionWorld::contactTest: every
+// object whose broadphase box meets its box and that the callback wants, tested pair by pair),
+// over the gathered objects.
+void ContactTest(PhysicsWorld& w, bool spare, btCollisionObject& self, btCollisionWorld::ContactResultCallback& cb) {
+  if (!spare) {
+    w.query.contactTest(&self, cb);
+    return;
+  }
+  btVector3 lo, hi;
+  self.getCollisionShape()->getAabb(self.getWorldTransform(), lo, hi);
+  std::vector<btCollisionObject*>& found = w.sweepScratch;
+  Gather(w, true, lo, hi, found);
+  for (btCollisionObject* o : found)
+    if (o != &self && cb.needsCollision(o->getBroadphaseHandle())) w.query.contactPairTest(&self, o, cb);
+}
+
 // What Bullet's convex query reports for one shape while nothing nearer is known yet. Its test
 // against the nearest hit so far is the only part that reads the caller's state, so the report
 // stands for any later cast with the same inputs.
@@ -177,18 +218,22 @@ void CastBox(SweepMemo& memo, const ColliderProxy& self, const btCapsuleShape& c
 // Sweeps the character's upright capsule from one place to another. Round shapes (the zombies'
 // capsules, spheres) are met in closed form; boxes and meshes through Bullet's convex cast. With a
 // memo, box casts repeated with the same inputs are answered from it (the poses are upright, so
-// their places are all it needs of them).
-void SweepCapsule(PhysicsWorld& w, SweepMemo* memo, const ColliderProxy& self, const btCapsuleShape& capsule,
-                  const btTransform& from, const btTransform& to, SweepCallback& cb) {
-  btVector3 lo, hi, lo2, hi2;
-  capsule.getAabb(from, lo, hi);
-  capsule.getAabb(to, lo2, hi2);
-  lo.setMin(lo2);
-  hi.setMax(hi2);
+// their places are all it needs of them); with reach, the candidates come from the leaves the
+// whole move can reach instead of a broadphase query of their own. lo..hi is the capsule's box
+// over the sweep.
+void SweepCapsule(PhysicsWorld& w, SweepMemo* memo, const std::vector<const btDbvtNode*>* reach,
+                  const ColliderProxy& self, const btCapsuleShape& capsule, const btTransform& from,
+                  const btTransform& to, const btVector3& lo, const btVector3& hi, SweepCallback& cb) {
   std::vector<btCollisionObject*>& found = w.sweepScratch;
-  found.clear();
-  ObjectCollect collect(found);
-  w.queryBroadphase.aabbTest(lo, hi, collect);
+  if (reach) {
+    // The broadphase's answer for this box: its leaves among those of a box holding it, in order.
+    found.clear();
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    for (const btDbvtNode* leaf : *reach)
+      if (Intersect(leaf->volume, box)) found.push_back(ObjectOf(leaf));
+  } else {
+    Gather(w, memo != nullptr, lo, hi, found);
+  }
   btVector3 axis(0, 0, 0);
   axis[capsule.getUpAxis()] = capsule.getHalfHeight();
   const btVector3 a0 = from * (-axis), a1 = from * axis;
@@ -222,7 +267,7 @@ Physics::QuerySavings Physics::Savings() const {
   QuerySavings s;
   s.casts = w_->sweepMemo.casts;
   s.keptCasts = w_->sweepMemo.kept;
-  s.rayBranches = w_->rayWalk.passed;
+  s.rayBranches = w_->walk.passed;
   return s;
 }
 
@@ -250,6 +295,7 @@ unsigned Physics::MoveController(CharacterController& cc, Vector3 motion) {
   auto place = [&](const btVector3& c) { PlaceInQuery(w, *p, btTransform(btQuaternion::getIdentity(), c)); };
   // Sweeps the capsule from pos by delta; returns the free fraction and the surface normal if hit.
   btVector3 lastPoint(0, 0, 0);
+  bool gatherOnce = false;  // the sweeps' candidates come from w.walk.reach
   auto sweep = [&](const btVector3& delta, btVector3& normal) -> float {
     float len = delta.length();
     if (len < 1e-7f) return 1.0f;
@@ -257,8 +303,11 @@ unsigned Physics::MoveController(CharacterController& cc, Vector3 motion) {
     cb.mover = &mover;
     cb.dir = delta / len;
     const btTransform from(btQuaternion::getIdentity(), pos), to(btQuaternion::getIdentity(), pos + delta);
-    mover.Reach(from, to, 0.01f);
-    SweepCapsule(w, spareQueries ? &w.sweepMemo : nullptr, *p, *capsule, from, to, cb);
+    btVector3 lo, hi;  // the capsule's box over the sweep
+    mover.Span(from, to, lo, hi);
+    mover.Reach(lo, hi, 0.01f);
+    SweepCapsule(w, spareQueries ? &w.sweepMemo : nullptr, gatherOnce ? &w.walk.reach : nullptr, *p, *capsule, from,
+                 to, lo, hi, cb);
     if (!cb.hit) return 1.0f;
     normal = cb.normal.normalized();
     lastPoint = cb.point;
@@ -302,7 +351,7 @@ unsigned Physics::MoveController(CharacterController& cc, Vector3 motion) {
     mover.Reach(p->object.getWorldTransform(), p->object.getWorldTransform(), 0.05f);
     PenetrationCallback pc;
     pc.mover = &mover;
-    w.query.contactTest(&p->object, pc);
+    ContactTest(w, spareQueries, p->object, pc);
     if (pc.deepest > -1e-4f) break;
     btVector3 push = pc.push;
     btVector3 n = push.normalized();
@@ -321,6 +370,23 @@ unsigned Physics::MoveController(CharacterController& cc, Vector3 motion) {
   btVector3 horizontal(motion.x, 0, motion.z);
   float vertical = motion.y;
   if (horizontal.length2() + vertical * vertical < cc.minMoveDistance * cc.minMoveDistance) return CollisionNone;
+
+  // Every sweep below stays within the move's longest path of here: a slide's next sweep is no
+  // longer than what the last one left, so the slides along the ground cover no more than the
+  // horizontal motion, and the step up and the slides up and down (which a slope may turn aside)
+  // no more than stepOffset and the vertical motion. The broadphase leaves of that box are
+  // gathered once (nothing is placed until the move ends).
+  const float path = cc.stepOffset + horizontal.length() + std::fabs(vertical) + 0.01f;
+  gatherOnce = spareQueries && std::isfinite(path) && std::isfinite(pos.x()) && std::isfinite(pos.y()) &&
+                          std::isfinite(pos.z());
+  if (gatherOnce) {
+    btVector3 lo, hi;
+    capsule->getAabb(btTransform(btQuaternion::getIdentity(), pos), lo, hi);
+    const btVector3 grow(path, path, path);
+    std::vector<const btDbvtNode*>& reach = w.walk.reach;
+    reach.clear();
+    detail::WalkBox(w.queryBroadphase, lo - grow, hi + grow, w.walk, [&](const btDbvtNode* leaf) { reach.push_back(leaf); });
+  }
 
   float stepUp = 0.0f;
   if (horizontal.length2() > 1e-12f && cc.isGrounded && cc.stepOffset > 0.0f) {

@@ -156,13 +156,16 @@ void SyncCollider(PhysicsWorld& w, ColliderProxy* p, unsigned marks) {
       readd = true;
     }
   }
-  bool moved = (marks & kMarkPose) && p->transform->Version() != p->version;
+  bool moved = (marks & (kMarkPose | kMarkTouched)) && p->transform->Version() != p->version;
+  // Only written with the values it had since its last visit: the pose and scale are as placed
+  // (a character controller's last place is its sweep's, which the next move's place corrects).
+  bool kept = moved && !(marks & kMarkPose) && !p->controller;
   bool reshape = false;
   if (marks & kMarkValues) {
     const detail::ShapeKey key = detail::KeyOf(*p, moved);
     reshape = !(key == p->key);
     if (reshape) p->key = key;
-  } else if (moved && !p->controller) {
+  } else if (moved && !kept && !p->controller) {
     // Without new values only the scale can differ (a controller's shape ignores it).
     const Vector3 s = p->transform->LossyScale();
     const Vector3 scale{std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
@@ -182,6 +185,7 @@ void SyncCollider(PhysicsWorld& w, ColliderProxy* p, unsigned marks) {
     if (const Vector3 cc = c->Center(); cc.x != p->center.x || cc.y != p->center.y || cc.z != p->center.z) {
       p->center = cc;
       moved = true;
+      kept = false;
       if (p->body) p->body->dirty = true;
     }
   }
@@ -198,6 +202,10 @@ void SyncCollider(PhysicsWorld& w, ColliderProxy* p, unsigned marks) {
     // Only the query world's pairs depend on tags; the dynamics world's stand-in stays.
     w.query.removeCollisionObject(&p->object);
     AddToQuery(w, *p);
+  } else if (kept && p->looseValid) {
+    // Placing it at the pose it has would only renew the stamp (a collider just put in the query
+    // world still gets its loose box).
+    p->placed = w.stamp;
   } else if (moved) {
     PlaceInQuery(w, *p, detail::PoseOf(*p));
   }

@@ -13,7 +13,8 @@ using detail::ColliderProxy;
 using detail::Contact;
 using detail::JointProxy;
 using detail::PhysicsWorld;
-using detail::RayWalk;
+using detail::BroadphaseWalk;
+using detail::WalkBox;
 using detail::Solid;
 
 // ------------------------------------------------------------------ queries
@@ -194,9 +195,11 @@ struct RaySlab {
 // The broadphase's ray walk (both trees, the same order, the same box test), passing over the
 // branches that begin beyond the nearest hit so far: they hold no hit that could replace it, so
 // the answer is the same.
-void WalkRay(btDbvtBroadphase& bp, FastRay& cb, RayWalk& walk) {
+void WalkRay(btDbvtBroadphase& bp, FastRay& cb, BroadphaseWalk& walk) {
   const RaySlab slab(cb);
   std::vector<const btDbvtNode*>& stack = walk.stack;
+  // Where branches stop being worth a visit; it moves in only when a leaf gives a nearer hit.
+  float beyond = cb.length * cb.result.m_closestHitFraction + kFarBeyond;
   for (const btDbvt& tree : bp.m_sets) {
     if (!tree.m_root) continue;
     if (stack.size() < 128) stack.resize(128);
@@ -206,7 +209,7 @@ void WalkRay(btDbvtBroadphase& bp, FastRay& cb, RayWalk& walk) {
       const btDbvtNode* node = stack[--depth];
       float enter;
       if (!slab.Crosses(node, enter)) continue;
-      if (enter > cb.length * cb.result.m_closestHitFraction + kFarBeyond) {
+      if (enter > beyond) {
         ++walk.passed;
         continue;
       }
@@ -216,6 +219,7 @@ void WalkRay(btDbvtBroadphase& bp, FastRay& cb, RayWalk& walk) {
         stack[depth++] = node->childs[1];
       } else {
         cb.process(static_cast<const btBroadphaseProxy*>(node->data));
+        beyond = cb.length * cb.result.m_closestHitFraction + kFarBeyond;
       }
     } while (depth);
   }
@@ -225,7 +229,7 @@ void WalkRay(btDbvtBroadphase& bp, FastRay& cb, RayWalk& walk) {
 void RayTest(detail::PhysicsWorld& w, bool spare, const btVector3& from, const btVector3& to,
              btCollisionWorld::RayResultCallback& result) {
   FastRay cb(w.query, from, to, result);
-  if (spare) WalkRay(w.queryBroadphase, cb, w.rayWalk);
+  if (spare) WalkRay(w.queryBroadphase, cb, w.walk);
   else w.queryBroadphase.rayTest(from, to, cb, btVector3(0, 0, 0), btVector3(0, 0, 0));
 }
 
@@ -307,6 +311,14 @@ struct AabbCollect final : btBroadphaseAabbCallback {
   }
 };
 
+// The broadphase's box query; with spare off, Bullet's own call.
+void BoxTest(PhysicsWorld& w, bool spare, const btVector3& lo, const btVector3& hi, AabbCollect& cb) {
+  if (spare)
+    WalkBox(w.queryBroadphase, lo, hi, w.walk,
+            [&](const btDbvtNode* leaf) { cb.process(static_cast<const btBroadphaseProxy*>(leaf->data)); });
+  else w.queryBroadphase.aabbTest(lo, hi, cb);
+}
+
 float SegmentPointDistanceSq(const btVector3& a, const btVector3& b, const btVector3& p) {
   btVector3 ab = b - a;
   float len2 = ab.length2();
@@ -372,7 +384,7 @@ std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, unsi
   cb.mask = layerMask;
   cb.triggers = includeTriggers;
   btVector3 c = detail::Bt(center), e(radius, radius, radius);
-  w_->query.getBroadphase()->aabbTest(c - e, c + e, cb);
+  BoxTest(*w_, spareQueries, c - e, c + e, cb);
   SortBySerial(cb.found);
   for (ColliderProxy* p : cb.found)
     if (SphereTouches(w_->query, *p, c, radius)) out.push_back(p->collider);
@@ -385,7 +397,7 @@ bool Physics::CheckSphere(Vector3 center, float radius, unsigned layerMask, bool
   cb.mask = layerMask;
   cb.triggers = includeTriggers;
   btVector3 c = detail::Bt(center), e(radius, radius, radius);
-  w_->query.getBroadphase()->aabbTest(c - e, c + e, cb);
+  BoxTest(*w_, spareQueries, c - e, c + e, cb);
   for (ColliderProxy* p : cb.found)
     if (SphereTouches(w_->query, *p, c, radius)) return true;
   return false;
@@ -408,7 +420,7 @@ std::vector<Collider*> Physics::OverlapBox(Vector3 center, Vector3 halfExtents, 
   AabbCollect cb;
   cb.mask = layerMask;
   cb.triggers = includeTriggers;
-  w_->query.getBroadphase()->aabbTest(lo, hi, cb);
+  BoxTest(*w_, spareQueries, lo, hi, cb);
   SortBySerial(cb.found);
   for (ColliderProxy* p : cb.found) {
     AnyContact hit;

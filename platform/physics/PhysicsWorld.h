@@ -57,7 +57,8 @@ struct ShapeKey {
 inline constexpr unsigned kMarkPose = ObjectWatcher::Pose;            // it or an ancestor moved
 inline constexpr unsigned kMarkValues = ObjectWatcher::Values;        // layer, trigger, centre, shape
 inline constexpr unsigned kMarkListeners = ObjectWatcher::Listeners;  // tag, components (once a step)
-inline constexpr unsigned kMarkAll = kMarkPose | kMarkValues | kMarkListeners;
+inline constexpr unsigned kMarkTouched = ObjectWatcher::Touched;      // written, but as it was
+inline constexpr unsigned kMarkAll = kMarkPose | kMarkValues | kMarkListeners | kMarkTouched;
 
 // As the watcher on its object's transform, it is marked and queued in the world's changed list.
 struct ColliderProxy : Entry, ObjectWatcher {
@@ -211,7 +212,7 @@ struct PhysicsWorld {
   std::vector<ColliderProxy*> staleObstacles;
   std::vector<btCollisionObject*> sweepScratch;  // the character sweep's candidates
   SweepMemo sweepMemo;                           // and its last casts against boxes
-  RayWalk rayWalk;                               // the ray queries' broadphase walk
+  BroadphaseWalk walk;                           // the queries' broadphase walks
   std::vector<std::uint32_t> sortCounts;  // for ordering the contacts
   std::vector<Contact> sortScratch;
   std::uint64_t nextSerial = 1;

@@ -347,8 +347,9 @@ void BuildDeathScreens(Engine& e, PlayerRig& rig, Vector3 start) {
   }
   panel->SetActive(false);
   p->panel = panel;
-  // Below the frame counter at the top and above the crosshair, clear of both.
-  p->revivingText = MakeText(e, &stats->transform, "RevivingText", {0.5f, 0.5f}, {0, 120}, {600, 60}, 40,
+  // Between the frame counter at the top and the statistics panel, clear of both and on one line:
+  // the no-connection message shows over the panel of a permanent death.
+  p->revivingText = MakeText(e, &stats->transform, "RevivingText", {0.5f, 0.5f}, {0, 184}, {900, 36}, 36,
                              TextAnchor::MiddleCenter, Color{0.3f, 0.9f, 0.4f, 1});
   p->revivingText->gameObject->SetActive(false);
   // The reviving text comes up with an accepted advert: the game is back at normal speed 0.2 s later.

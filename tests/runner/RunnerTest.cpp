@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -53,6 +55,7 @@ TEST(Runner, RejectsBadArguments) {
       {{"--scene", "Menu", "--map", "UFPS_SkyCity"}, "--map needs --scene Menu and --bot"},
       {{"--bot", "--replay", "x.rec"}, "--bot cannot be combined with --replay"},
       {{"--quest", "--seconds", "1"}, "--quest needs --bot"},
+      {{"--scene", "RunnerArena", "--bot", "--quest", "--seconds", "1"}, "--quest: scene 'RunnerArena' has no ritual quest"},
       {{"--replay", "/nonexistent/run.rec"}, "cannot read replay file"},
       {{"--replay", "/tmp"}, "is a directory"},
       {{"--replay", "/dev/zero"}, "it is not a regular file"},
@@ -72,6 +75,7 @@ TEST(Runner, RejectsBadArguments) {
       {{"--report", "/tmp/r", "--games", "2", "--seed", "18446744073709551615"},
        "--seed 18446744073709551615 with --games 2 runs past seed 2^64-1 (the largest first seed is 18446744073709551614)"},
       {{"--replay", "x.rec", "--seconds", "5"}, "--seconds cannot be combined with --replay"},
+      {{"--replay", "x.rec", "--fps", "30"}, "--fps cannot be combined with --replay"},
       {{"--scene", "Menu", "--seconds", "2"}, "scene 'Menu' has no player"},
       {{"--scene", "Menu", "--seconds", "2", "--restart-on-death"}, "scene 'Menu' has no player"},
       {{"--replay", TempPath("garbage.txt")}, "not a runner recording"},
@@ -180,6 +184,24 @@ TEST(Runner, RecordedRunReplaysToTheSameState) {
   Outcome idle = RunRunner({"--scene", "RunnerArena", "--seconds", "40", "--seed", "11", "--quiet"});
   EXPECT_NE(Field(idle.out, "stateHash"), Field(rec.out, "stateHash"));
   std::filesystem::remove(file);
+}
+
+// A recording that cannot be written whole (here past the file-size limit, as on a full disk) is an
+// error with status 2, no JSON line and no half file left behind.
+TEST(Runner, ARecordingThatCannotBeWrittenWholeIsAnErrorAndLeavesNoFile) {
+  const std::string file = TempPath("half.rec");
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = old;
+  small.rlim_cur = 2048;
+  std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  Outcome o = RunRunner({"--scene", "RunnerArena", "--seconds", "3", "--seed", "5", "--bot", "--quiet", "--record", file});
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_EQ(o.status, 2) << o.err;
+  EXPECT_NE(o.err.find("error: writing record file '" + file + "' failed"), std::string::npos) << o.err;
+  EXPECT_EQ(o.out, "");
+  EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 // The difficulty goes through the carrier to the map's spawner; the first death is revived by the

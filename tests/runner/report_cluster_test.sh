@@ -159,6 +159,9 @@ err=$("$tools/report" "$tmp/none" "${games[@]}" --scheduler tcp://127.0.0.1:9 2>
 [ "$code" = 2 ] && [[ "$err" == *"cannot reach the Dask scheduler at tcp://127.0.0.1:9"* ]] ||
   fail "unreachable scheduler -> status $code, said: $err"
 [ -e "$tmp/none/games.csv" ] && fail "an unreachable scheduler still wrote games"
+err=$(REPORT_CONNECT_SECONDS=soon "$tools/report" "$tmp/none" "${games[@]}" --scheduler tcp://127.0.0.1:9 2>&1 >/dev/null); code=$?
+[ "$code" = 2 ] && [[ "$err" == *"REPORT_CONNECT_SECONDS must be a number of seconds from 0 to 86400, not 'soon'"* ]] ||
+  fail "a bad REPORT_CONNECT_SECONDS -> status $code, said: $err"
 # An address without its port is refused at once, not after the client's own clean-up timed out.
 start=$SECONDS
 err=$("$tools/report" "$tmp/none" "${games[@]}" --scheduler nonsense 2>&1 >/dev/null); code=$?

@@ -44,9 +44,10 @@ struct MapGame {
   Input& in = e.Service<Input>();
   Player* player = nullptr;
 
-  explicit MapGame(const char* map, bool canQuit = true) {
+  explicit MapGame(const char* map, bool canQuit = true, bool noAdverts = false) {
     e.log.sink = [](const LogLine&) {};
     e.Service<Application>().canQuit = canQuit;
+    if (noAdverts) e.Service<Adverts>().Use<OfflineAdService>().failEveryLoad = true;
     scenes::RegisterAll(e);
     e.LoadScene(map);
     Steps(60);  // the adverts load
@@ -105,7 +106,41 @@ struct MapGame {
   }
 };
 
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+Rect ScreenRect(GameObject* go) { return go->GetComponent<UIRect>()->ScreenRect(); }
+
 }  // namespace
+
+// The reviving text sits where nothing else is: with no advert to watch, its "no connection" line
+// shows over the statistics panel of a permanent death, and during a Chance revival over the HUD's
+// pause button and frame counter.
+TEST(LeavingAGame, TheRevivingTextCoversNeitherTheStatisticsNorTheHud) {
+  for (const char* map : kMaps) {
+    SCOPED_TRACE(map);
+    MapGame g(map, true, true);
+    g.Die();
+    g.Key(KeyCode::Return);
+    ASSERT_EQ(g.player->revivingText->text, "You don't have connection to Internet");
+    GameObject* said = g.player->revivingText->gameObject;
+    ASSERT_TRUE(said->ActiveInHierarchy() && g.player->panel->ActiveInHierarchy());
+    EXPECT_FALSE(Overlap(ScreenRect(said), ScreenRect(g.player->panel.get())));
+
+    MapGame c(map);
+    c.player->hasChance = true;
+    c.Die();
+    ASSERT_GT(c.StepsUntil([&] { return c.e.Find("Canvas") != nullptr; }, 300), 0);
+    GameObject* reviving = c.player->revivingText->gameObject;
+    ASSERT_TRUE(reviving->ActiveInHierarchy());
+    for (const char* hud : {"PauseButton", "FPSText"}) {
+      GameObject* go = c.e.Find(hud);
+      ASSERT_NE(go, nullptr) << hud;
+      EXPECT_FALSE(Overlap(ScreenRect(reviving), ScreenRect(go))) << hud;
+    }
+  }
+}
 
 // Enter accepts the revival offer; the rewarded card then covers a game that stands still (zombies,
 // sounds, the death's own clock) until its cross is tapped, and the revival runs its course in game

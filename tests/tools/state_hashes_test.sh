@@ -16,7 +16,7 @@ chmod +x "$tmp/broken/app/zombies-headless" "$tmp/partly/app/zombies-headless"
 check() {
   local says=$1; shift
   local out err code
-  out=$(JOBS=2 "$tool" "$@" 2>"$tmp/err"); code=$?
+  out=$(JOBS=${JOBS:-2} "$tool" "$@" 2>"$tmp/err"); code=$?
   err=$(cat "$tmp/err")
   if [ "$code" != 2 ] || [[ "$err" != *"$says"* ]] || [ -n "$out" ]; then
     echo "FAIL: state_hashes $* -> status $code, printed '$out', said: $err (wanted: $says)" >&2
@@ -27,5 +27,6 @@ check "one build directory at most, not 2" "$tmp/broken" extra
 check "unknown argument '--frobnicate'" --frobnicate
 check "no runner at $tmp/none/app/zombies-headless" "$tmp/none"
 check "failed (status 2)" "$tmp/broken"
+JOBS=0 check "JOBS must be a whole number from 1 to 99, not '0'" "$tmp/broken"
 check "-30fps failed (status 0)" "$tmp/partly"
 exit $status

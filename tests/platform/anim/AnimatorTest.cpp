@@ -335,3 +335,46 @@ TEST(AnimatorBools, BoolConditionHoldsItsTransitionOnlyWhileTheValueMatches) {
 }
 
 }  // namespace
+
+namespace {
+
+// A state left only on a trigger, and only at its exit time: the trigger's bookkeeping decides.
+TEST(AnimatorTriggers, ATriggerOnlyExitFiresForEverySequenceThatLeavesTheTriggerSet) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> ops;  // "set" / "reset" of "go", in order, before the first frame
+    bool leaves;
+  };
+  const std::vector<Case> cases = {
+      {"set", {"set"}, true},
+      {"set twice", {"set", "set"}, true},
+      {"set then reset", {"set", "reset"}, false},
+      {"reset, set, reset, set", {"reset", "set", "reset", "set"}, true},
+      {"set, reset twice", {"set", "reset", "reset"}, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Engine engine;
+    GameObject* go = engine.CreateGameObject("go");
+    auto c = std::make_shared<AnimatorController>("gate");
+    c->AddState("Wait", std::make_shared<AnimationClip>("wait", 0.25f, true));
+    c->AddState("Gone", std::make_shared<AnimationClip>("gone", 1.0f));
+    c->AddTransition("Wait", "Gone", TransitionSpec::OnTrigger("go").ExitTime(1.0f));
+    auto* a = go->AddComponent<Animator>(c);
+    engine.Frame(kFrame);
+    for (const char* op : k.ops) {
+      if (std::string(op) == "set") a->SetTrigger("go");
+      else a->ResetTrigger("go");
+    }
+    for (int i = 0; i < 8; ++i) engine.Frame(kFrame);  // past the end of a pass
+    EXPECT_EQ(a->CurrentStateName(), k.leaves ? "Gone" : "Wait");
+    EXPECT_FALSE(a->IsTriggerSet("go") && k.leaves) << "consumed by the transition";
+    // A second pass into the state and out again with a fresh trigger.
+    if (k.leaves) continue;
+    a->SetTrigger("go");
+    for (int i = 0; i < 8; ++i) engine.Frame(kFrame);
+    EXPECT_EQ(a->CurrentStateName(), "Gone");
+  }
+}
+
+}  // namespace

@@ -99,6 +99,30 @@ TEST(ChangedColliders, EveryKindOfChangeIsSeenByTheNextStep) {
          r.grand->transform.SetRotation(Quaternion::Euler(0, 90, 0));
        },
        4, kNowhere},
+      {"the parent written as it was, then moved", Kind::Box,
+       [](Rig& r) {
+         r.parent->transform.SetPosition({0, 0, 0});
+         r.parent->transform.SetPosition({4, 0, 0});
+       },
+       4, 0},
+      {"written as it was, a step, then the grandparent moved", Kind::Box,
+       [](Rig& r) {
+         r.target->transform.SetLocalPosition(r.target->transform.LocalPosition());
+         r.target->transform.SetLocalRotation(r.target->transform.LocalRotation());
+         r.Steps(1);
+         r.grand->transform.SetPosition({5, 0, 0});
+       },
+       5, 0},
+      {"added, its parent written as it was, then moved", Kind::Sphere,
+       [](Rig& r) {
+         GameObject* late = r.engine.CreateGameObject("Late", &r.parent->transform);
+         late->transform.SetLocalPosition({0, 0, 3});
+         late->AddComponent<SphereCollider>();
+         r.parent->transform.SetPosition({0, 0, 0});
+         r.Steps(1);
+         r.parent->transform.SetPosition({6, 0, 0});
+       },
+       6, 0},
       {"the parent scaled", Kind::Box, [](Rig& r) { r.parent->transform.SetLocalScale({4, 1, 1}); }, 1.5f, kNowhere},
       {"reparented, local values kept", Kind::Box, [](Rig& r) { r.target->transform.SetParent(&r.other->transform, false); },
        10, 0},
@@ -214,6 +238,21 @@ class PlayerProbe : public TriggerProbe {
     return &tags;
   }
 };
+
+TEST(ChangedColliders, ATriggerWrittenAsItWasKeepsItsPairs) {
+  using Log = std::vector<std::string>;
+  Gate g;
+  g.gate->AddComponent<TriggerProbe>()->log = &g.log;
+  EXPECT_EQ(g.Step(), Log{"Gate.Enter:Visitor"});
+  for (int i = 0; i < 3; ++i) {
+    g.gate->transform.SetPosition(g.gate->transform.Position());
+    g.visitor->transform.SetLocalRotation(g.visitor->transform.LocalRotation());
+    EXPECT_EQ(g.Step(), Log{"Gate.Stay:Visitor"}) << "written as it was, step " << i;
+  }
+  g.gate->transform.SetPosition(g.gate->transform.Position());
+  g.gate->transform.SetPosition({5, 0, 0});
+  EXPECT_EQ(g.Step(), Log{"Gate.Exit:Visitor"}) << "written as it was, then moved away";
+}
 
 TEST(ChangedColliders, TagsAndHandlersChangedOnCollidersAtRestAreSeen) {
   using Log = std::vector<std::string>;

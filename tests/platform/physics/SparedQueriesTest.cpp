@@ -6,6 +6,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/physics/CharacterController.h"
@@ -119,6 +120,7 @@ TEST(SparedQueries, CharacterWalksAlikeWithAndWithoutSparedCasts) {
          f.Box("Ghost", {0, 1, 5}, {6, 2, 1}, false, kIgnored);
          f.Box("Wall", {0, 1.5f, 7}, {20, 3, 1});
        }},
+      {"a crate dropped on it", [](PhysicsFixture& f) { f.Box("Crate", {0.3f, 0.5f, 0.2f}, {1, 1, 1}); }},
       {"round obstacles",
        [](PhysicsFixture& f) {
          f.Sphere("Ball", {0.3f, 1.0f, 4}, 0.4f);
@@ -187,75 +189,117 @@ TEST(SparedQueries, KeptCastsFollowMovedAndResizedBoxes) {
   }
 }
 
-// The nearest-hit ray passes over broadphase branches beyond its nearest hit; its answers, bit for
-// bit, are those of the full walk, over boxes, turned boxes, spheres, capsules, a mesh, triggers,
-// layers, twin boxes (a tie) and colliders moving each step.
-TEST(SparedQueries, RaysAnswerAlikeWithAndWithoutPassedBranches) {
-  PhysicsFixture f;
-  f.Box("Floor", {0, -0.5f, 0}, {60, 1, 60});
-  std::mt19937 rng(7);
-  std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+// Boxes, turned boxes, spheres and capsules scattered over a floor (some triggers, some on a layer
+// of their own, a third of them moving), two boxes in one place and a triangle mesh.
+struct Scatter : PhysicsFixture {
+  std::mt19937 rng{7};
+  std::uniform_real_distribution<float> u{-1.0f, 1.0f};
   std::vector<GameObject*> movers;
-  for (int i = 0; i < 40; ++i) {
-    const Vector3 at{u(rng) * 15, 1.5f + u(rng), u(rng) * 15};
-    const int layer = i % 5 == 0 ? kIgnored : 0;
-    GameObject* go = nullptr;
-    switch (i % 4) {
-      case 0: go = f.Box("Box", at, {1 + u(rng), 1 + u(rng), 1 + u(rng)}, i % 7 == 0, layer); break;
-      case 1:
-        go = f.Box("Turned", at, {2, 0.5f, 1}, false, layer);
-        go->transform.SetRotation(Quaternion::Euler(u(rng) * 90, u(rng) * 90, 0));
-        break;
-      case 2: go = f.Sphere("Ball", at, 0.3f + 0.2f * u(rng), i % 6 == 0, layer); break;
-      default: {
-        go = f.engine.CreateGameObject("Post");
-        go->transform.SetPosition(at);
-        go->AddComponent<CapsuleCollider>()->SetRadius(0.3f);
-        break;
+  Scatter() {
+    Box("Floor", {0, -0.5f, 0}, {60, 1, 60});
+    for (int i = 0; i < 40; ++i) {
+      const Vector3 at{u(rng) * 15, 1.5f + u(rng), u(rng) * 15};
+      const int layer = i % 5 == 0 ? kIgnored : 0;
+      GameObject* go = nullptr;
+      switch (i % 4) {
+        case 0: go = Box("Box", at, {1 + u(rng), 1 + u(rng), 1 + u(rng)}, i % 7 == 0, layer); break;
+        case 1:
+          go = Box("Turned", at, {2, 0.5f, 1}, false, layer);
+          go->transform.SetRotation(Quaternion::Euler(u(rng) * 90, u(rng) * 90, 0));
+          break;
+        case 2: go = Sphere("Ball", at, 0.3f + 0.2f * u(rng), i % 6 == 0, layer); break;
+        default: {
+          go = engine.CreateGameObject("Post");
+          go->transform.SetPosition(at);
+          go->AddComponent<CapsuleCollider>()->SetRadius(0.3f);
+          break;
+        }
       }
+      if (i % 3 == 0) movers.push_back(go);
     }
-    if (i % 3 == 0) movers.push_back(go);
+    // Two boxes in one place: a ray hits both at the same distance, and the same one must win.
+    Box("TwinA", {4, 1, 4}, {1, 1, 1});
+    Box("TwinB", {4, 1, 4}, {1, 1, 1});
+    MeshRamp(*this, -12, 6, 2);
+    Steps(2);
   }
-  // Two boxes in one place: both are hit at the same distance, and the same one must win.
-  f.Box("TwinA", {4, 1, 4}, {1, 1, 1});
-  f.Box("TwinB", {4, 1, 4}, {1, 1, 1});
-  MeshRamp(f, -12, 6, 2);
-  f.Steps(2);
+  void Move() {
+    for (GameObject* m : movers) m->transform.SetPosition(m->transform.Position() + Vector3{0.05f, 0, -0.03f});
+    Steps(1);
+  }
+  Vector3 Somewhere() { return {u(rng) * 18, 1.0f + 1.5f * u(rng), u(rng) * 18}; }
+};
 
+// The nearest-hit ray passes over broadphase branches beyond its nearest hit; its answers, bit for
+// bit, are those of Bullet's own walk.
+TEST(SparedQueries, RaysAnswerAlikeWithAndWithoutPassedBranches) {
+  Scatter f;
   long hits = 0;
   for (int step = 0; step < 20; ++step) {
-    for (GameObject* m : movers) m->transform.SetPosition(m->transform.Position() + Vector3{0.05f, 0, -0.03f});
-    f.Steps(1);
+    f.Move();
     for (int i = 0; i < 60; ++i) {
-      Vector3 origin{u(rng) * 18, 1.0f + 1.5f * u(rng), u(rng) * 18};
-      Vector3 dir{u(rng), 0.4f * u(rng), u(rng)};
+      Vector3 origin = f.Somewhere();
+      Vector3 dir{f.u(f.rng), 0.4f * f.u(f.rng), f.u(f.rng)};
       if (i % 10 == 0) {  // straight at the twins
         origin = {4, 1, -2};
         dir = {0, 0, 1};
       }
-      const float maxDistance = i % 3 == 0 ? Mathf::Infinity : 2.0f + 20.0f * (u(rng) + 1.0f);
+      const float maxDistance = i % 3 == 0 ? Mathf::Infinity : 2.0f + 20.0f * (f.u(f.rng) + 1.0f);
       const unsigned mask = i % 4 == 0 ? ~Layers::Mask(kIgnored) : Layers::DefaultRaycastMask;
       const bool triggers = i % 2 == 0;
+      const std::string at = "step " + std::to_string(step) + " ray " + std::to_string(i);
       RaycastHit full, spared;
       f.physics.spareQueries = false;
       const bool fullHit = f.physics.Raycast(origin, dir, full, maxDistance, mask, triggers);
+      const std::vector<RaycastHit> fullAll = f.physics.RaycastAll(origin, dir, maxDistance, mask, triggers);
       f.physics.spareQueries = true;
       const bool sparedHit = f.physics.Raycast(origin, dir, spared, maxDistance, mask, triggers);
-      ASSERT_EQ(sparedHit, fullHit) << "step " << step << " ray " << i;
+      const std::vector<RaycastHit> sparedAll = f.physics.RaycastAll(origin, dir, maxDistance, mask, triggers);
+      ASSERT_EQ(sparedHit, fullHit) << at;
+      ASSERT_EQ(sparedAll.size(), fullAll.size()) << at;
+      for (std::size_t k = 0; k < fullAll.size(); ++k) {
+        EXPECT_EQ(sparedAll[k].collider, fullAll[k].collider) << at;
+        EXPECT_EQ(Bits(sparedAll[k].distance), Bits(fullAll[k].distance)) << at;
+      }
       if (!fullHit) continue;
       ++hits;
-      EXPECT_EQ(spared.collider, full.collider) << "step " << step << " ray " << i;
-      EXPECT_EQ(Bits(spared.distance), Bits(full.distance)) << "step " << step << " ray " << i;
+      EXPECT_EQ(spared.collider, full.collider) << at;
+      EXPECT_EQ(Bits(spared.distance), Bits(full.distance)) << at;
       std::vector<std::uint32_t> a, b;
       AddBits(a, spared.point);
       AddBits(a, spared.normal);
       AddBits(b, full.point);
       AddBits(b, full.normal);
-      EXPECT_EQ(a, b) << "step " << step << " ray " << i;
+      EXPECT_EQ(a, b) << at;
     }
   }
   EXPECT_GT(hits, 300);
   EXPECT_GT(f.physics.Savings().rayBranches, 0u);
+}
+
+// The overlap queries walk the broadphase themselves: the same colliders as through Bullet's call.
+TEST(SparedQueries, OverlapsFindAlikeWithAndWithoutTheirOwnWalk) {
+  Scatter f;
+  long found = 0;
+  for (int step = 0; step < 10; ++step) {
+    f.Move();
+    for (int i = 0; i < 40; ++i) {
+      const Vector3 c = f.Somewhere();
+      const float r = 0.5f + 1.5f * (f.u(f.rng) + 1.0f);
+      const Quaternion turn = Quaternion::Euler(0, 90 * f.u(f.rng), 20 * f.u(f.rng));
+      const unsigned mask = i % 3 == 0 ? ~Layers::Mask(kIgnored) : Layers::AllMask;
+      const bool triggers = i % 2 == 0;
+      auto ask = [&](bool spare) {
+        f.physics.spareQueries = spare;
+        return std::make_tuple(f.physics.OverlapSphere(c, r, mask, triggers), f.physics.CheckSphere(c, r, mask, triggers),
+                               f.physics.OverlapBox(c, {r, 0.5f * r, r}, turn, mask, triggers));
+      };
+      const auto full = ask(false);
+      EXPECT_EQ(ask(true), full) << "step " << step << " query " << i;
+      found += static_cast<long>(std::get<0>(full).size() + std::get<2>(full).size());
+    }
+  }
+  EXPECT_GT(found, 100);
 }
 
 }  // namespace
