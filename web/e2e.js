@@ -355,65 +355,6 @@ test('the game plays with touch in a phone browser', async (t) => {
     assert.ok(hudAfter < hudBefore, `the HUD's ammunition fell from ${hudBefore} to ${hudAfter}`);
   });
 
-  await t.test('a zombie turned to with the look pad and shot with FIRE: a hit marker and points', async () => {
-    // The look pad turns by degrees per pixel that follow the frame time, so the turn is steered:
-    // each drag is sized from the error left and the turn the last drag gave.
-    let perPx = 0.1;
-    const wrap = (d) => ((d + 540) % 360) - 180;
-    const aim = (x, z) => {
-      const cam = x.camera;
-      const d = Math.hypot(z.x - cam.x, z.z - cam.z);
-      // The chest: a little below the eye, so a ray that lands is not the head's lucky one.
-      return { d, yaw: wrap(Math.atan2(z.x - cam.x, z.z - cam.z) * 180 / Math.PI - cam.yaw),
-        pitch: Math.atan2(cam.y - (z.y + 1.25), d) * 180 / Math.PI - cam.pitch };
-    };
-    const nearest = (x) => x.enemies.map((z) => ({ z, ...aim(x, z) })).sort((a, b) => a.d - b.d)[0];
-    s = await state();
-    const fire = control(s, /^FireButton$/);
-    const reload = control(s, /^ReloadButton$/);
-    const pointsBefore = s.player.points;
-    let marker = null, shots = 0;
-    const end = Date.now() + 150000;
-    while (!marker && Date.now() < end) {
-      s = await state();
-      assert.ok(s.player && !s.player.dead, 'the player died before a shot of his landed');
-      const target = nearest(s);
-      if (!target || target.d > 14) { await page.waitForTimeout(200); continue; }
-      if (Math.abs(target.yaw) > 2 || Math.abs(target.pitch) > 2.5) {
-        const dx = Math.max(-120, Math.min(120, target.yaw / perPx));
-        const dy = Math.max(-60, Math.min(60, target.pitch / perPx));
-        const x0 = size.w * 0.6, y0 = size.h * 0.45;
-        await down(1, x0, y0);
-        for (let i = 1; i <= 3; ++i) await move(1, x0 + (dx * i) / 3, y0 + (dy * i) / 3);
-        await up(1);
-        const turned = wrap((await state()).camera.yaw - s.camera.yaw);
-        if (Math.abs(dx) > 20 && Math.sign(turned) === Math.sign(dx) && Math.abs(turned) > 0.5)
-          perPx = Math.min(1, Math.max(0.01, Math.abs(turned / dx)));
-        continue;
-      }
-      if (s.gun.rounds === 0) {
-        await tap(reload.page.cx, reload.page.cy);
-        await until('the magazine filled', (x) => x.gun.rounds > 0, 20000);
-        continue;
-      }
-      const before = s.shots;
-      await down(4, fire.page.cx, fire.page.cy);
-      const after = await until('the shot', (x) => x.shots > before || x.player.dead, 10000);
-      await up(4);
-      ++shots;
-      // A marker lasts a fifth of a second of game time: looked for over the next frames.
-      for (let i = 0; i < 6 && !marker; ++i) {
-        const x = i ? await frames(1) : after;
-        if (x.player.hitMarker !== 'none') marker = x;
-      }
-    }
-    assert.ok(marker, `a hit marker after ${shots} shot(s) at the nearest zombie`);
-    await page.screenshot({ path: shotFile.replace(/\.png$/, '-hit.png') });
-    assert.ok(['hit', 'head', 'kill'].includes(marker.player.hitMarker));
-    s = await until('the hit paid', (x) => x.player.points > pointsBefore, 10000);
-    assert.ok(s.player.points >= pointsBefore + 10, `points ${pointsBefore} -> ${s.player.points}`);
-  });
-
   await t.test('the options: finger-sized rows, quality as one choice', async () => {
     await tapControl('pause button', /^PauseButton$/);
     await tapControl('options button', /^OptionsButton$/);
@@ -595,6 +536,77 @@ test('the game plays with touch in a phone browser', async (t) => {
   }
   checkConsole();
   console.log(`e2e: done in ${((Date.now() - started) / 1000).toFixed(0)} s; screenshot ${shotFile}`);
+});
+
+// A fight by touch in the runner's walled yard (open ground, zombies within seconds): the look pad
+// turns the view to the nearest zombie, FIRE shoots, and the hit shows and pays.
+test('a zombie turned to with the look pad and shot with FIRE: a hit marker and points', async () => {
+  await page.close();
+  const context = await browser.newContext({ ...devices['Pixel 7 landscape'], deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+  page = await context.newPage();
+  watch(page);
+  cdp = await context.newCDPSession(page);
+  const args = ['--scene', 'RunnerArena', '--place', '0,0,-6,180'].map((a) => `arg=${encodeURIComponent(a)}`).join('&');
+  await page.goto(`http://127.0.0.1:${server.address().port}/index.html?${args}`);
+  let s = await until('the yard', (x) => x.frame >= 3 && x.player && control(x, /^FireButton$/));
+  const size = await page.evaluate(() => ({ w: innerWidth, h: innerHeight }));
+  // The look pad turns by degrees per pixel that follow the frame time, so the turn is steered:
+  // each drag is sized from the error left and the turn the last drag gave.
+  let perPx = 0.1;
+  const wrap = (d) => ((d + 540) % 360) - 180;
+  const aim = (x, z) => {
+    const cam = x.camera;
+    const d = Math.hypot(z.x - cam.x, z.z - cam.z);
+    // The chest: a little below the eye, so a ray that lands is not the head's lucky one.
+    return { d, yaw: wrap(Math.atan2(z.x - cam.x, z.z - cam.z) * 180 / Math.PI - cam.yaw),
+      pitch: Math.atan2(cam.y - (z.y + 1.25), d) * 180 / Math.PI - cam.pitch };
+  };
+  const nearest = (x) => x.enemies.map((z) => ({ z, ...aim(x, z) })).sort((a, b) => a.d - b.d)[0];
+  s = await state();
+  const fire = control(s, /^FireButton$/);
+  const reload = control(s, /^ReloadButton$/);
+  const pointsBefore = s.player.points;
+  let marker = null, shots = 0;
+  const end = Date.now() + 150000;
+  while (!marker && Date.now() < end) {
+    s = await state();
+    assert.ok(s.player && !s.player.dead, 'the player died before a shot of his landed');
+    const target = nearest(s);
+    if (!target || target.d > 12) { await page.waitForTimeout(200); continue; }
+    if (Math.abs(target.yaw) > 2 || Math.abs(target.pitch) > 2.5) {
+      const dx = Math.max(-120, Math.min(120, target.yaw / perPx));
+      const dy = Math.max(-60, Math.min(60, target.pitch / perPx));
+      const x0 = size.w * 0.6, y0 = size.h * 0.45;
+      await down(1, x0, y0);
+      for (let i = 1; i <= 3; ++i) await move(1, x0 + (dx * i) / 3, y0 + (dy * i) / 3);
+      await up(1);
+      const turned = wrap((await state()).camera.yaw - s.camera.yaw);
+      if (Math.abs(dx) > 20 && Math.sign(turned) === Math.sign(dx) && Math.abs(turned) > 0.5)
+        perPx = Math.min(1, Math.max(0.01, Math.abs(turned / dx)));
+      continue;
+    }
+    if (s.gun.rounds === 0) {
+      await tap(reload.page.cx, reload.page.cy);
+      await until('the magazine filled', (x) => x.gun.rounds > 0, 20000);
+      continue;
+    }
+    const before = s.shots;
+    await down(4, fire.page.cx, fire.page.cy);
+    const after = await until('the shot', (x) => x.shots > before || x.player.dead, 10000);
+    await up(4);
+    ++shots;
+    // A marker lasts a fifth of a second of game time: looked for over the next frames.
+    for (let i = 0; i < 6 && !marker; ++i) {
+      const x = i ? await frames(1) : after;
+      if (x.player.hitMarker !== 'none') marker = x;
+    }
+  }
+  assert.ok(marker, `a hit marker after ${shots} shot(s) at the nearest zombie`);
+  await page.screenshot({ path: shotFile.replace(/\.png$/, '-hit.png') });
+  assert.ok(['hit', 'head', 'kill'].includes(marker.player.hitMarker));
+  s = await until('the hit paid', (x) => x.player.points > pointsBefore, 10000);
+  assert.ok(s.player.points >= pointsBefore + 10, `points ${pointsBefore} -> ${s.player.points}`);
+  checkConsole();
 });
 
 // At the phone's own pixel density (2.625 device pixels per CSS pixel) the page fills the screen's

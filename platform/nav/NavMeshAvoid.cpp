@@ -18,26 +18,29 @@ Vector3 Flat(Vector3 v) { return {v.x, 0.0f, v.z}; }
 constexpr int kMaxNeighbours = CrowdGrid::kMaxNeighbours;
 // Velocities tried instead of the wanted one, relative to it: turned by 0.4, 0.8, 1.3 and 2 radians
 // either way (positive turns left) at full and half pace, and standing still; as the parts along
-// and across the wanted heading. Cheapest change first, so a clear one ends the search.
+// and across the wanted heading. Cheapest change first (well apart: the cost of a change grows
+// with the wanted pace alike for all), so once one costs more than the best total so far, so do
+// the rest.
 constexpr float kTries[][2] = {
     {0.9210610f, -0.3894183f},
     {0.9210610f, 0.3894183f},
     {0.4605305f, -0.1947092f},
     {0.4605305f, 0.1947092f},
     {0.3483534f, -0.3586780f},
-    {0.3483534f, 0.3586780f},
     {0.6967067f, -0.7173561f},
+    {0.3483534f, 0.3586780f},
     {0.6967067f, 0.7173561f},
     {0.1337494f, -0.4817791f},
-    {0.1337494f, 0.4817791f},
     {0.0f, 0.0f},
+    {0.1337494f, 0.4817791f},
     {0.2674988f, -0.9635582f},
     {0.2674988f, 0.9635582f},
     {-0.2080734f, -0.4546487f},
     {-0.2080734f, 0.4546487f},
     {-0.4161468f, -0.9092974f},
     {-0.4161468f, 0.9092974f}};
-
+// Of two tries that come out the same, the one earlier here wins (the order they were once weighed in).
+constexpr int kTie[] = {0, 1, 2, 3, 4, 6, 5, 7, 8, 10, 9, 11, 12, 13, 14, 15, 16};
 constexpr int kTryCount = sizeof(kTries) / sizeof(kTries[0]);
 // The tries as lanes, four a vector (the last ones padding).
 constexpr int kTryLanes = (kTryCount + 3) / 4 * 4;
@@ -110,6 +113,20 @@ bool Loses(float total, int k, float best, int bestTry) { return total > best ||
   return total < best || (total == best && k < bestTry);
 }
 
+// Whether the tries' costs do not fall along the table.
+bool InOrder(const float* cost) {
+#if defined(__SSE2__)
+  static_assert(kTryCount == 17);
+  __m128 falls = _mm_setzero_ps();
+  for (int k = 0; k < 16; k += 4) falls = _mm_or_ps(falls, _mm_cmpnle_ps(_mm_load_ps(cost + k), _mm_loadu_ps(cost + k + 1)));
+  return _mm_movemask_ps(falls) == 0;
+#else
+  for (int k = 0; k + 1 < kTryCount; ++k)
+    if (!(cost[k] <= cost[k + 1])) return false;
+  return true;
+#endif
+}
+
 }  // namespace
 
 Vector3 NavMesh::Avoid(std::size_t i, Vector3 preferred) {
@@ -178,12 +195,14 @@ Vector3 NavMesh::Avoid(std::size_t i, Vector3 preferred) {
       tryCost[k] = (v - preferred).magnitude() + (kTries[k][1] > 0.0f ? 0.05f * pace : 0.0f);
     }
   }
+  int tie = -1;  // chosen's place among equals
   if (scalarAvoidance) {
     for (int k = 0; k < kTryCount; ++k) {
       const float total = tryCost[k] + Penalty(m, tryX[k], tryZ[k]);
-      if (total < best) {
+      if (total < best || (total == best && kTie[k] < tie)) {
         best = total;
         chosen = k;
+        tie = kTie[k];
       }
     }
   } else {
@@ -191,18 +210,24 @@ Vector3 NavMesh::Avoid(std::size_t i, Vector3 preferred) {
     if (warm) {
       best = tryCost[guess] + Penalty(m, tryX[guess], tryZ[guess]);
       chosen = guess;
-      if (Beats(m, preferred.x, preferred.z, 0.0f, -1, best, chosen, total)) {
+      tie = kTie[guess];
+      if (Beats(m, preferred.x, preferred.z, 0.0f, -1, best, tie, total)) {
         if (total == 0.0f) return preferred;
         best = total;
-        chosen = -1;
+        chosen = tie = -1;
       }
     }
+    // The total is no less than the cost of the change; once the changes cost more than the best,
+    // no later one can beat it, when they come out in the table's order (not so when the agent
+    // stands still).
+    const bool sorted = InOrder(tryCost);
     for (int k = 0; k < kTryCount; ++k) {
-      // The total is no less than the cost of the change.
-      if ((warm && k == guess) || Loses(tryCost[k], k, best, chosen)) continue;
-      if (Beats(m, tryX[k], tryZ[k], tryCost[k], k, best, chosen, total)) {
+      if (tryCost[k] > best && sorted) break;
+      if ((warm && k == guess) || Loses(tryCost[k], kTie[k], best, tie)) continue;
+      if (Beats(m, tryX[k], tryZ[k], tryCost[k], kTie[k], best, tie, total)) {
         best = total;
         chosen = k;
+        tie = kTie[k];
       }
     }
   }

@@ -131,6 +131,9 @@ class Physics final : public Subsystem {
   unsigned MoveController(CharacterController& cc, Vector3 motion);
   // SyncTransforms; with pollListeners, also tags and trigger handlers (once a step).
   void Sync(bool pollListeners);
+  // The rigid bodies and joints brought up to date before the dynamics step; true when some body
+  // is simulated.
+  bool PrepareBodies();
 
   Engine& engine_;
   std::unique_ptr<detail::PhysicsWorld> w_;

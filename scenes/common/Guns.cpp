@@ -1,5 +1,6 @@
 #include "scenes/common/Guns.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -301,6 +302,12 @@ void GunParts(Engine& e, Transform* body, const GunDesign& d) {
 
 }  // namespace
 
+Vector3 AimPose(const GunDesign& design) {
+  Vector3 at = design.ads;
+  at.z = std::max(at.z, design.size.z * 0.5f + design.eyeRelief);
+  return at;
+}
+
 GunDesign UpgradedDesign(const GunDesign& base) {
   GunDesign d = base;
   d.name = base.name + " Mk II";
@@ -369,7 +376,7 @@ Shooter* MakeGun(Engine& engine, Transform* parent, const GunDesign& design) {
   s->no = design.no;
   s->auto_ = true;
   s->hip = design.hip;
-  s->ads = design.ads;
+  s->ads = AimPose(design);
   s->model = model;
   s->holePoint = muzzle;
   s->bulletSpawnPoint = muzzle;

@@ -28,7 +28,10 @@ struct GunDesign {
   float adsTime = 12.0f;
   float no = 12.0f;
   platform::Vector3 hip{0.18f, -0.16f, 0.35f};
+  /// Down the sights. A long gun sits further out (AimPose), its back end eyeRelief in front of the
+  /// eye: at this distance a rifle reached past the gun camera's near plane, a dark wedge in view.
   platform::Vector3 ads{0.0f, -0.09f, 0.28f};
+  float eyeRelief = 0.10f;
   /// Length of the reload clip and the moments of its two events.
   float reloadLength = 1.6f;
   float reloadSoundAt = 0.1f;
@@ -61,6 +64,10 @@ std::shared_ptr<const platform::AnimatorController> MakeSprintController();
 /// The upgraded version of a gun: " Mk II" after its name, a half again the magazine and reserve,
 /// double the damage, a little faster, and a gilded finish so it reads as special in the hand.
 GunDesign UpgradedDesign(const GunDesign& base);
+
+/// Where the gun's model sits down the sights: the design's aim pose, moved out along the view for
+/// a gun too long to keep its eye relief there.
+platform::Vector3 AimPose(const GunDesign& design);
 
 /// Builds a gun under parent: the gun object (Shooter, audio source, recoil), its model (animator,
 /// reload events, drawn parts and the hands holding it on the weapon layer), muzzle and flash. The gun starts hidden; the weapon

@@ -130,7 +130,7 @@ const MapCardDesign kMapCards[2] = {
      {0.0f, 0.5f, 6.0f}},
 };
 constexpr Vector2 kCardSize{520, 384};
-constexpr Vector2 kPictureSize{496, 279};
+constexpr Vector2 kPictureSize{496, 252};
 
 // A card is a button (its scene's select operation) showing the map's picture, its name and line;
 // its frame lights while it is the chosen map.
@@ -159,9 +159,11 @@ Button* MapCardButton(Engine& e, Transform* parent, Menu* m, const MapCardDesign
   shot.height = static_cast<int>(kPictureSize.y);
   // Before the picture is made (and headless) the image shows as a dark plate.
   if (built) img->sprite = e.Service<ScenePictures>().Request(shot);
+  // Under the picture: the name, then the two lines about the map, large enough to read on a phone
+  // held sideways (a canvas unit is half a CSS pixel there).
   MakeText(e, b->transform, "Title", built ? d.title : std::string(d.title) + " (coming soon)", {0.5f, 0.0f},
-           {0, 44}, {kCardSize.x - 20, 36}, 30, TextAnchor::MiddleCenter, kAccent);
-  MakeText(e, b->transform, "Line", d.line, {0.5f, 0.0f}, {0, 4}, {kCardSize.x - 20, 40}, 18,
+           {0, 82}, {kCardSize.x - 20, 36}, 30, TextAnchor::MiddleCenter, kAccent);
+  MakeText(e, b->transform, "Line", d.line, {0.5f, 0.0f}, {0, 26}, {kCardSize.x - 20, 52}, 23,
            TextAnchor::MiddleCenter);
   // The button's own centred label is not used on a card.
   b->transform->Find("Label")->gameObject->SetActive(false);

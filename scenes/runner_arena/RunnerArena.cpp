@@ -1,6 +1,7 @@
 #include "scenes/runner_arena/RunnerArena.h"
 
 #include "flow/GoogleAds.h"
+#include "flow/ReflectionProbeController.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundSynth.h"
@@ -11,6 +12,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ReflectionProbe.h"
 #include "platform/ui/Text.h"
 #include "player/Player.h"
 #include "scenes/common/PlayerRig.h"
@@ -75,6 +77,12 @@ void BuildRunnerArena(Engine& e) {
   GameObject* sun = e.CreateGameObject("Sun");
   sun->transform.SetEulerAngles({50, 30, 0});
   sun->AddComponent<Light>();
+  // Glossy metal (the held guns) mirrors its surroundings, as on the maps; without a probe it shows
+  // only its own near-black paint. The yard's walls never change: a slow refresh serves.
+  GameObject* probe = e.CreateGameObject("ReflectionProbe");
+  probe->transform.SetPosition({0, 1.5f, 0});
+  probe->AddComponent<ReflectionProbe>()->size = {2 * kHalf + 2, 2 * kWallHeight, 2 * kHalf + 2};
+  probe->AddComponent<ReflectionProbeController>()->updateInterval = 1.0f;
 
   PlayerRig rig = BuildPlayer(e, {0, 0.05f, 0}, 0.0f);
   // The advertising controller the death camera finds; with it the advert revival is on offer.

@@ -123,7 +123,9 @@ TEST(NavMeshCrowd, SameStartSameSteps) {
 
 TEST(NavMeshCrowd, TriesWorkedOutFourAtOnceChooseAsOneAtATime) {
   // Thirty-two crossing a ring through its middle, where four stand without a destination (they
-  // step aside from standing still): every agent meets six neighbours and most weigh the tries.
+  // step aside from standing still, where the tries' costs do not come out in the table's order):
+  // every agent meets six neighbours and most weigh the tries. The fast way weighs last step's
+  // choice first and gives up on the others early; the reference weighs each in full, in order.
   auto run = [](bool scalar) {
     Ground g;
     g.nav.scalarAvoidance = scalar;
