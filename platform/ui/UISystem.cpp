@@ -177,7 +177,7 @@ void UISystem::BuildKept() const {
           const auto* g = static_cast<const Graphic*>(e);
           k.graphics.push_back({g, index, g->RaycastTarget()});
         }
-        k.parts.push_back({comp.get(), e, roles});
+        k.parts.push_back({e, roles});
       }
       // A root canvas covers the screen whatever its rectangle says.
       if (rect && !isRoot && !k.told) {

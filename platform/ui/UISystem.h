@@ -98,7 +98,6 @@ class UISystem : public Subsystem {
   // starts or stops taking hits (UIElement::LayoutChanged) and lays out only those; any other (one
   // made by hand) compares their values in flat lists. The few root canvases are compared each time.
   struct KeptPart {
-    Component* component;
     const UIElement* element;  // null for other components
     std::uint8_t roles;
   };

@@ -53,6 +53,52 @@ TEST(UIRect, AnchorsPivotAndCanvasScale) {
   EXPECT_FLOAT_EQ(s.canvas->ScaleFactor(), 2.0f);
 }
 
+// Where an element lies when objects without rectangles, a canvas inside another and rectangles
+// outside any canvas are in the way: the nearest rectangle above is the parent, the topmost canvas
+// sets the scale, and a canvas with no rectangle above covers the screen.
+TEST(UIRect, ScreenRectThroughPlainObjectsAndNestedCanvases) {
+  UIScene s;
+  s.canvas->scaleFactor = 2;
+  s.canvasObject->AddComponent<UIRect>()->SetSizeDelta({10, 10});  // a root canvas's own values are unused
+  auto place = [&](const char* name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size) {
+    UIRect* r = s.engine.CreateGameObject(name, parent)->AddComponent<UIRect>();
+    r->SetAnchors(anchor);
+    r->SetPivot(anchor);
+    r->SetAnchoredPosition(position);
+    r->SetSizeDelta(size);
+    return r;
+  };
+  UIRect* panel = place("Panel", &s.canvasObject->transform, {0, 0}, {10, 20}, {100, 50});
+  GameObject* plain = s.engine.CreateGameObject("Plain", &panel->gameObject->transform);
+  UIRect* inner = place("Inner", &plain->transform, {1, 1}, {-5, -5}, {20, 10});
+  GameObject* subObject = s.engine.CreateGameObject("Sub", &plain->transform);
+  subObject->AddComponent<Canvas>()->scaleFactor = 3;  // not the topmost: its scale is unused
+  UIRect* sub = subObject->AddComponent<UIRect>();
+  sub->Stretch();
+  UIRect* deep = place("Deep", &subObject->transform, {0, 0}, {1, 1}, {10, 10});
+  UIRect* loose = place("Loose", nullptr, {0.5f, 0.5f}, {0, 0}, {100, 100});  // under no canvas: scale 1
+
+  const struct {
+    const char* name;
+    const UIRect* rect;
+    Rect expected;
+  } cases[] = {
+      {"root canvas", s.canvasObject->GetComponent<UIRect>(), {0, 0, 1280, 720}},
+      {"panel", panel, {20, 40, 200, 100}},
+      {"inner, past a plain object", inner, {170, 110, 40, 20}},
+      {"nested canvas", sub, {20, 40, 200, 100}},
+      {"under the nested canvas", deep, {22, 42, 20, 20}},
+      {"outside any canvas", loose, {590, 310, 100, 100}},
+  };
+  for (const auto& c : cases) {
+    const Rect r = c.rect->ScreenRect();
+    EXPECT_FLOAT_EQ(r.x, c.expected.x) << c.name;
+    EXPECT_FLOAT_EQ(r.y, c.expected.y) << c.name;
+    EXPECT_FLOAT_EQ(r.width, c.expected.width) << c.name;
+    EXPECT_FLOAT_EQ(r.height, c.expected.height) << c.name;
+  }
+}
+
 // Scaling by the shorter side: a corner layout keeps its size whichever way the screen is turned.
 TEST(Canvas, ShorterSideScalesUprightAndWideScreensAlike) {
   UIScene s;
