@@ -287,7 +287,7 @@ void BuildGameOverCard(Engine& e, GameObject* cam, death_cam* dc) {
   card->AddComponent<UIRect>()->Stretch();
   card->AddComponent<CursorWanted>();
   GameObject* rows = e.CreateGameObject("Figures", &card->transform);
-  Place(rows, {0.5f, 0.5f}, {0, -215}, {520, 100});
+  Place(rows, {0.5f, 0.5f}, {0, -195}, {520, 100});
   auto* bg = rows->AddComponent<Image>();
   bg->color = Color{0.05f, 0.02f, 0.02f, 0.78f};
   bg->SetRaycastTarget(false);
@@ -304,7 +304,8 @@ void BuildGameOverCard(Engine& e, GameObject* cam, death_cam* dc) {
     (i == 0 ? over->roundText : over->timeText) = value;
   }
   GameObject* menu = e.CreateGameObject("MainMenuButton", &card->transform);
-  Place(menu, {0.5f, 0.5f}, {0, -305}, {300, 64});
+  // A finger-sized button under the figures, clear of them and of the screen's edge.
+  Place(menu, {0.5f, 0.5f}, {0, -301}, {300, ui::kRowHeight});
   auto* img = menu->AddComponent<Image>();
   img->sprite = "button";
   img->color = ui::kButton;
@@ -314,7 +315,7 @@ void BuildGameOverCard(Engine& e, GameObject* cam, death_cam* dc) {
   l->AddComponent<UIRect>()->Stretch();
   auto* t = l->AddComponent<Text>();
   t->text = "Main menu";
-  t->fontSize = 28;
+  t->fontSize = 32;
   t->alignment = TextAnchor::MiddleCenter;
   card->SetActive(false);
 }
@@ -331,13 +332,13 @@ void BuildDeathScreens(Engine& e, PlayerRig& rig, Vector3 start) {
   cv->matchShorterSide = true;
   stats->AddComponent<UIRect>()->Stretch();
   GameObject* panel = e.CreateGameObject("StatsPanel", &stats->transform);
-  Place(panel, {0.5f, 0.5f}, {0, 0}, {520, 330});
+  Place(panel, {0.5f, 0.5f}, {0, 0}, {520, 290});
   auto* bg = panel->AddComponent<Image>();
   bg->color = Color{0.05f, 0.02f, 0.02f, 0.78f};
   bg->SetRaycastTarget(false);  // shown in play too: it must not swallow touches meant for the HUD
   const char* labels[] = {"", "Total points", "Kills", "Headshots"};
   for (int i = 0; i < 4; ++i) {
-    float y = 110.0f - 70.0f * static_cast<float>(i);
+    float y = 95.0f - 60.0f * static_cast<float>(i);
     if (i > 0)
       MakeText(e, &panel->transform, "Label", {0.5f, 0.5f}, {-90, y}, {300, 50}, 30, TextAnchor::MiddleLeft)->text =
           labels[i];

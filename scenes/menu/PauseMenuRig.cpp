@@ -138,13 +138,14 @@ PauseMenu* BuildPauseMenu(Engine& e, PlayerRig& rig) {
 
   GameObject* panel = MakeBackdrop(e, root, "PausePanel", Color{0, 0, 0, 0.6f});
   Transform* pt = &panel->transform;
-  MakeText(e, pt, "Title", "PAUSED", kCentre, {0, 225}, {600, 100}, 72, TextAnchor::MiddleCenter, kAccent);
-  MakeButton(e, pt, "ContinueButton", "Continue", kCentre, {0, 105}, {380, kRowHeight}, pm, "Continue", 36);
-  MakeButton(e, pt, "OptionsButton", "Options", kCentre, {0, 5}, {380, kRowHeight}, pm, "ShowOptionsPanel", 36);
-  MakeButton(e, pt, "MainMenuButton", "Main menu", kCentre, {0, -95}, {380, kRowHeight}, pm, "MainMenu", 36);
+  MakeText(e, pt, "Title", "PAUSED", kCentre, {0, 250}, {600, 100}, 72, TextAnchor::MiddleCenter, kAccent);
+  // A finger's gap (16 units) between the rows, so a tap meant for one never lands on its neighbour.
+  MakeButton(e, pt, "ContinueButton", "Continue", kCentre, {0, 130}, {380, kRowHeight}, pm, "Continue", 36);
+  MakeButton(e, pt, "OptionsButton", "Options", kCentre, {0, 18}, {380, kRowHeight}, pm, "ShowOptionsPanel", 36);
+  MakeButton(e, pt, "MainMenuButton", "Main menu", kCentre, {0, -94}, {380, kRowHeight}, pm, "MainMenu", 36);
   // A browser page cannot close itself: there the way out is the main menu.
   if (e.Service<Application>().canQuit)
-    MakeButton(e, pt, "ExitButton", "Exit", kCentre, {0, -195}, {380, kRowHeight}, pm, "Exit", 36);
+    MakeButton(e, pt, "ExitButton", "Exit", kCentre, {0, -206}, {380, kRowHeight}, pm, "Exit", 36);
   panel->SetActive(false);
   pm->Panel = panel;
 
