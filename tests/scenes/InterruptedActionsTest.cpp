@@ -17,6 +17,7 @@
 #include "shop/BebidasXD.h"
 #include "weapons/GrenadeScript.h"
 #include "weapons/Shooter.h"
+#include "tests/support/MapGame.h"
 #include "weapons/WeaponController.h"
 
 using namespace platform;
@@ -25,36 +26,9 @@ namespace {
 
 const char* const kMaps[] = {"UFPS_SkyCity", "Map_v2"};
 
-// A map as the game builds it, played one physics step a frame with the player's own controls.
-struct Map {
-  Engine e;
-  Input& in = e.Service<Input>();
-  Player* player = nullptr;
-
-  explicit Map(const char* name) {
-    e.log.sink = [](const LogLine&) {};
-    scenes::RegisterAll(e);
-    e.LoadScene(name);
-    Steps(60);
-    player = e.FindObjectOfType<Player>();
-  }
-  void Steps(int n) {
-    for (int i = 0; i < n; ++i) e.Frame(0.02);
-  }
-  Vector2 At(const GameObject* go) { return go->GetComponent<UIRect>()->ScreenRect().center(); }
-  Vector2 At(const char* name) { return At(e.Find(name)); }
-  void Tap(Vector2 at) {
-    in.FeedTouch(0, TouchAction::Down, at);
-    Steps(1);
-    in.FeedTouch(0, TouchAction::Up, at);
-    Steps(1);
-  }
-  void Key(KeyCode k) {
-    in.FeedKey(k, true);
-    Steps(1);
-    in.FeedKey(k, false);
-    Steps(1);
-  }
+// A map game with the deaths and drinks this file cuts short.
+struct Map : testing_support::MapGame {
+  using testing_support::MapGame::MapGame;
   BebidasXD* Machine(const std::string& name) {
     for (auto* m : e.FindObjectsOfType<BebidasXD>(true))
       if (m->gameObject->name == name) return m;
@@ -64,12 +38,7 @@ struct Map {
   void Drink(const std::string& name) {
     BebidasXD* m = Machine(name);
     ASSERT_NE(m, nullptr) << name;
-    const auto* box = m->gameObject->GetComponent<BoxCollider>();
-    Vector3 c = m->gameObject->transform.TransformPoint(box->Center());
-    c.y = m->gameObject->transform.Position().y;
-    player->gameObject->transform.SetPosition(c);
-    e.Service<Physics>().SyncTransforms();
-    Steps(3);
+    StandIn(m);
     ASSERT_TRUE(m->buyButton->gameObject->ActiveInHierarchy()) << name;
     Tap(At(m->buyButton->gameObject));
   }

@@ -22,6 +22,7 @@
 #include "player/Player.h"
 #include "player/PromptKeys.h"
 #include "quest/PutTheSphere.h"
+#include "tests/support/MapGame.h"
 #include "scenes/SceneList.h"
 #include "shop/BebidasXD.h"
 #include "weapons/GrenadeScript.h"
@@ -38,63 +39,12 @@ namespace {
 
 const char* const kMaps[] = {"UFPS_SkyCity", "Map_v2"};
 
-// A map as the game builds it, played in steps of one physics step with the player's own controls.
-struct MapGame {
-  Engine e;
-  Input& in = e.Service<Input>();
-  Player* player = nullptr;
-
-  explicit MapGame(const char* map, bool canQuit = true, bool noAdverts = false) {
-    e.log.sink = [](const LogLine&) {};
-    e.Service<Application>().canQuit = canQuit;
-    if (noAdverts) e.Service<Adverts>().Use<OfflineAdService>().failEveryLoad = true;
-    scenes::RegisterAll(e);
-    e.LoadScene(map);
-    Steps(60);  // the adverts load
-    player = e.FindObjectOfType<Player>();
-  }
-  void Steps(int n) {
-    for (int i = 0; i < n; ++i) e.Frame(0.02);
-  }
-  int StepsUntil(const std::function<bool()>& pred, int max) {
-    for (int i = 1; i <= max; ++i) {
-      e.Frame(0.02);
-      if (pred()) return i;
-    }
-    return -1;
-  }
-  Vector2 At(const char* name) {
-    GameObject* go = e.Find(name);
-    EXPECT_NE(go, nullptr) << name;
-    return go ? go->GetComponent<UIRect>()->ScreenRect().center() : Vector2{};
-  }
-  void Tap(const char* name) {
-    GameObject* go = e.Find(name);
-    ASSERT_NE(go, nullptr) << name;
-    const Vector2 at = go->GetComponent<UIRect>()->ScreenRect().center();
-    in.FeedTouch(0, TouchAction::Down, at);
-    Steps(1);
-    in.FeedTouch(0, TouchAction::Up, at);
-    Steps(1);
-  }
-  void Key(KeyCode k) {
-    in.FeedKey(k, true);
-    Steps(1);
-    in.FeedKey(k, false);
-    Steps(1);
-  }
+// A map game with the ways out of it this file walks.
+struct MapGame : testing_support::MapGame {
+  using testing_support::MapGame::MapGame;
   void Die() {
     player->vida = 0;
     Steps(2);
-  }
-  // Walks into a station's volume.
-  void StandIn(const Component* station) {
-    const auto* box = station->gameObject->GetComponent<BoxCollider>();
-    Vector3 c = station->gameObject->transform.TransformPoint(box->Center());
-    c.y = station->gameObject->transform.Position().y;
-    player->gameObject->transform.SetPosition(c);
-    e.Service<Physics>().SyncTransforms();
-    Steps(3);
   }
   death_cam* Camera() { return e.FindObjectOfType<death_cam>(); }
   OfflineAdService& Ads() { return dynamic_cast<OfflineAdService&>(e.Service<Adverts>().Service()); }
